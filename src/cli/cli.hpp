@@ -1,0 +1,84 @@
+#pragma once
+// ber-cli: the engine's operations from the command line.
+//   ber-cli [--workdir DIR] [--data DIR] [--read-only] [--yes] COMMAND ...
+// Exit status: 0 success, 1 the system refused (its message on standard
+// error), 2 usage error.
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/messages.hpp"
+
+namespace ber::cli {
+
+inline constexpr int kOk = 0;
+inline constexpr int kRefused = 1;
+inline constexpr int kUsage = 2;
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parsed command line: global options, then the command words and its own
+// options ("--name VALUE", "--json").
+struct Args {
+    std::optional<std::filesystem::path> workdir;
+    std::optional<std::filesystem::path> data;
+    bool read_only = false;
+    bool yes = false;
+    std::vector<std::string> words;               // command and positional arguments
+    std::map<std::string, std::string> options;   // --key value
+    std::vector<std::string> flags;               // --flag
+
+    bool flag(const std::string& name) const;
+    std::optional<std::string> option(const std::string& name) const;
+    std::string required(const std::string& name) const;
+    std::filesystem::path workdir_path() const;
+};
+
+// Prints to standard error; questions take --yes, else the answer that
+// changes nothing.
+class CliMessenger : public Messenger {
+public:
+    CliMessenger(std::ostream& err, bool yes) : err_(err), yes_(yes) {}
+    void info(const std::string& text) override;
+    void warning(const std::string& text) override;
+    bool ask(const std::string& caption, const std::string& text) override;
+
+private:
+    std::ostream& err_;
+    bool yes_;
+};
+
+struct Io {
+    std::ostream& out;
+    std::ostream& err;
+    Messenger& msg;
+};
+
+using Handler = std::function<int(const Args&, Io&)>;
+
+struct Command {
+    std::string name;     // "employer create", "table dump", ...
+    std::string summary;  // one line
+    std::string help;     // usage and an example
+    Handler run;
+};
+
+// Every command group registers here.
+std::vector<Command> employer_commands();
+std::vector<Command> table_commands();
+
+// The employer directory the command works on: --data, else as the program
+// picks at start (the only employer, or the working directory when there is
+// none); several employers without --data is a refusal naming them.
+std::filesystem::path choose_data_dir(const Args& a);
+
+int run(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+}  // namespace ber::cli

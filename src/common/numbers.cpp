@@ -1,0 +1,69 @@
+#include "common/numbers.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "common/text.hpp"
+
+namespace ber {
+
+double Rnd(double x) {
+    // nearbyint rounds in the current mode, which is round-half-to-even
+    // unless someone changed it; do it explicitly to be independent of that.
+    const double f = std::floor(x);
+    const double diff = x - f;
+    if (diff < 0.5) return f;
+    if (diff > 0.5) return f + 1.0;
+    return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
+}
+
+std::int64_t rnd_forint(double x) { return static_cast<std::int64_t>(Rnd(x)); }
+
+std::optional<double> parse_number(std::string_view text) {
+    const std::string t = trim(text);
+    if (t.empty()) return std::nullopt;
+    // Validate the shape first: from_chars alone would also take "inf",
+    // "nan" and hexadecimal forms.
+    std::size_t i = 0;
+    if (t[i] == '+' || t[i] == '-') ++i;
+    std::size_t digits = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') { ++i; ++digits; }
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') { ++i; ++digits; }
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        std::size_t exp_digits = 0;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') { ++i; ++exp_digits; }
+        if (exp_digits == 0) return std::nullopt;
+    }
+    if (i != t.size()) return std::nullopt;
+    const char* b = t.data();
+    if (*b == '+') ++b;
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(b, t.data() + t.size(), v);
+    if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+double sstrtofloat(std::string_view text) {
+    if (auto v = parse_number(text)) return *v;
+    throw ConversionError("„" + std::string(text) + "” nem érvényes szám.");
+}
+
+double number_or_zero(std::string_view text) { return parse_number(text).value_or(0.0); }
+
+std::string format_fixed(double value, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    std::string s(buf);
+    // "-0", "-0.00": a negative that rounds to zero prints as zero.
+    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+    return s;
+}
+
+}  // namespace ber

@@ -1,0 +1,41 @@
+#pragma once
+// Numbers as the payroll rules use them: one rounding rule, one parser.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace ber {
+
+// Rnd: the nearest whole number, an exact half going to the even neighbour
+// (2.5 -> 2, 3.5 -> 4, -2.5 -> -2). Formulas that need a nudge add it
+// themselves before calling (e.g. Rnd(x + 0.0001)).
+double Rnd(double x);
+
+// Rnd as a whole-forint amount.
+std::int64_t rnd_forint(double x);
+
+// The text is not a number.
+class ConversionError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Reads a number typed with a decimal point (never a comma): optional blanks,
+// optional sign, digits with at most one ".", optional exponent. Throws
+// ConversionError with a Hungarian message for anything else.
+double sstrtofloat(std::string_view text);
+
+// Same rule, but an empty or non-numeric text is nullopt.
+std::optional<double> parse_number(std::string_view text);
+
+// Month-sheet cells and many stored values are decimal text in which
+// anything that is not a number counts as 0.
+double number_or_zero(std::string_view text);
+
+// Fixed-point text with `decimals` digits after the point, no grouping,
+// never "-0" ("12.50", "-3", "0").
+std::string format_fixed(double value, int decimals);
+
+}  // namespace ber

@@ -1,0 +1,262 @@
+#include "common/text.hpp"
+
+#include <array>
+#include <cstdio>
+#include <unordered_map>
+
+namespace ber {
+namespace {
+
+// Code page 1250, bytes 0x80-0xFF.
+constexpr std::array<char16_t, 128> kCp1250High = {
+    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+};
+
+const std::unordered_map<char32_t, unsigned char>& reverse_table() {
+    static const auto table = [] {
+        std::unordered_map<char32_t, unsigned char> m;
+        for (int i = 0; i < 128; ++i) m.emplace(kCp1250High[i], static_cast<unsigned char>(0x80 + i));
+        return m;
+    }();
+    return table;
+}
+
+// Decodes one code point at text[i]; returns false on an invalid sequence.
+bool decode_one(std::string_view text, std::size_t& i, char32_t& cp) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 < 0x80) { cp = b0; ++i; return true; }
+    int len;
+    char32_t min;
+    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; min = 0x80; }
+    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; min = 0x800; }
+    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; min = 0x10000; }
+    else return false;
+    if (i + len > text.size()) return false;
+    for (int k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80) return false;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += len;
+    return true;
+}
+
+std::string describe(char32_t cp) {
+    std::string s = "„";
+    utf8_append(s, cp);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "” (U+%04X)", static_cast<unsigned>(cp));
+    return s + buf;
+}
+
+bool is_blank(char32_t c) { return c <= U' '; }
+
+}  // namespace
+
+void utf8_append(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string cp1250_to_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80) out += ch;
+        else utf8_append(out, kCp1250High[b - 0x80]);
+    }
+    return out;
+}
+
+std::string utf8_to_cp1250(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto& rev = reverse_table();
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b0 = static_cast<unsigned char>(text[i]);
+        if (b0 < 0x80) { out += text[i++]; continue; }
+        char32_t cp;
+        if (!decode_one(text, i, cp))
+            throw EncodingError("A szöveg érvénytelen UTF-8 bájtsorozatot tartalmaz.");
+        auto it = rev.find(cp);
+        if (it == rev.end())
+            throw EncodingError("A(z) " + describe(cp) +
+                                " karakter nem tárolható (a 1250-es kódlapon nem szerepel).");
+        out += static_cast<char>(it->second);
+    }
+    return out;
+}
+
+bool fits_cp1250(std::string_view text) {
+    try {
+        (void)utf8_to_cp1250(text);
+        return true;
+    } catch (const EncodingError&) {
+        return false;
+    }
+}
+
+std::u32string utf8_decode(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char32_t cp;
+        if (!decode_one(text, i, cp))
+            throw EncodingError("A szöveg érvénytelen UTF-8 bájtsorozatot tartalmaz.");
+        out += cp;
+    }
+    return out;
+}
+
+std::string utf8_encode(std::u32string_view cps) {
+    std::string out;
+    out.reserve(cps.size());
+    for (char32_t c : cps) utf8_append(out, c);
+    return out;
+}
+
+std::size_t char_count(std::string_view text) {
+    std::size_t n = 0;
+    for (char ch : text)
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+namespace {
+// Byte offset of character index `ch` (clipped to the end).
+std::size_t byte_offset(std::string_view text, std::size_t ch) {
+    std::size_t i = 0, n = 0;
+    while (i < text.size()) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (n == ch) return i;
+            ++n;
+        }
+        ++i;
+    }
+    return text.size();
+}
+}  // namespace
+
+std::string char_substr(std::string_view text, std::size_t start, std::size_t len) {
+    const std::size_t b = byte_offset(text, start);
+    if (len == std::string::npos) return std::string(text.substr(b));
+    const std::size_t e = b + byte_offset(text.substr(b), len);
+    return std::string(text.substr(b, e - b));
+}
+
+std::string columns(std::string_view text, std::size_t first, std::size_t last) {
+    if (first == 0 || last < first) return {};
+    return char_substr(text, first - 1, last - first + 1);
+}
+
+std::string char_left(std::string_view text, std::size_t n) { return char_substr(text, 0, n); }
+
+std::string pad_right(std::string_view text, std::size_t width) {
+    std::string s = char_left(text, width);
+    const std::size_t n = char_count(s);
+    if (n < width) s.append(width - n, ' ');
+    return s;
+}
+
+std::string pad_left(std::string_view text, std::size_t width) {
+    std::string s = char_left(text, width);
+    const std::size_t n = char_count(s);
+    if (n < width) s.insert(0, width - n, ' ');
+    return s;
+}
+
+std::string trim_left(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && is_blank(static_cast<unsigned char>(text[i]))) ++i;
+    return std::string(text.substr(i));
+}
+
+std::string trim_right(std::string_view text) {
+    std::size_t e = text.size();
+    while (e > 0 && is_blank(static_cast<unsigned char>(text[e - 1]))) --e;
+    return std::string(text.substr(0, e));
+}
+
+std::string trim(std::string_view text) { return trim_left(trim_right(text)); }
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::vector<std::string> split_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0, i = 0;
+    while (i < text.size()) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            lines.emplace_back(text.substr(start, i - start));
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            start = ++i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < text.size()) lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::string ascii_lower(std::string_view text) {
+    std::string s(text);
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string ascii_upper(std::string_view text) {
+    std::string s(text);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+bool iequals_ascii(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && ascii_lower(a) == ascii_lower(b);
+}
+
+bool is_integer_text(std::string_view text) {
+    const std::string t = trim(text);
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    if (i == t.size()) return false;
+    for (; i < t.size(); ++i)
+        if (t[i] < '0' || t[i] > '9') return false;
+    return true;
+}
+
+}  // namespace ber

@@ -1,0 +1,56 @@
+#pragma once
+// The state of one opened employer: what the program keeps while it works on
+// that employer's data. A new context is made for every employer opened;
+// nothing carries over from the previous one.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/dates.hpp"
+#include "shell/ini_file.hpp"
+#include "store/data_dir.hpp"
+
+namespace ber::shell {
+
+// One entry of the wage modifier catalogue as the pick lists need it.
+struct BermodositoTetel {
+    int kod = 0;
+    std::string megnevezes;
+    std::string tipus;
+};
+
+struct EmployerContext {
+    std::filesystem::path munka_konyvtar;  // the program's working directory
+    std::filesystem::path adat_konyvtar;   // the employer's data directory
+    std::string ev_rovid = "26";
+
+    // Employer identity from [CEG ADATOK] of ber1.ini.
+    std::string ceg_nev;
+    std::string ceg_cim1;
+    std::string ceg_cim2;
+    std::string ceg_adoszam;
+    std::string nav_export_konyvtar;
+
+    std::string aktualis_honap;
+    std::string kepernyo_mod;
+    // Report header slots.
+    std::string lista_alcim, lista_idoszak, lista_helyseg, lista_kiegeszito;
+
+    std::string ablak_cim;  // window caption
+    // The date range of occasional payments: the tax year.
+    Date eseti_tol, eseti_ig;
+    bool tavsegites_elerheto = false;  // remote-help tool present
+
+    // Lists loaded from the employer's data.
+    std::vector<std::string> koltseghely_lista;  // "01-Name"
+    std::vector<std::string> telephely_lista;
+    std::vector<BermodositoTetel> bermodosito_lista;
+
+    std::unique_ptr<store::DataDir> data;  // the open directory (lock, tables)
+
+    IniFile ini() const;
+    int ev() const { return 2000 + std::stoi(ev_rovid); }
+};
+
+}  // namespace ber::shell

@@ -1,0 +1,58 @@
+#pragma once
+// ber1.ini: the employer's configuration file (code page 1250, CR LF). Every
+// read and write of it goes through ini_beolvas and ini_beszur, which keep the
+// program's prefix rules: sections and keys match by "begins with",
+// case-sensitively, and the first matching key of a section wins. The file is
+// read on every call, so a write is always seen by the next read.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ber::shell {
+
+class IniFile {
+public:
+    explicit IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+    const std::filesystem::path& path() const { return path_; }
+    bool exists() const;
+
+    // The value of `key` in `section` (e.g. "[CEG ADATOK]", "adószám"): the
+    // text after the first "=" of the line, at most 80 characters, trimmed.
+    // Empty when nothing matched or the file cannot be read.
+    std::string ini_beolvas(std::string_view section, std::string_view key) const;
+
+    // Sets `key` (passed with its "=", e.g. "KIVA=") in `section` and saves
+    // the file, creating it when needed. A value holding a line break or a
+    // character code page 1250 cannot hold is refused (Refusal) and nothing
+    // is written.
+    void ini_beszur(std::string_view section, std::string_view key, std::string_view value);
+
+    // The file as lines (";" alone when it cannot be read), for the editor.
+    std::vector<std::string> lines() const;
+    // Saves the given lines as the whole file.
+    void save_lines(const std::vector<std::string>& lines) const;
+    // The bytes save_lines would write.
+    static std::string encode(const std::vector<std::string>& lines);
+
+private:
+    std::filesystem::path path_;
+};
+
+// The pure algorithms over lines, shared by the file and by callers that
+// assemble a new file before writing it.
+std::string ini_read_lines(const std::vector<std::string>& lines, std::string_view section, std::string_view key);
+void ini_write_lines(std::vector<std::string>& lines, std::string_view section, std::string_view key,
+                     std::string_view value);
+
+// The printer chosen in the working directory's ber1.ini: characters 10 to 39
+// of the last line beginning with "nyomtató=", trimmed; empty for the system
+// default printer.
+std::string workdir_printer(const std::filesystem::path& workdir);
+
+// Tax-number check: 1 empty, 3 invalid, 4 valid (form 12345678-1-12 or
+// eleven characters without hyphens; the eighth digit is the check digit of
+// the first seven).
+int adoszam(std::string_view text);
+
+}  // namespace ber::shell

@@ -1,0 +1,32 @@
+#pragma once
+// Opening an employer's data (file_nyitasok): prepares the tables of the data
+// directory, brings older tables up to the current structure, seeds the
+// catalogue, completes the employment-type file and loads the employer's
+// identity and pick lists into the context. Every change to the tables is
+// committed as one unit after all of them have been read and checked; a
+// damaged table stops the opening before anything is written.
+#include <string>
+#include <vector>
+
+#include "common/messages.hpp"
+#include "shell/employer_context.hpp"
+
+namespace ber::shell {
+
+struct OpenReport {
+    std::vector<std::string> changes;  // what was upgraded or created, in Hungarian
+    bool recovered = false;            // an interrupted commit was completed
+    bool read_only = false;
+};
+
+struct OpenOptions {
+    // Open without the writer lock and without upgrading anything (another
+    // program is working on the directory, or the directory is read-only).
+    bool read_only = false;
+};
+
+// ctx.munka_konyvtar, ctx.adat_konyvtar and ctx.ev_rovid must be set. On
+// success ctx.data holds the open directory.
+OpenReport file_nyitasok(EmployerContext& ctx, Messenger& msg, const OpenOptions& opt = {});
+
+}  // namespace ber::shell

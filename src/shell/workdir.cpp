@@ -1,0 +1,63 @@
+#include "shell/workdir.hpp"
+
+#include <cstdlib>
+
+#include "common/text.hpp"
+#include "shell/config_keys.hpp"
+#include "shell/employer_list.hpp"
+#include "shell/ini_file.hpp"
+#include "store/catalogue.hpp"
+#include "store/data_dir.hpp"
+#include "store/file_io.hpp"
+
+namespace ber::shell {
+
+std::filesystem::path default_workdir() {
+    if (const char* h = std::getenv("BER_HOME"); h && *h) return h;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / "ber";
+    return std::filesystem::current_path() / "ber";
+}
+
+void prepare_workdir(const std::filesystem::path& workdir) {
+    std::filesystem::create_directories(workdir);
+    const std::string bej = store::table_file(store::TableId::Bejelento, "");
+    if (!store::find_case_insensitive(workdir, bej))
+        store::atomic_write_file(workdir / bej, store::template_image(store::TableId::Bejelento) + '\x1A');
+}
+
+std::filesystem::path create_employer(const std::filesystem::path& workdir, const std::filesystem::path& dir,
+                                      const NewEmployer& data, std::string_view ev_rovid) {
+    if (trim(data.nev).empty()) throw Refusal("A cég nevének megadása kötelező.");
+    if (adoszam(trim(data.adoszam)) != 4) throw Refusal("Hibás cégadószámot adott meg");
+    const std::filesystem::path target = std::filesystem::absolute(dir.is_absolute() ? dir : workdir / dir);
+    std::error_code ec;
+    if (std::filesystem::exists(target, ec) && is_employer_directory(target))
+        throw Refusal("Ebben a könyvtárban már van cég: " + store::display_path(target));
+
+    // A new file in the shape the configuration routines write it: ";", an
+    // empty line, then the section.
+    std::vector<std::string> ini = {";", "", cfg::kCegAdatok};
+    auto put = [&](const char* key, const std::string& value) { ini.push_back(std::string(key) + "=" + trim(value)); };
+    put(cfg::kNev1, data.nev);
+    put(cfg::kIrSzam, data.ir_szam);
+    put(cfg::kVaros, data.varos);
+    put(cfg::kKozterNev, data.kozter_nev);
+    put(cfg::kKozterJelleg, data.kozter_jelleg);
+    put(cfg::kHazszam, data.hazszam);
+    put(cfg::kAdoszam, trim(data.adoszam));
+    put(cfg::kKiva, "N");
+    const std::string ini_bytes = IniFile::encode(ini);  // refuses text outside code page 1250
+
+    prepare_workdir(workdir);
+    std::filesystem::create_directories(target);
+    store::DataDir d(target);
+    using store::TableId;
+    for (TableId id : {TableId::Szemely, TableId::Gyerekek, TableId::Levonaso, TableId::Doku, TableId::Csoporto,
+                       TableId::AltAdat, TableId::Tb, TableId::Havimunk, TableId::Eseti, TableId::Bejelento})
+        d.create_table(store::table_file(id, ev_rovid), store::template_image(id));
+    d.replace_file(cfg::kIniFileName, ini_bytes);
+    d.commit();
+    return target;
+}
+
+}  // namespace ber::shell

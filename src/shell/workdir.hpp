@@ -1,0 +1,31 @@
+#pragma once
+// The working directory and new employers.
+#include <filesystem>
+#include <string>
+
+#include "common/messages.hpp"
+
+namespace ber::shell {
+
+// The working directory: --workdir, else BER_HOME, else ~/ber.
+std::filesystem::path default_workdir();
+
+// Creates the working directory when missing and puts the delivered
+// registration template "bejelento.dbf" in it when it lacks one.
+void prepare_workdir(const std::filesystem::path& workdir);
+
+struct NewEmployer {
+    std::string nev;      // employer name ("név1")
+    std::string adoszam;  // tax number, 12345678-1-12
+    std::string ir_szam, varos, kozter_nev, kozter_jelleg, hazszam;
+};
+
+// Creates an employer directory (relative paths are inside the working
+// directory) with every table from the catalogue and its ber1.ini, all in
+// one commit. Refuses an invalid tax number ("Hibás cégadószámot adott
+// meg"), an empty name, and a directory that already holds an employer.
+// Returns the absolute path of the new directory.
+std::filesystem::path create_employer(const std::filesystem::path& workdir, const std::filesystem::path& dir,
+                                      const NewEmployer& data, std::string_view ev_rovid = "26");
+
+}  // namespace ber::shell

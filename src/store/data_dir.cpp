@@ -1,0 +1,153 @@
+#include "store/data_dir.hpp"
+
+#include <ctime>
+
+#include "common/text.hpp"
+
+namespace ber::store {
+
+Date today() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+DataDir::DataDir(std::filesystem::path dir, Mode mode) : dir_(std::move(dir)), mode_(mode) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir_, ec))
+        throw IoError("Az adatkönyvtár nem található: " + display_path(dir_));
+    if (mode_ == Mode::Write) {
+        lock_ = DirLock::try_acquire(dir_);
+        if (!lock_)
+            throw LockedError("Az adatkönyvtárat (" + display_path(dir_) +
+                              ") egy másik program már használja. Zárja be azt, vagy nyissa meg csak olvasásra.");
+        recovered_ = recover_journal(dir_);
+    } else {
+        // Nobody writing: finish an interrupted commit before reading.
+        if (auto l = DirLock::try_acquire(dir_)) recovered_ = recover_journal(dir_);
+    }
+}
+
+DataDir::~DataDir() = default;
+
+std::string DataDir::key(const std::string& name) const { return ascii_lower(name); }
+
+std::filesystem::path DataDir::resolve(const std::string& name) const {
+    auto it = disk_names_.find(key(name));
+    if (it != disk_names_.end()) return dir_ / it->second;
+    return resolve_case_insensitive(dir_, name);
+}
+
+bool DataDir::exists(const std::string& name) const {
+    if (tables_.count(key(name))) return true;
+    for (const auto& e : pending_files_)
+        if (iequals_ascii(e.file, name)) return e.op != JournalEntry::Op::Remove;
+    return find_case_insensitive(dir_, name).has_value();
+}
+
+DbfTable& DataDir::table(const std::string& name) {
+    const std::string k = key(name);
+    auto it = tables_.find(k);
+    if (it != tables_.end()) return *it->second;
+    const std::filesystem::path p = resolve(name);
+    std::optional<std::string> bytes;
+    for (const auto& e : pending_files_) {
+        if (!iequals_ascii(e.file, p.filename().string())) continue;
+        if (e.op == JournalEntry::Op::Replace) bytes = e.bytes;
+        else if (e.op == JournalEntry::Op::Remove) bytes.reset();
+    }
+    if (!bytes) bytes = try_read_file(p);
+    if (!bytes) throw IoError("A(z) " + name + " tábla nem található vagy nem olvasható: " + display_path(p));
+    auto t = std::make_unique<DbfTable>(DbfTable::parse(p.filename().string(), std::move(*bytes)));
+    disk_names_[k] = p.filename().string();
+    return *tables_.emplace(k, std::move(t)).first->second;
+}
+
+DbfTable* DataDir::table_if_exists(const std::string& name) {
+    if (!exists(name)) return nullptr;
+    return &table(name);
+}
+
+void DataDir::require_writable() const {
+    if (mode_ == Mode::ReadOnly)
+        throw Refusal("Az adatkönyvtár csak olvasásra van megnyitva, a változás nem menthető.");
+}
+
+DbfTable& DataDir::create_table(const std::string& name, const std::string& image) {
+    require_writable();
+    const std::string k = key(name);
+    const std::filesystem::path p = resolve(name);
+    disk_names_[k] = p.filename().string();
+    tables_[k] = std::make_unique<DbfTable>(DbfTable::parse(p.filename().string(), image));
+    created_.insert(k);
+    return *tables_[k];
+}
+
+void DataDir::replace_file(const std::string& name, std::string bytes) {
+    require_writable();
+    const std::filesystem::path p = resolve(name);
+    tables_.erase(key(name));
+    created_.erase(key(name));
+    pending_files_.push_back({JournalEntry::Op::Replace, p.filename().string(), 0, std::move(bytes)});
+}
+
+void DataDir::remove_file(const std::string& name) {
+    require_writable();
+    auto p = find_case_insensitive(dir_, name);
+    tables_.erase(key(name));
+    created_.erase(key(name));
+    if (p) pending_files_.push_back({JournalEntry::Op::Remove, p->filename().string(), 0, {}});
+}
+
+bool DataDir::has_changes() const {
+    if (!pending_files_.empty() || !created_.empty()) return true;
+    for (const auto& [k, t] : tables_)
+        if (t->dirty()) return true;
+    return false;
+}
+
+void DataDir::commit(const Date& date) {
+    if (!has_changes()) return;
+    require_writable();
+    // A production index (.mdx) of another dBASE program would no longer
+    // match a table we change: drop it with the change.
+    for (auto& [k, t] : tables_) {
+        if (!t->dirty() || t->production_index_flag() == 0) continue;
+        t->set_production_index_flag(0);
+        const std::string& f = disk_names_[k];
+        if (auto mdx = find_case_insensitive(dir_, f.substr(0, f.size() - 4) + ".mdx"))
+            pending_files_.push_back({JournalEntry::Op::Remove, mdx->filename().string(), 0, {}});
+    }
+    std::vector<JournalEntry> entries = pending_files_;
+    for (auto& [k, t] : tables_) {
+        const std::string& file = disk_names_[k];
+        if (created_.count(k)) {
+            entries.push_back({JournalEntry::Op::Replace, file, 0, t->file_image(date)});
+            continue;
+        }
+        if (!t->dirty()) continue;
+        const TablePatch p = t->patch(date);
+        if (p.whole_file) {
+            entries.push_back({JournalEntry::Op::Replace, file, 0, p.whole});
+            continue;
+        }
+        for (const auto& w : p.writes) entries.push_back({JournalEntry::Op::Write, file, w.offset, w.bytes});
+        if (p.size) entries.push_back({JournalEntry::Op::SetSize, file, *p.size, {}});
+    }
+    commit_journal(dir_, entries);
+    pending_files_.clear();
+    created_.clear();
+    for (auto& [k, t] : tables_) t->mark_clean();
+}
+
+void DataDir::commit() { commit(today()); }
+
+void DataDir::rollback() {
+    pending_files_.clear();
+    created_.clear();
+    tables_.clear();
+    disk_names_.clear();
+}
+
+}  // namespace ber::store

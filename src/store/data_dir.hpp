@@ -1,0 +1,83 @@
+#pragma once
+// An employer's data directory as one unit of storage: its tables (found
+// case-insensitively, loaded once and kept in memory), the one-writer lock and
+// the commit. Changes made to the tables and the file operations queued here
+// are written by commit() as one atomic, durable unit; rollback() forgets
+// them. A directory opened after a crash first finishes or discards the
+// interrupted commit.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/dates.hpp"
+#include "store/dbf_table.hpp"
+#include "store/file_io.hpp"
+#include "store/journal.hpp"
+
+namespace ber::store {
+
+class LockedError : public Refusal {
+public:
+    using Refusal::Refusal;
+};
+
+class DataDir {
+public:
+    enum class Mode { Write, ReadOnly };
+
+    // Write mode takes the directory's lock; when another program holds it,
+    // LockedError explains that (the caller may then open ReadOnly).
+    DataDir(std::filesystem::path dir, Mode mode = Mode::Write);
+    ~DataDir();
+    DataDir(const DataDir&) = delete;
+    DataDir& operator=(const DataDir&) = delete;
+
+    const std::filesystem::path& path() const { return dir_; }
+    bool read_only() const { return mode_ == Mode::ReadOnly; }
+    // True when opening rolled an interrupted commit forward.
+    bool recovered() const { return recovered_; }
+
+    // The file of that name (any case) or where it would be created.
+    std::filesystem::path resolve(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+    // The table of that name, loaded on first use. DbfError when it cannot
+    // be read; IoError when it does not exist.
+    DbfTable& table(const std::string& name);
+    DbfTable* table_if_exists(const std::string& name);
+
+    // Queued file operations, done at commit together with the table changes.
+    // A created table is usable at once through table().
+    DbfTable& create_table(const std::string& name, const std::string& image);
+    void replace_file(const std::string& name, std::string bytes);
+    void remove_file(const std::string& name);
+
+    bool has_changes() const;
+    // Writes every pending change as one unit. The date goes into the header
+    // of every changed table.
+    void commit(const Date& today);
+    void commit();  // with today's date
+    // Forgets every pending change (tables are reloaded when next used).
+    void rollback();
+
+private:
+    void require_writable() const;
+    std::string key(const std::string& name) const;
+
+    std::filesystem::path dir_;
+    Mode mode_;
+    std::unique_ptr<DirLock> lock_;
+    bool recovered_ = false;
+    std::map<std::string, std::unique_ptr<DbfTable>> tables_;  // by lower-case name
+    std::map<std::string, std::string> disk_names_;            // lower-case -> name on disk
+    std::vector<JournalEntry> pending_files_;
+    std::set<std::string> created_;  // tables created here, written whole
+};
+
+// Today's date from the system clock (local time).
+Date today();
+
+}  // namespace ber::store

@@ -1,0 +1,600 @@
+#include "store/dbf_table.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "common/numbers.hpp"
+#include "common/text.hpp"
+#include "store/file_io.hpp"
+
+namespace ber::store {
+namespace {
+
+constexpr std::size_t kHeaderSize = 32;
+constexpr std::size_t kDescriptorSize = 32;
+constexpr char kTerminator = 0x0D;
+constexpr char kEndMarker = 0x1A;
+
+std::uint32_t get_u32(const std::string& s, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 3])) << 24;
+}
+std::uint16_t get_u16(const std::string& s, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) |
+                                      static_cast<unsigned char>(s[at + 1]) << 8);
+}
+void put_u32(std::string& s, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+void put_u16(std::string& s, std::size_t at, std::uint16_t v) {
+    s[at] = static_cast<char>(v & 0xFF);
+    s[at + 1] = static_cast<char>(v >> 8);
+}
+
+bool known_type(char t) {
+    return t == 'C' || t == 'N' || t == 'F' || t == 'D' || t == 'L';
+}
+
+// Primary collation weights over code page 1250 bytes: letters ignore case
+// and the acute accent (a = á, e = é ...), ö/ő sort after o and ü/ű after u,
+// as a Hungarian reader expects names to be ordered.
+const std::array<std::uint16_t, 256>& weights() {
+    static const std::array<std::uint16_t, 256> table = [] {
+        std::array<std::uint16_t, 256> w{};
+        for (int b = 0; b < 256; ++b) w[b] = static_cast<std::uint16_t>(b < 0x80 ? b : 0x400 + b);
+        auto letter = [](char c) { return static_cast<std::uint16_t>(0x100 + (c - 'a') * 4); };
+        for (char c = 'a'; c <= 'z'; ++c) {
+            w[static_cast<unsigned char>(c)] = letter(c);
+            w[static_cast<unsigned char>(c - 'a' + 'A')] = letter(c);
+        }
+        auto same = [&](unsigned char b, char base, int extra) {
+            w[b] = static_cast<std::uint16_t>(letter(base) + extra);
+        };
+        same(0xE1, 'a', 0); same(0xC1, 'a', 0);  // á Á
+        same(0xE9, 'e', 0); same(0xC9, 'e', 0);  // é É
+        same(0xED, 'i', 0); same(0xCD, 'i', 0);  // í Í
+        same(0xF3, 'o', 0); same(0xD3, 'o', 0);  // ó Ó
+        same(0xF6, 'o', 2); same(0xD6, 'o', 2);  // ö Ö
+        same(0xF5, 'o', 2); same(0xD5, 'o', 2);  // ő Ő
+        same(0xFA, 'u', 0); same(0xDA, 'u', 0);  // ú Ú
+        same(0xFC, 'u', 2); same(0xDC, 'u', 2);  // ü Ü
+        same(0xFB, 'u', 2); same(0xDB, 'u', 2);  // ű Ű
+        same(0xE4, 'a', 1); same(0xC4, 'a', 1);  // ä Ä (foreign names)
+        return w;
+    }();
+    return table;
+}
+
+std::u16string collation_key(std::string_view bytes) {
+    std::size_t e = bytes.size();
+    while (e > 0 && bytes[e - 1] == ' ') --e;
+    std::u16string k(e, u'\0');
+    const auto& w = weights();
+    for (std::size_t i = 0; i < e; ++i) k[i] = static_cast<char16_t>(w[static_cast<unsigned char>(bytes[i])]);
+    return k;
+}
+
+std::string_view rtrim_blanks(std::string_view s) {
+    std::size_t e = s.size();
+    while (e > 0 && (s[e - 1] == ' ' || s[e - 1] == '\0')) --e;
+    return s.substr(0, e);
+}
+
+}  // namespace
+
+void DbfTable::damaged(const std::string& what) const {
+    throw DbfError("A(z) " + file_name_ + " tábla sérült: " + what);
+}
+
+DbfTable DbfTable::parse(std::string file_name, std::string image) {
+    DbfTable t;
+    t.file_name_ = std::move(file_name);
+    const std::uint64_t file_size = image.size();
+    if (image.size() < kHeaderSize + 1) t.damaged("a fájl rövidebb a táblafejlécnél.");
+    const auto version = static_cast<unsigned char>(image[0]);
+    const int level = version & 0x07;
+    if (!(level == 3 || level == 4 || level == 5 || version == 0x30 || version == 0x31 || version == 0x32))
+        t.damaged("nem dBASE tábla (ismeretlen verziójelző).");
+    const std::size_t header_len = get_u16(image, 8);
+    const std::size_t record_len = get_u16(image, 10);
+    const std::size_t count = get_u32(image, 4);
+    if (header_len < kHeaderSize + 1 || header_len > image.size())
+        t.damaged("a fejléc hossza (" + std::to_string(header_len) + " bájt) nem egyezik a fájllal.");
+    if (record_len < 1) t.damaged("a rekordhossz 0.");
+
+    int offset = 1;
+    std::size_t pos = kHeaderSize;
+    bool terminated = false;
+    while (pos < header_len) {
+        if (image[pos] == kTerminator) {
+            terminated = true;
+            break;
+        }
+        if (pos + kDescriptorSize > header_len)
+            t.damaged("a mezőleírások túlnyúlnak a fejlécen.");
+        const char* d = image.data() + pos;
+        std::size_t nlen = 0;
+        while (nlen < 11 && d[nlen] != '\0') ++nlen;
+        FieldDef f;
+        f.name = trim(std::string_view(d, nlen));
+        const char type = d[11];
+        if (f.name.empty()) t.damaged("a " + std::to_string(t.fields_.size() + 1) + ". mező neve üres.");
+        if (!known_type(type))
+            t.damaged("a(z) „" + f.name + "” mező típusa („" + cp1250_to_utf8(std::string(1, type)) +
+                      "”) nem támogatott.");
+        f.type = static_cast<FieldType>(type);
+        f.length = static_cast<unsigned char>(d[16]);
+        f.decimals = static_cast<unsigned char>(d[17]);
+        if (f.type == FieldType::Character) {
+            // Character fields longer than 255 keep the high byte in the
+            // decimals byte (Clipper, FoxPro).
+            f.length += f.decimals * 256;
+            f.decimals = 0;
+        }
+        if (f.length <= 0) t.damaged("a(z) „" + f.name + "” mező hossza 0.");
+        f.offset = offset;
+        offset += f.length;
+        t.fields_.push_back(std::move(f));
+        pos += kDescriptorSize;
+    }
+    if (!terminated) t.damaged("a mezőleírások túlnyúlnak a fejlécen (hiányzik a lezáró bájt).");
+    if (t.fields_.empty()) t.damaged("a táblának nincs egy mezője sem.");
+    if (static_cast<std::size_t>(offset) > record_len)
+        t.damaged("a mezők együtt hosszabbak (" + std::to_string(offset) + " bájt) a rekordhossznál (" +
+                  std::to_string(record_len) + ").");
+    const std::uint64_t needed = header_len + static_cast<std::uint64_t>(count) * record_len;
+    if (needed > file_size)
+        t.damaged("a fejléc szerint " + std::to_string(count) + " rekordot tartalmaz, de a fájl " +
+                  std::to_string((file_size - header_len) / record_len) + " rekord után véget ér.");
+    image.resize(static_cast<std::size_t>(needed));
+    t.image_ = std::move(image);
+    t.header_len_ = header_len;
+    t.record_len_ = record_len;
+    t.count_ = count;
+    t.disk_count_ = count;
+    t.low_water_ = count;
+    t.disk_size_ = file_size;
+    return t;
+}
+
+DbfTable DbfTable::load(const std::filesystem::path& path) {
+    return parse(path.filename().string(), read_file(path));
+}
+
+std::string DbfTable::empty_image(const std::vector<FieldSpec>& fields) {
+    std::string img(kHeaderSize + kDescriptorSize * fields.size() + 1, '\0');
+    img[0] = 0x03;
+    int record_len = 1;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FieldSpec& f = fields[i];
+        char* d = img.data() + kHeaderSize + i * kDescriptorSize;
+        const std::string name = ascii_upper(f.name).substr(0, 10);
+        std::memcpy(d, name.data(), name.size());
+        d[11] = static_cast<char>(f.type);
+        d[16] = static_cast<char>(f.length & 0xFF);
+        d[17] = static_cast<char>(f.type == FieldType::Character ? (f.length >> 8) : f.decimals);
+        record_len += f.length;
+    }
+    img[img.size() - 1] = kTerminator;
+    put_u16(img, 8, static_cast<std::uint16_t>(img.size()));
+    put_u16(img, 10, static_cast<std::uint16_t>(record_len));
+    img[29] = 0x22;
+    return img;
+}
+
+int DbfTable::field_index(std::string_view name) const {
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (iequals_ascii(fields_[i].name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+const FieldDef& DbfTable::field(std::string_view name) const {
+    const int i = field_index(name);
+    if (i < 0) throw DbfError("A(z) " + file_name_ + " táblában nincs „" + std::string(name) + "” mező.");
+    return fields_[static_cast<std::size_t>(i)];
+}
+
+void DbfTable::check_record(std::size_t rec) const {
+    if (rec >= count_)
+        throw std::out_of_range("record " + std::to_string(rec) + " of " + file_name_ + " does not exist");
+}
+
+const FieldDef& DbfTable::field_at(std::size_t rec, std::string_view name) const {
+    check_record(rec);
+    return field(name);
+}
+
+std::string_view DbfTable::raw(std::size_t rec, const FieldDef& f) const {
+    return std::string_view(image_).substr(record_offset(rec) + f.offset, f.length);
+}
+
+bool DbfTable::is_deleted(std::size_t rec) const {
+    check_record(rec);
+    return image_[record_offset(rec)] == '*';
+}
+
+std::vector<std::uint32_t> DbfTable::live() const {
+    std::vector<std::uint32_t> out;
+    out.reserve(count_);
+    for (std::size_t r = 0; r < count_; ++r)
+        if (image_[record_offset(r)] != '*') out.push_back(static_cast<std::uint32_t>(r));
+    return out;
+}
+
+std::string DbfTable::raw_text(std::size_t rec, std::string_view name) const {
+    const FieldDef& f = field_at(rec, name);
+    return cp1250_to_utf8(raw(rec, f));
+}
+
+std::string DbfTable::text(std::size_t rec, std::string_view name) const {
+    const FieldDef& f = field_at(rec, name);
+    return cp1250_to_utf8(rtrim_blanks(raw(rec, f)));
+}
+
+std::optional<double> DbfTable::parse_numeric(std::size_t rec, const FieldDef& f) const {
+    const std::string_view r = raw(rec, f);
+    const std::string t = trim(r);
+    if (t.empty()) return std::nullopt;
+    auto v = parse_number(t);
+    if (!v)
+        damaged("a(z) " + std::to_string(rec + 1) + ". rekord „" + f.name + "” mezője nem szám („" +
+                cp1250_to_utf8(t) + "”).");
+    return v;
+}
+
+double DbfTable::number(std::size_t rec, std::string_view name) const {
+    const FieldDef& f = field_at(rec, name);
+    if (f.type == FieldType::Character) return number_or_zero(cp1250_to_utf8(raw(rec, f)));
+    if (f.type != FieldType::Numeric && f.type != FieldType::Float)
+        throw DbfError("A(z) " + file_name_ + " tábla „" + f.name + "” mezője nem szám típusú.");
+    return parse_numeric(rec, f).value_or(0.0);
+}
+
+bool DbfTable::is_blank(std::size_t rec, std::string_view name) const {
+    const FieldDef& f = field_at(rec, name);
+    return trim(raw(rec, f)).empty();
+}
+
+std::optional<Date> DbfTable::date(std::size_t rec, std::string_view name) const {
+    const FieldDef& f = field_at(rec, name);
+    const std::string_view r = raw(rec, f);
+    if (trim(r).empty()) return std::nullopt;
+    auto d = parse_dbase_date(r);
+    if (!d && trim(r) != "00000000")
+        damaged("a(z) " + std::to_string(rec + 1) + ". rekord „" + f.name + "” mezője nem dátum („" +
+                cp1250_to_utf8(trim(r)) + "”).");
+    return d;
+}
+
+bool DbfTable::logical(std::size_t rec, std::string_view name) const {
+    const FieldDef& f = field_at(rec, name);
+    const char c = raw(rec, f)[0];
+    return c == 'T' || c == 't' || c == 'Y' || c == 'y' || c == 'I' || c == 'i';
+}
+
+std::string DbfTable::as_text(std::size_t rec, const FieldDef& f) const {
+    switch (f.type) {
+        case FieldType::Date: {
+            auto d = date(rec, f.name);
+            return d ? d->display() : std::string();
+        }
+        case FieldType::Logical:
+            return trim(raw(rec, f)).empty() ? std::string() : (logical(rec, f.name) ? "T" : "F");
+        case FieldType::Numeric:
+        case FieldType::Float:
+            return parse_numeric(rec, f) ? trim(raw(rec, f)) : std::string();
+        case FieldType::Character:
+            break;
+    }
+    return cp1250_to_utf8(rtrim_blanks(raw(rec, f)));
+}
+
+void DbfTable::touch(std::size_t rec) {
+    if (rec < low_water_) dirty_records_.push_back(static_cast<std::uint32_t>(rec));
+    ++version_;
+}
+
+void DbfTable::put(std::size_t rec, const FieldDef& f, const std::string& bytes) {
+    std::memcpy(image_.data() + record_offset(rec) + f.offset, bytes.data(), static_cast<std::size_t>(f.length));
+    touch(rec);
+}
+
+void DbfTable::set_text(std::size_t rec, std::string_view name, std::string_view utf8) {
+    const FieldDef& f = field_at(rec, name);
+    if (f.type != FieldType::Character) {
+        set_from_text(rec, name, utf8);
+        return;
+    }
+    std::string bytes;
+    try {
+        bytes = utf8_to_cp1250(utf8);
+    } catch (const EncodingError& e) {
+        throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mező: " + e.what());
+    }
+    std::string_view trimmed = rtrim_blanks(bytes);
+    if (trimmed.size() > static_cast<std::size_t>(f.length))
+        throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mező legfeljebb " + std::to_string(f.length) +
+                              " karakter lehet (" + std::to_string(char_count(utf8)) + " karaktert kapott).");
+    std::string padded(trimmed);
+    padded.resize(static_cast<std::size_t>(f.length), ' ');
+    put(rec, f, padded);
+}
+
+void DbfTable::set_number(std::size_t rec, std::string_view name, double value) {
+    const FieldDef& f = field_at(rec, name);
+    if (f.type == FieldType::Character) {
+        set_text(rec, name, format_fixed(value, value == std::floor(value) ? 0 : 2));
+        return;
+    }
+    if (f.type != FieldType::Numeric && f.type != FieldType::Float)
+        throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mező nem szám típusú.");
+    if (!std::isfinite(value)) throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mező értéke nem szám.");
+    const std::string s = format_fixed(value, f.decimals);
+    if (s.size() > static_cast<std::size_t>(f.length))
+        throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mezőbe a(z) " + s + " érték nem fér el (legfeljebb " +
+                              std::to_string(f.length) + " számjegy).");
+    put(rec, f, std::string(static_cast<std::size_t>(f.length) - s.size(), ' ') + s);
+}
+
+void DbfTable::set_blank(std::size_t rec, std::string_view name) {
+    const FieldDef& f = field_at(rec, name);
+    put(rec, f, std::string(static_cast<std::size_t>(f.length), ' '));
+}
+
+void DbfTable::set_date(std::size_t rec, std::string_view name, std::optional<Date> value) {
+    const FieldDef& f = field_at(rec, name);
+    if (f.type != FieldType::Date) throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mező nem dátum típusú.");
+    if (!value) {
+        set_blank(rec, name);
+        return;
+    }
+    if (!value->valid() || value->year < 1 || value->year > 9999)
+        throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mező: érvénytelen dátum.");
+    std::string s = value->yyyymmdd();
+    s.resize(static_cast<std::size_t>(f.length), ' ');
+    put(rec, f, s);
+}
+
+void DbfTable::set_logical(std::size_t rec, std::string_view name, bool value) {
+    const FieldDef& f = field_at(rec, name);
+    std::string s(static_cast<std::size_t>(f.length), ' ');
+    s[0] = value ? 'T' : 'F';
+    put(rec, f, s);
+}
+
+void DbfTable::set_from_text(std::size_t rec, std::string_view name, std::string_view text) {
+    const FieldDef& f = field_at(rec, name);
+    const std::string t = trim(text);
+    switch (f.type) {
+        case FieldType::Character:
+            set_text(rec, name, text);
+            return;
+        case FieldType::Numeric:
+        case FieldType::Float:
+            if (t.empty()) {
+                set_blank(rec, name);
+                return;
+            }
+            if (auto v = parse_number(t)) {
+                set_number(rec, name, *v);
+                return;
+            }
+            throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mező értéke nem szám: „" + t + "”.");
+        case FieldType::Date:
+            if (t.empty()) {
+                set_date(rec, name, std::nullopt);
+                return;
+            }
+            if (auto d = parse_date(t)) {
+                set_date(rec, name, d);
+                return;
+            }
+            throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mező értéke nem dátum: „" + t + "”.");
+        case FieldType::Logical:
+            if (t.empty()) {
+                set_blank(rec, name);
+                return;
+            }
+            set_logical(rec, name, t == "T" || t == "t" || t == "I" || t == "i" || t == "Y" || t == "y" || t == "1");
+            return;
+    }
+}
+
+std::size_t DbfTable::append() {
+    image_.append(record_len_, ' ');
+    ++count_;
+    header_dirty_ = true;
+    ++version_;
+    return count_ - 1;
+}
+
+void DbfTable::set_deleted(std::size_t rec, bool deleted) {
+    check_record(rec);
+    image_[record_offset(rec)] = deleted ? '*' : ' ';
+    touch(rec);
+}
+
+void DbfTable::zap() {
+    image_.resize(header_len_);
+    count_ = 0;
+    low_water_ = 0;
+    header_dirty_ = true;
+    dirty_records_.clear();
+    ++version_;
+}
+
+void DbfTable::add_field(const FieldSpec& spec) {
+    if (has_field(spec.name)) return;
+    std::vector<FieldSpec> specs;
+    for (const FieldDef& f : fields_) specs.push_back({f.name, f.type, f.length, f.decimals});
+    specs.push_back({ascii_upper(spec.name), spec.type, spec.length, spec.decimals});
+    std::string img = empty_image(specs);
+    // Keep the header bytes the program cares about (version level, flags).
+    img[0] = image_[0];
+    img[28] = image_[28];
+    img[29] = image_[29];
+    const std::size_t new_header = img.size();
+    const std::size_t new_len = record_len_ + static_cast<std::size_t>(spec.length);
+    img.reserve(new_header + count_ * new_len);
+    for (std::size_t r = 0; r < count_; ++r) {
+        img.append(image_, record_offset(r), record_len_);
+        img.append(static_cast<std::size_t>(spec.length), ' ');
+    }
+    put_u32(img, 4, static_cast<std::uint32_t>(count_));
+    put_u16(img, 10, static_cast<std::uint16_t>(new_len));
+    *this = parse(file_name_, img + kEndMarker);
+    rewrite_ = true;
+    ++version_;
+}
+
+std::optional<std::size_t> DbfTable::locate(const std::vector<Key>& keys) const {
+    struct Prepared {
+        const FieldDef* f;
+        std::string bytes;  // text: cp1250, trimmed on the right
+        double number;
+        bool is_text;
+    };
+    std::vector<Prepared> prep;
+    for (const Key& k : keys) {
+        const FieldDef& f = field(k.field);
+        Prepared p{&f, {}, 0.0, std::holds_alternative<std::string>(k.value)};
+        if (p.is_text) {
+            if (!fits_cp1250(std::get<std::string>(k.value))) return std::nullopt;
+            p.bytes = std::string(rtrim_blanks(utf8_to_cp1250(std::get<std::string>(k.value))));
+        } else {
+            p.number = std::get<double>(k.value);
+        }
+        prep.push_back(std::move(p));
+    }
+    for (std::size_t r = 0; r < count_; ++r) {
+        if (image_[record_offset(r)] == '*') continue;
+        bool ok = true;
+        for (const Prepared& p : prep) {
+            if (p.is_text) {
+                const std::string_view v = raw(r, *p.f);
+                if (v.substr(0, p.bytes.size()) != p.bytes) { ok = false; break; }
+                for (std::size_t i = p.bytes.size(); i < v.size(); ++i)
+                    if (v[i] != ' ' && v[i] != '\0') { ok = false; break; }
+                if (!ok) break;
+            } else {
+                const double v = (p.f->type == FieldType::Character) ? number_or_zero(cp1250_to_utf8(raw(r, *p.f)))
+                                                                      : parse_numeric(r, *p.f).value_or(0.0);
+                if (v != p.number) { ok = false; break; }
+            }
+        }
+        if (ok) return r;
+    }
+    return std::nullopt;
+}
+
+const std::vector<std::uint32_t>& DbfTable::ordered(std::string_view name) const {
+    const FieldDef& f = field(name);
+    for (auto& c : orders_)
+        if (iequals_ascii(c.field, f.name) && c.version == version_) return c.order;
+    std::vector<std::uint32_t> recs = live();
+    if (f.type == FieldType::Numeric || f.type == FieldType::Float) {
+        std::vector<double> v(count_, 0.0);
+        for (auto r : recs) v[r] = parse_numeric(r, f).value_or(0.0);
+        std::stable_sort(recs.begin(), recs.end(), [&](auto a, auto b) { return v[a] < v[b]; });
+    } else {
+        std::vector<std::u16string> k(count_);
+        for (auto r : recs) k[r] = collation_key(raw(r, f));
+        std::stable_sort(recs.begin(), recs.end(), [&](auto a, auto b) {
+            if (k[a] != k[b]) return k[a] < k[b];
+            return raw(a, f) < raw(b, f);
+        });
+    }
+    orders_.erase(std::remove_if(orders_.begin(), orders_.end(),
+                                 [&](const OrderCache& c) { return iequals_ascii(c.field, f.name); }),
+                  orders_.end());
+    orders_.push_back({f.name, version_, std::move(recs)});
+    return orders_.back().order;
+}
+
+std::uint8_t DbfTable::production_index_flag() const { return static_cast<std::uint8_t>(image_[28]); }
+void DbfTable::set_production_index_flag(std::uint8_t v) {
+    if (production_index_flag() == v) return;
+    image_[28] = static_cast<char>(v);
+    header_dirty_ = true;
+}
+std::uint8_t DbfTable::language_driver() const { return static_cast<std::uint8_t>(image_[29]); }
+void DbfTable::set_language_driver(std::uint8_t v) {
+    if (language_driver() == v) return;
+    image_[29] = static_cast<char>(v);
+    header_dirty_ = true;
+}
+
+void DbfTable::validate() const {
+    for (const FieldDef& f : fields_) {
+        if (f.type == FieldType::Character || f.type == FieldType::Logical) continue;
+        for (std::size_t r = 0; r < count_; ++r) {
+            if (f.type == FieldType::Date) (void)date(r, f.name);
+            else (void)parse_numeric(r, f);
+        }
+    }
+}
+
+bool DbfTable::dirty() const {
+    return rewrite_ || header_dirty_ || !dirty_records_.empty() || count_ != disk_count_ ||
+           low_water_ < disk_count_;
+}
+
+namespace {
+std::string stamped_header(const std::string& image, const Date& today, std::size_t count) {
+    std::string header = image.substr(0, kHeaderSize);
+    header[1] = static_cast<char>(std::clamp(today.year - 1900, 0, 255));
+    header[2] = static_cast<char>(today.month);
+    header[3] = static_cast<char>(today.day);
+    put_u32(header, 4, static_cast<std::uint32_t>(count));
+    return header;
+}
+}  // namespace
+
+std::string DbfTable::file_image(const Date& today) const {
+    return stamped_header(image_, today, count_) + image_.substr(kHeaderSize) + kEndMarker;
+}
+
+TablePatch DbfTable::patch(const Date& today) const {
+    TablePatch p;
+    const std::string header = stamped_header(image_, today, count_);
+    if (rewrite_) {
+        p.whole_file = true;
+        p.whole = header + image_.substr(kHeaderSize) + kEndMarker;
+        return p;
+    }
+    p.writes.push_back({0, header});
+    std::vector<std::uint32_t> recs = dirty_records_;
+    std::sort(recs.begin(), recs.end());
+    recs.erase(std::unique(recs.begin(), recs.end()), recs.end());
+    const std::size_t kept = std::min(count_, low_water_);
+    for (std::size_t i = 0; i < recs.size();) {
+        if (recs[i] >= kept) break;
+        // Coalesce runs of neighbouring records into one write.
+        std::size_t j = i + 1;
+        while (j < recs.size() && recs[j] == recs[j - 1] + 1 && recs[j] < kept) ++j;
+        const std::size_t off = record_offset(recs[i]);
+        p.writes.push_back({off, image_.substr(off, (recs[j - 1] - recs[i] + 1) * record_len_)});
+        i = j;
+    }
+    if (count_ != disk_count_ || low_water_ < disk_count_) {
+        const std::size_t from = record_offset(kept);
+        p.writes.push_back({from, image_.substr(from) + kEndMarker});
+        p.size = image_.size() + 1;
+    }
+    return p;
+}
+
+void DbfTable::mark_clean() {
+    if (count_ != disk_count_ || low_water_ < disk_count_ || rewrite_) disk_size_ = image_.size() + 1;
+    disk_count_ = count_;
+    low_water_ = count_;
+    header_dirty_ = false;
+    rewrite_ = false;
+    dirty_records_.clear();
+}
+
+}  // namespace ber::store

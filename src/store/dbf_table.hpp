@@ -1,0 +1,155 @@
+#pragma once
+// One dBASE III/IV table held in memory: the header, the field descriptors and
+// every record exactly as they lie in the file. Reads decode code page 1250
+// into UTF-8; writes change the image and remember which bytes changed, so
+// that a commit writes only those (a posted record is one small write, never
+// the whole table). Committing is the DataDir's job.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "common/dates.hpp"
+#include "store/dbf_types.hpp"
+
+namespace ber::store {
+
+// One positioned write into a table file; the unit the journal records.
+struct FileWrite {
+    std::uint64_t offset = 0;
+    std::string bytes;
+};
+
+// What a commit must do to bring the file on disk in line with the image.
+struct TablePatch {
+    bool whole_file = false;              // replace the file with `whole`
+    std::string whole;
+    std::vector<FileWrite> writes;        // otherwise: these writes
+    std::optional<std::uint64_t> size;    // and then this file size
+};
+
+// A value to search for: text (compared after trimming blanks on the right)
+// or a number.
+using KeyValue = std::variant<std::string, double>;
+struct Key {
+    std::string field;
+    KeyValue value;
+};
+
+class DbfTable {
+public:
+    // Parses a table image; `file_name` names the table in error messages.
+    static DbfTable parse(std::string file_name, std::string image);
+    // Reads a table file (no lock, no journal: for tables outside an employer
+    // directory and for read-only tools).
+    static DbfTable load(const std::filesystem::path& path);
+    // The image of an empty table with these fields (dBASE III/IV, no memo,
+    // language driver 0x22, no production index).
+    static std::string empty_image(const std::vector<FieldSpec>& fields);
+
+    const std::string& file_name() const { return file_name_; }
+    const std::vector<FieldDef>& fields() const { return fields_; }
+    // Case-insensitive; -1 when the table has no such field.
+    int field_index(std::string_view name) const;
+    bool has_field(std::string_view name) const { return field_index(name) >= 0; }
+    const FieldDef& field(std::string_view name) const;
+
+    std::size_t size() const { return count_; }  // records, deleted ones included
+    bool is_deleted(std::size_t rec) const;
+    // Record numbers of the live (not deleted) records in physical order.
+    std::vector<std::uint32_t> live() const;
+
+    // Reading. A blank numeric field reads 0 (is_blank tells), a blank date
+    // nullopt. A numeric field holding garbage raises DbfError.
+    std::string text(std::size_t rec, std::string_view field) const;  // trailing blanks cut
+    std::string raw_text(std::size_t rec, std::string_view field) const;  // full width, UTF-8
+    double number(std::size_t rec, std::string_view field) const;
+    bool is_blank(std::size_t rec, std::string_view field) const;
+    std::optional<Date> date(std::size_t rec, std::string_view field) const;
+    bool logical(std::size_t rec, std::string_view field) const;
+    // The value as display text in any field type (used by dumps).
+    std::string as_text(std::size_t rec, const FieldDef& f) const;
+
+    // Writing. Values that do not fit raise FieldValueError and change nothing.
+    void set_text(std::size_t rec, std::string_view field, std::string_view utf8);
+    void set_number(std::size_t rec, std::string_view field, double value);
+    void set_blank(std::size_t rec, std::string_view field);
+    void set_date(std::size_t rec, std::string_view field, std::optional<Date> value);
+    void set_logical(std::size_t rec, std::string_view field, bool value);
+    // Sets a field from display text, whatever its type (a number, a date in
+    // any accepted form, "I"/"N"/"T"/"F" for logicals, text as is).
+    void set_from_text(std::size_t rec, std::string_view field, std::string_view text);
+    std::size_t append();  // a blank record; returns its number
+    void set_deleted(std::size_t rec, bool deleted);
+    void zap();            // empties the table
+    // Adds a field at the end of every record (values blank); the file is
+    // rewritten as a whole on commit.
+    void add_field(const FieldSpec& spec);
+
+    // Exact search over the live records in physical order.
+    std::optional<std::size_t> locate(const std::vector<Key>& keys) const;
+
+    // Live records ordered by a field (text in Hungarian alphabetical order,
+    // numbers and dates by value; ties in physical order). Computed on demand
+    // and kept until the table changes.
+    const std::vector<std::uint32_t>& ordered(std::string_view field) const;
+
+    // Header bytes 28 (production index flag) and 29 (language driver).
+    std::uint8_t production_index_flag() const;
+    void set_production_index_flag(std::uint8_t v);
+    std::uint8_t language_driver() const;
+    void set_language_driver(std::uint8_t v);
+
+    // Parses every numeric and date field of every record; the first bad value
+    // raises DbfError. Opening an employer checks its tables this way before
+    // it changes anything.
+    void validate() const;
+
+    // Pending changes, and forgetting them once committed.
+    bool dirty() const;
+    TablePatch patch(const Date& today) const;
+    // The whole file as it would be written now (header with `today`).
+    std::string file_image(const Date& today) const;
+    void mark_clean();
+    const std::string& image() const { return image_; }
+
+private:
+    DbfTable() = default;
+    const FieldDef& field_at(std::size_t rec, std::string_view name) const;
+    std::size_t record_offset(std::size_t rec) const { return header_len_ + rec * record_len_; }
+    std::string_view raw(std::size_t rec, const FieldDef& f) const;
+    void put(std::size_t rec, const FieldDef& f, const std::string& bytes);
+    void touch(std::size_t rec);
+    void check_record(std::size_t rec) const;
+    std::optional<double> parse_numeric(std::size_t rec, const FieldDef& f) const;
+    [[noreturn]] void damaged(const std::string& what) const;
+
+    std::string file_name_;
+    std::string image_;  // header + records (no end marker)
+    std::vector<FieldDef> fields_;
+    std::size_t header_len_ = 0;
+    std::size_t record_len_ = 0;
+    std::size_t count_ = 0;
+
+    // Change tracking relative to the file on disk.
+    std::size_t disk_count_ = 0;          // records the file holds
+    std::size_t low_water_ = 0;           // records below this are unchanged on disk unless listed dirty
+    std::uint64_t disk_size_ = 0;         // its size
+    bool header_dirty_ = false;
+    bool rewrite_ = false;                // structure changed: write whole
+    std::vector<std::uint32_t> dirty_records_;  // below disk_count_, unsorted, may repeat
+    std::uint64_t version_ = 0;
+
+    struct OrderCache {
+        std::string field;
+        std::uint64_t version;
+        std::vector<std::uint32_t> order;
+    };
+    mutable std::vector<OrderCache> orders_;
+};
+
+}  // namespace ber::store

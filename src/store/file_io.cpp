@@ -1,0 +1,142 @@
+#include "store/file_io.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/text.hpp"
+
+namespace ber::store {
+
+std::string display_path(const fs::path& p) { return p.string(); }
+
+namespace {
+[[noreturn]] void fail(const std::string& what, const fs::path& p) {
+    throw IoError(what + ": " + display_path(p) + " (" + std::strerror(errno) + ")");
+}
+}  // namespace
+
+std::optional<std::string> try_read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(ss).str();
+}
+
+std::string read_file(const fs::path& path) {
+    auto s = try_read_file(path);
+    if (!s) fail("A fájl nem olvasható", path);
+    return std::move(*s);
+}
+
+void sync_directory(const fs::path& dir) {
+    const fs::path d = dir.empty() ? fs::path(".") : dir;
+    const int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;  // best effort: some file systems refuse directory handles
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void atomic_write_file(const fs::path& path, const std::string& bytes) {
+    const fs::path dir = path.parent_path();
+    std::random_device rd;
+    const fs::path tmp = (dir.empty() ? fs::path(".") : dir) /
+                         ("." + path.filename().string() + "." + std::to_string(rd()) + ".tmp");
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) fail("A fájl nem írható", path);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            fail("A fájl nem írható", path);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        ::unlink(tmp.c_str());
+        fail("A fájl nem írható", path);
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        fail("A fájl nem írható", path);
+    }
+    sync_directory(dir);
+}
+
+std::optional<fs::path> find_case_insensitive(const fs::path& dir, const std::string& name) {
+    std::error_code ec;
+    const fs::path exact = dir / name;
+    if (fs::exists(exact, ec)) return exact;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string fn = it->path().filename().string();
+        if (iequals_ascii(fn, name)) return it->path();
+    }
+    return std::nullopt;
+}
+
+fs::path resolve_case_insensitive(const fs::path& dir, const std::string& name) {
+    if (auto p = find_case_insensitive(dir, name)) return *p;
+    return dir / name;
+}
+
+WritableFile::WritableFile(const fs::path& path) : path_(path) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT, 0644);
+    if (fd_ < 0) fail("A fájl nem írható", path);
+}
+
+WritableFile::~WritableFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void WritableFile::write_at(std::uint64_t offset, const char* data, std::size_t len) {
+    std::size_t done = 0;
+    while (done < len) {
+        const ssize_t n = ::pwrite(fd_, data + done, len - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("A fájl nem írható", path_);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void WritableFile::truncate(std::uint64_t size) {
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) fail("A fájl nem írható", path_);
+}
+
+void WritableFile::sync() {
+    if (::fsync(fd_) != 0) fail("A fájl nem menthető lemezre", path_);
+}
+
+std::unique_ptr<DirLock> DirLock::try_acquire(const fs::path& dir) {
+    const fs::path p = dir / kLockFileName;
+    const int fd = ::open(p.c_str(), O_RDWR | O_CREAT, 0644);
+    if (fd < 0) fail("A zárolófájl nem hozható létre", p);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<DirLock>(new DirLock(fd));
+}
+
+DirLock::~DirLock() {
+    if (fd_ >= 0) {
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+    }
+}
+
+}  // namespace ber::store

@@ -1,0 +1,75 @@
+#pragma once
+// File-system primitives the store builds on: whole-file reads, durable
+// writes, case-insensitive lookup and the per-directory writer lock. The
+// platform-specific parts live in file_io.cpp only.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace ber::store {
+
+namespace fs = std::filesystem;
+
+class IoError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads a whole file; IoError with a Hungarian message naming it on failure.
+std::string read_file(const fs::path& path);
+std::optional<std::string> try_read_file(const fs::path& path);
+
+// Replaces a file atomically and durably: a temporary beside it, flushed,
+// renamed over the target, directory flushed. Readers see the old or the new
+// content, never a mixture.
+void atomic_write_file(const fs::path& path, const std::string& bytes);
+
+// Flushes a directory entry (after creating, renaming or removing a file).
+void sync_directory(const fs::path& dir);
+
+// A file in `dir` whose name equals `name` ignoring ASCII case; exact matches
+// win. nullopt when there is none.
+std::optional<fs::path> find_case_insensitive(const fs::path& dir, const std::string& name);
+// The existing file of that name, or dir/name when there is none.
+fs::path resolve_case_insensitive(const fs::path& dir, const std::string& name);
+
+// An open file for positioned writes (used when applying the journal).
+class WritableFile {
+public:
+    explicit WritableFile(const fs::path& path);  // creates when missing
+    ~WritableFile();
+    WritableFile(const WritableFile&) = delete;
+    WritableFile& operator=(const WritableFile&) = delete;
+    void write_at(std::uint64_t offset, const char* data, std::size_t len);
+    void truncate(std::uint64_t size);
+    void sync();
+
+private:
+    fs::path path_;
+    int fd_ = -1;
+};
+
+// The one-writer lock of an employer directory. Held while the object lives;
+// the operating system drops it when the process dies, so a crashed program
+// never leaves a directory locked.
+class DirLock {
+public:
+    // nullptr when another process holds the lock.
+    static std::unique_ptr<DirLock> try_acquire(const fs::path& dir);
+    ~DirLock();
+    DirLock(const DirLock&) = delete;
+    DirLock& operator=(const DirLock&) = delete;
+
+private:
+    explicit DirLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+inline constexpr const char* kLockFileName = "ber.lck";
+
+// The path as UTF-8 text for messages.
+std::string display_path(const fs::path& p);
+
+}  // namespace ber::store

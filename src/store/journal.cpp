@@ -1,0 +1,172 @@
+#include "store/journal.hpp"
+
+#include <map>
+#include <memory>
+#include <system_error>
+
+#include "store/file_io.hpp"
+
+namespace ber::store {
+namespace {
+
+constexpr char kMagic[8] = {'B', 'E', 'R', 'J', 'N', 'L', '0', '1'};
+constexpr char kEndMagic[8] = {'B', 'E', 'R', 'J', 'E', 'N', 'D', '!'};
+
+CommitHook g_hook = nullptr;
+void stage(const char* name) {
+    if (g_hook) g_hook(name);
+}
+
+void put_u64(std::string& out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+bool get_u64(const std::string& in, std::size_t& pos, std::uint64_t& v) {
+    if (pos + 8 > in.size()) return false;
+    v = 0;
+    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[pos + i])) << (8 * i);
+    pos += 8;
+    return true;
+}
+
+std::uint64_t fnv1a(const char* data, std::size_t n) {
+    std::uint64_t h = 1469598103934665603ULL;
+    for (std::size_t i = 0; i < n; ++i) {
+        h ^= static_cast<unsigned char>(data[i]);
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+bool valid_name(const std::string& n) {
+    // Only plain names inside the directory: a damaged or foreign journal
+    // must never make us write elsewhere.
+    return !n.empty() && n.find('/') == std::string::npos && n.find('\\') == std::string::npos && n != "." &&
+           n != "..";
+}
+
+}  // namespace
+
+void set_commit_hook(CommitHook hook) { g_hook = hook; }
+
+std::string encode_journal(const std::vector<JournalEntry>& entries) {
+    std::string out(kMagic, sizeof kMagic);
+    put_u64(out, entries.size());
+    for (const auto& e : entries) {
+        out += static_cast<char>(e.op);
+        put_u64(out, e.file.size());
+        out += e.file;
+        put_u64(out, e.offset);
+        put_u64(out, e.bytes.size());
+        out += e.bytes;
+    }
+    put_u64(out, fnv1a(out.data(), out.size()));
+    out.append(kEndMagic, sizeof kEndMagic);
+    return out;
+}
+
+std::optional<std::vector<JournalEntry>> decode_journal(const std::string& in) {
+    if (in.size() < 32 || in.compare(0, 8, kMagic, 8) != 0 || in.compare(in.size() - 8, 8, kEndMagic, 8) != 0)
+        return std::nullopt;
+    const std::size_t body = in.size() - 16;
+    std::size_t pos = body;
+    std::uint64_t sum = 0;
+    if (!get_u64(in, pos, sum) || sum != fnv1a(in.data(), body)) return std::nullopt;
+    pos = 8;
+    std::uint64_t n = 0;
+    if (!get_u64(in, pos, n)) return std::nullopt;
+    std::vector<JournalEntry> out;
+    for (std::uint64_t i = 0; i < n; ++i) {
+        if (pos >= body) return std::nullopt;
+        JournalEntry e;
+        const auto op = static_cast<std::uint8_t>(in[pos++]);
+        if (op < 1 || op > 4) return std::nullopt;
+        e.op = static_cast<JournalEntry::Op>(op);
+        std::uint64_t len = 0;
+        if (!get_u64(in, pos, len) || len > body - pos) return std::nullopt;
+        e.file = in.substr(pos, len);
+        pos += len;
+        if (!get_u64(in, pos, e.offset) || !get_u64(in, pos, len) || len > body - pos) return std::nullopt;
+        e.bytes = in.substr(pos, len);
+        pos += len;
+        if (!valid_name(e.file)) return std::nullopt;
+        out.push_back(std::move(e));
+    }
+    if (pos != body) return std::nullopt;
+    return out;
+}
+
+void apply_journal(const std::filesystem::path& dir, const std::vector<JournalEntry>& entries) {
+    std::map<std::string, std::unique_ptr<WritableFile>> open;
+    bool dir_changed = false;
+    auto file = [&](const std::string& name) -> WritableFile& {
+        auto& f = open[name];
+        if (!f) {
+            if (!std::filesystem::exists(dir / name)) dir_changed = true;
+            f = std::make_unique<WritableFile>(dir / name);
+        }
+        return *f;
+    };
+    for (const auto& e : entries) {
+        switch (e.op) {
+            case JournalEntry::Op::Write:
+                file(e.file).write_at(e.offset, e.bytes.data(), e.bytes.size());
+                break;
+            case JournalEntry::Op::SetSize:
+                file(e.file).truncate(e.offset);
+                break;
+            case JournalEntry::Op::Replace: {
+                WritableFile& f = file(e.file);
+                f.truncate(0);
+                f.write_at(0, e.bytes.data(), e.bytes.size());
+                break;
+            }
+            case JournalEntry::Op::Remove: {
+                open.erase(e.file);
+                std::error_code ec;
+                if (std::filesystem::remove(dir / e.file, ec)) dir_changed = true;
+                break;
+            }
+        }
+    }
+    for (auto& [name, f] : open) f->sync();
+    if (dir_changed) sync_directory(dir);
+}
+
+void commit_journal(const std::filesystem::path& dir, const std::vector<JournalEntry>& entries) {
+    if (entries.empty()) return;
+    const auto jpath = dir / kJournalFileName;
+    {
+        WritableFile j(jpath);
+        const std::string bytes = encode_journal(entries);
+        j.truncate(0);
+        j.write_at(0, bytes.data(), bytes.size());
+        j.sync();
+    }
+    sync_directory(dir);
+    stage("journal-written");
+    apply_journal(dir, entries);
+    stage("applied");
+    std::error_code ec;
+    std::filesystem::remove(jpath, ec);
+    sync_directory(dir);
+}
+
+bool recover_journal(const std::filesystem::path& dir) {
+    const auto jpath = dir / kJournalFileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(jpath, ec)) return false;
+    const auto bytes = try_read_file(jpath);
+    bool rolled = false;
+    if (bytes) {
+        if (auto entries = decode_journal(*bytes)) {
+            apply_journal(dir, *entries);
+            rolled = true;
+        }
+    }
+    std::filesystem::remove(jpath, ec);
+    sync_directory(dir);
+    return rolled;
+}
+
+}  // namespace ber::store
