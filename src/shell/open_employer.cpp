@@ -107,6 +107,7 @@ void upgrade_employees(DbfTable& sz, OpenReport& rep) {
 // exemption. The employee is found by the modifier's relationship, so a
 // person with two relationships gets it on the right one.
 void migrate_allowances(DbfTable& lev, DbfTable& sz, Messenger& msg, OpenReport& rep) {
+    std::vector<std::uint32_t> warned;
     bool deleted = true;
     while (deleted) {
         deleted = false;
@@ -120,6 +121,8 @@ void migrate_allowances(DbfTable& lev, DbfTable& sz, Messenger& msg, OpenReport&
             const double sorsz = lev.number(r, "sorsz");
             const auto emp = sz.locate({{"adojel", adojel}, {"sorsz", sorsz}});
             if (!emp) {
+                if (std::find(warned.begin(), warned.end(), r) != warned.end()) continue;
+                warned.push_back(r);
                 msg.warning("A(z) „" + m + "” módosító nem vihető át: a(z) " + adojel + " adóazonosító jelű dolgozó " +
                             format_fixed(sorsz, 0) + ". jogviszonya nem található. A módosító megmaradt.");
                 continue;

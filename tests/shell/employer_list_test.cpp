@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/messages.hpp"
+#include "shell/employer_list.hpp"
+#include "shell/ini_file.hpp"
+#include "shell/workdir.hpp"
+#include "store/file_io.hpp"
+#include "test_support.hpp"
+
+using namespace ber;
+using namespace ber::shell;
+
+TEST(Cegbeolvas, ListsEmployerDirectoriesWithTheirNames) {
+    test::TempDir wd;
+    EXPECT_TRUE(cegbeolvas(wd.path()).empty());
+    create_employer(wd.path(), "b_ceg", {"Béta Bt.", "12345676-2-41"});
+    create_employer(wd.path(), "a_ceg", {"Alfa Kft.", "10000001-2-41"});
+    std::filesystem::create_directories(wd / "nem_ceg");
+    std::filesystem::create_directories(wd / "regi");
+    std::ofstream(wd / "regi" / "SZEMELY.DBF") << "";  // an old directory without ber1.ini still counts
+    const auto list = cegbeolvas(wd.path());
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].name, "Alfa Kft.");
+    EXPECT_EQ(list[1].name, "Béta Bt.");
+    EXPECT_EQ(list[2].name, "regi") << "without ber1.ini the folder name is shown";
+    EXPECT_TRUE(list[0].directory.is_absolute());
+    // The working directory itself comes first when it is an employer's.
+    IniFile(wd / "ber1.ini").ini_beszur("[CEG ADATOK]", "név1=", "Saját");
+    EXPECT_EQ(cegbeolvas(wd.path()).front().name, "Saját");
+}
+
+TEST(CreateEmployer, ChecksBeforeCreatingAnything) {
+    test::TempDir wd;
+    EXPECT_THROW(create_employer(wd.path(), "x", {"X Kft.", "12345678-1-12"}), Refusal);
+    EXPECT_THROW(create_employer(wd.path(), "x", {"  ", "12345676-2-41"}), Refusal);
+    EXPECT_THROW(create_employer(wd.path(), "x", {"X ✓ Kft.", "12345676-2-41"}), Refusal);
+    EXPECT_FALSE(std::filesystem::exists(wd / "x"));
+    const auto dir = create_employer(wd.path(), "x", {"X Kft.", "12345676-2-41"});
+    EXPECT_THROW(create_employer(wd.path(), "x", {"Y Kft.", "12345676-2-41"}), Refusal);
+    for (const char* t : {"szemely.dbf", "gyerekek.dbf", "levonaso.dbf", "doku.dbf", "csoporto.dbf", "alt_adat.dbf",
+                          "tb26.dbf", "havimunk.dbf", "eseti26.dbf", "bejelento.dbf", "ber1.ini"})
+        EXPECT_TRUE(std::filesystem::exists(dir / t)) << t;
+    EXPECT_TRUE(std::filesystem::exists(wd / "bejelento.dbf")) << "the working directory gets the template";
+    EXPECT_EQ(IniFile(dir / "ber1.ini").ini_beolvas("[CEG ADATOK]", "adószám"), "12345676-2-41");
+}

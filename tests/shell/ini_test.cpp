@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/messages.hpp"
+#include "common/text.hpp"
+#include "shell/ini_file.hpp"
+#include "store/file_io.hpp"
+#include "test_support.hpp"
+
+using namespace ber;
+using namespace ber::shell;
+
+namespace {
+void write_cp1250(const std::filesystem::path& p, const std::string& utf8) {
+    std::ofstream(p, std::ios::binary) << utf8_to_cp1250(utf8);
+}
+std::string read_utf8(const std::filesystem::path& p) { return cp1250_to_utf8(store::read_file(p)); }
+}  // namespace
+
+TEST(IniRead, PrefixRulesOfTheConfigurationFile) {
+    const std::vector<std::string> l = {
+        ";",
+        "[CEG ADATOK]",
+        "név1=Első Kft.",
+        "név1=Második",           // a repeated key: the first wins
+        "adószám=12345676-2-41 ",  // trailing blank trimmed
+        "[BEALLITASOK]",
+        "KIVA=I",                  // in another section: not read for [CEG ADATOK]
+        "hosszú=" + std::string(90, 'x'),
+        "[CEG ADATOK]",
+        "KIVA=N",                  // a repeated section matches again and overrides
+        "ures",                    // a key line without "=" has no value
+    };
+    EXPECT_EQ(ini_read_lines(l, "[CEG ADATOK]", "név1"), "Első Kft.");
+    EXPECT_EQ(ini_read_lines(l, "[CEG ADATOK]", "név"), "Első Kft.") << "prefix match of the key";
+    EXPECT_EQ(ini_read_lines(l, "[CEG ADATOK]", "adószám"), "12345676-2-41");
+    EXPECT_EQ(ini_read_lines(l, "[CEG ADATOK]", "KIVA"), "N");
+    EXPECT_EQ(ini_read_lines(l, "[BEALLITASOK]", "KIVA"), "I");
+    EXPECT_EQ(ini_read_lines(l, "[BEALLITASOK]", "hosszú"), std::string(80, 'x')) << "cut to 80 characters";
+    EXPECT_EQ(ini_read_lines(l, "[CEG ADATOK]", "kiva"), "") << "case-sensitive";
+    EXPECT_EQ(ini_read_lines(l, "[CEG ADATOK]", "ures"), "");
+    EXPECT_EQ(ini_read_lines(l, "[UGYINTEZO]", "név"), "");
+}
+
+TEST(IniWrite, ReplacesInsertsAndAppendsSections) {
+    std::vector<std::string> l = {";", "[CEG ADATOK]", "KIVA=I", "név1=A", "KIVA=I", "[BEALLITASOK]", "NAV export=x"};
+    ini_write_lines(l, "[CEG ADATOK]", "KIVA=", "N");  // both occurrences
+    EXPECT_EQ(l[2], "KIVA=N");
+    EXPECT_EQ(l[4], "KIVA=N");
+    ini_write_lines(l, "[BEALLITASOK]", "fiz.ünnep=", "I");  // new key: right after its section line
+    EXPECT_EQ(l[6], "fiz.ünnep=I");
+    EXPECT_EQ(l[7], "NAV export=x");
+    EXPECT_EQ(l.back(), "");
+    ini_write_lines(l, "[LOGO]", "méret=", "50");  // new section at the end
+    EXPECT_EQ(std::vector<std::string>(l.end() - 3, l.end()), (std::vector<std::string>{"", "[LOGO]", "méret=50"}));
+    // A key of another section is left alone.
+    std::vector<std::string> m = {"[A]", "k=1", "[B]", "x=2"};
+    ini_write_lines(m, "[B]", "k=", "9");
+    EXPECT_EQ(m[1], "k=1");
+    EXPECT_EQ(ini_read_lines(m, "[B]", "k"), "9");
+}
+
+TEST(IniFile, CreatesTheFileInCodePage1250WithCrLf) {
+    test::TempDir dir;
+    IniFile ini(dir / "ber1.ini");
+    EXPECT_EQ(ini.ini_beolvas("[CEG ADATOK]", "név1"), "") << "a missing file reads as empty";
+    ini.ini_beszur("[CEG ADATOK]", "név1=", "Őrség Bt.");
+    EXPECT_EQ(store::read_file(dir / "ber1.ini"), std::string(";\r\n\r\n[CEG ADATOK]\r\nn\xE9v1=\xD5rs\xE9g Bt.\r\n"));
+    EXPECT_EQ(ini.ini_beolvas("[CEG ADATOK]", "név1"), "Őrség Bt.") << "a write is seen by the next read";
+    // Refused values change nothing.
+    EXPECT_THROW(ini.ini_beszur("[CEG ADATOK]", "név1=", "x\r\n[BEALLITASOK]"), Refusal);
+    EXPECT_THROW(ini.ini_beszur("[CEG ADATOK]", "név1=", "✓"), Refusal);
+    EXPECT_EQ(ini.ini_beolvas("[CEG ADATOK]", "név1"), "Őrség Bt.");
+}
+
+TEST(IniFile, OddBytesAndLinesDoNotBreakReading) {
+    test::TempDir dir;
+    using namespace std::string_literals;  // the text holds a NUL byte
+    std::string odd = "\xEF\xBB\xBF;\n[CEG ADATOK]\rnév1\n=\n\x00\x81\x98=x\r\n"s;
+    odd.append("adószám=1\r\n");
+    std::ofstream(dir / "ber1.ini", std::ios::binary) << odd;
+    IniFile ini(dir / "ber1.ini");
+    EXPECT_EQ(ini.ini_beolvas("[CEG ADATOK]", "név1"), "");
+    EXPECT_NO_THROW(ini.ini_beszur("[CEG ADATOK]", "KIVA=", "N"));
+    EXPECT_EQ(ini.ini_beolvas("[CEG ADATOK]", "KIVA"), "N");
+    EXPECT_NE(store::read_file(dir / "ber1.ini").find("\x81\x98=x"), std::string::npos) << "bytes kept";
+}
+
+TEST(WorkdirPrinter, LastNyomtatoLineCharacters10To39) {
+    test::TempDir dir;
+    EXPECT_EQ(workdir_printer(dir.path()), "");
+    write_cp1250(dir / "BER1.INI",
+                 "nyomtató=Első nyomtató\r\n[X]\r\nnyomtató=  HP LaserJet 1020 a folyosón, a hosszú név vége\r\n");
+    EXPECT_EQ(workdir_printer(dir.path()), "HP LaserJet 1020 a folyosón,");
+    (void)read_utf8;
+}
+
+TEST(Adoszam, CheckDigitAndForms) {
+    const struct { const char* text; int code; } cases[] = {
+        {"12345676-1-12", 4}, {"12345678-1-12", 3}, {"12345676112", 4}, {"", 1}, {"     ", 1},
+        {"1234567611", 3},    {"12345676/1/12", 3}, {"12345670-2-41", 3},
+        {"10000001-2-41", 4}, {"10000008-2-41", 3},  // s = 9·1 = 9, so c = 1
+        {"00000000-1-11", 4},                         // sum 0: c = 10, eighth must be 0
+        {"1234567a-1-12", 3}, {"12345676-1-1x", 4},  // only the hyphens are checked in the tail
+    };
+    for (const auto& c : cases) EXPECT_EQ(adoszam(c.text), c.code) << "„" << c.text << "”";
+}

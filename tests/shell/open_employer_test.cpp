@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "common/compounds.hpp"
+#include "common/text.hpp"
+#include "shell/ini_file.hpp"
+#include "shell/open_employer.hpp"
+#include "shell/workdir.hpp"
+#include "store/alkalm_file.hpp"
+#include "store/catalogue.hpp"
+#include "store/data_dir.hpp"
+#include "test_support.hpp"
+
+using namespace ber;
+using namespace ber::shell;
+using namespace ber::store;
+
+namespace {
+
+// The catalogue fields of a table without the named ones: the shape an
+// older version of the program left.
+std::vector<FieldSpec> without(TableId id, std::initializer_list<const char*> drop) {
+    std::vector<FieldSpec> out;
+    for (const auto& f : table_def(id).fields) {
+        bool skip = false;
+        for (const char* d : drop) skip = skip || iequals_ascii(f.name, d);
+        if (!skip) out.push_back(f);
+    }
+    return out;
+}
+
+struct Fixture {
+    test::TempDir work;
+    std::filesystem::path data = work / "ceg";
+
+    Fixture() {
+        std::filesystem::create_directories(data);
+        prepare_workdir(work.path());
+    }
+
+    EmployerContext context() const {
+        EmployerContext c;
+        c.munka_konyvtar = work.path();
+        c.adat_konyvtar = data;
+        return c;
+    }
+
+    std::map<std::string, std::string> snapshot() const {
+        std::map<std::string, std::string> m;
+        for (const auto& e : std::filesystem::directory_iterator(data))
+            if (e.path().filename() != kLockFileName) m[e.path().filename().string()] = read_file(e.path());
+        return m;
+    }
+};
+
+struct OldEmployee {
+    const char* adojel;
+    int sorsz;  // 0: the table has no sorsz field
+    const char* csaladi;
+    double atalany;
+    const char* szjament;
+};
+
+void write_old_directory(const Fixture& f, const std::vector<OldEmployee>& emps,
+                         const std::vector<std::pair<std::string, std::string>>& modifiers, bool with_sorsz) {
+    DataDir d(f.data);
+    DbfTable& sz = d.create_table("szemely.dbf", DbfTable::empty_image(with_sorsz ? table_def(TableId::Szemely).fields
+                                                                                 : without(TableId::Szemely, {"sorsz"})));
+    for (const auto& e : emps) {
+        const auto r = sz.append();
+        sz.set_text(r, "adojel", e.adojel);
+        if (with_sorsz) sz.set_number(r, "sorsz", e.sorsz);
+        sz.set_text(r, "nev", join_name({e.csaladi, "Éva", ""}));
+        sz.set_number(r, "atalany", e.atalany);
+        sz.set_text(r, "szjament", e.szjament);
+    }
+    DbfTable& lev = d.create_table("levonaso.dbf", DbfTable::empty_image(with_sorsz ? table_def(TableId::Levonaso).fields
+                                                                                   : without(TableId::Levonaso, {"sorsz"})));
+    for (const auto& [adojel, name] : modifiers) {
+        const auto r = lev.append();
+        lev.set_text(r, "adojel", adojel.substr(0, 10));
+        if (with_sorsz) lev.set_number(r, "sorsz", adojel.size() > 11 ? std::stoi(adojel.substr(11)) : 1);
+        lev.set_text(r, "megnevezes", name);
+    }
+    d.create_table("gyerekek.dbf", DbfTable::empty_image(without(TableId::Gyerekek, {"sorsz"})));
+    d.create_table("tb26.dbf", DbfTable::empty_image(without(TableId::Tb, {"sorsz"})));
+    DbfTable& cs = d.create_table("csoporto.dbf", template_image(TableId::Csoporto));
+    const auto r = cs.append();
+    cs.set_number(r, "kod", 7);
+    cs.set_text(r, "megnevezes", "Prémium");
+    d.commit();
+}
+
+}  // namespace
+
+TEST(FileNyitasok, UpgradesAnOlderDirectory) {
+    Fixture f;
+    write_old_directory(f,
+                        {{"8000000001", 0, "Őri", 40, "I"},
+                         {"8000000002", 0, "Űrös", 0, ""},
+                         {"8000000003", 0, "Áb", 80, "N"},
+                         {"8000000004", 0, "Cs", 0, "x"},
+                         {"8000000005", 0, "Dé", 45, "3"}},
+                        {{"8000000002", "25 év alatti kedv."},
+                         {"8000000003", "Szakszervezeti tagdíj"},
+                         {"8000000004", "25 év alatti kedv."},
+                         {"8000000005", "30 év alatti kedv."}},
+                        false);
+    IniFile(f.data / "ber1.ini").save_lines({";", "[CEG ADATOK]", "név1=Próba Kft.", "ir_szám=9021", "város=Győr",
+                                             "közter név=Árpád", "közter jelleg=út", "házszám=5",
+                                             "adószám=12345676-2-41"});
+    std::ofstream(f.data / "SZEMELY.MDX") << "stale index";
+
+    auto ctx = f.context();
+    RecordingMessenger msg;
+    const OpenReport rep = file_nyitasok(ctx, msg);
+    EXPECT_TRUE(msg.log().empty());
+    EXPECT_FALSE(rep.changes.empty());
+    ctx.data.reset();
+
+    const DbfTable sz = DbfTable::load(f.data / "szemely.dbf");
+    ASSERT_TRUE(sz.has_field("sorsz"));
+    const struct { double atalany; const char* szjament; } want[] = {
+        {45, "1"}, {0, "2"}, {80, "0"}, {0, "2"}, {45, "3"}};
+    for (std::size_t r = 0; r < 5; ++r) {
+        EXPECT_EQ(sz.number(r, "sorsz"), 1) << r;
+        EXPECT_EQ(sz.number(r, "atalany"), want[r].atalany) << r;
+        EXPECT_EQ(sz.text(r, "szjament"), want[r].szjament) << r;
+    }
+    EXPECT_EQ(split_name(sz.text(0, "nev")).csaladi, "Őri") << "the other values are kept";
+    EXPECT_EQ(sz.language_driver(), 0x22);
+    EXPECT_EQ(sz.production_index_flag(), 0);
+    EXPECT_FALSE(std::filesystem::exists(f.data / "SZEMELY.MDX"));
+
+    const DbfTable lev = DbfTable::load(f.data / "levonaso.dbf");
+    ASSERT_EQ(lev.live().size(), 1u) << "all three allowance modifiers were moved";
+    EXPECT_EQ(lev.text(lev.live()[0], "megnevezes"), "Szakszervezeti tagdíj");
+    EXPECT_EQ(lev.number(lev.live()[0], "sorsz"), 1);
+    for (const char* t : {"gyerekek.dbf", "tb26.dbf"})
+        EXPECT_TRUE(DbfTable::load(f.data / t).has_field("sorsz")) << t;
+
+    const DbfTable cs = DbfTable::load(f.data / "csoporto.dbf");
+    ASSERT_EQ(cs.size(), 3u);
+    EXPECT_EQ(cs.text(1, "megnevezes"), "Lakhatási támogatás");
+    EXPECT_EQ(cs.number(1, "kod"), 8) << "last code + 1";
+    EXPECT_EQ(cs.text(1, "tipus"), "0100000010000000000000");
+    EXPECT_EQ(cs.number(1, "osszeg"), 150000);
+    EXPECT_EQ(cs.text(2, "megnevezes"), "SZÉP kártya/aktív m.");
+    EXPECT_EQ(cs.number(2, "kod"), 9);
+    EXPECT_EQ(cs.text(2, "tipus"), "00000000000000000000") << "stored as written, twenty characters";
+    EXPECT_EQ(cs.number(2, "maximum"), 10000);
+
+    EXPECT_EQ(ctx.ceg_nev, "Próba Kft.");
+    EXPECT_EQ(ctx.ceg_cim1, "9021 Győr");
+    EXPECT_EQ(ctx.ceg_cim2, "Árpád út 5");
+    EXPECT_EQ(ctx.ceg_adoszam, "12345676241");
+    EXPECT_EQ(ctx.ablak_cim, "bér26 (Próba Kft.)");
+    EXPECT_EQ(ctx.eseti_tol, (Date{2026, 1, 1}));
+    EXPECT_EQ(ctx.eseti_ig, (Date{2026, 12, 31}));
+    ASSERT_EQ(ctx.bermodosito_lista.size(), 3u);
+    EXPECT_EQ(ctx.bermodosito_lista[0].kod, 7);
+    EXPECT_EQ(IniFile(f.data / "ber1.ini").ini_beolvas("[CEG ADATOK]", "KIVA"), "N");
+
+    // A second opening finds nothing to do and writes nothing.
+    const auto before = f.snapshot();
+    auto again = f.context();
+    EXPECT_TRUE(file_nyitasok(again, msg).changes.empty());
+    again.data.reset();
+    EXPECT_EQ(f.snapshot(), before);
+}
+
+TEST(FileNyitasok, AllowanceGoesToTheModifiersOwnRelationship) {
+    Fixture f;
+    write_old_directory(f,
+                        {{"8000000001", 1, "Kettős", 0, "0"}, {"8000000001", 2, "Kettős", 0, "0"}},
+                        {{"8000000001/2", "25 év alatti kedv."}, {"8000000001/3", "30 év alatti kedv."}}, true);
+    IniFile(f.data / "ber1.ini").ini_beszur("[CEG ADATOK]", "KIVA=", "I");
+    auto ctx = f.context();
+    RecordingMessenger msg;
+    file_nyitasok(ctx, msg);
+    ctx.data.reset();
+    const DbfTable sz = DbfTable::load(f.data / "szemely.dbf");
+    EXPECT_EQ(sz.text(0, "szjament"), "0") << "relationship 1 keeps its choice";
+    EXPECT_EQ(sz.text(1, "szjament"), "2");
+    // The modifier of a relationship that does not exist stays, with a warning.
+    const DbfTable lev = DbfTable::load(f.data / "levonaso.dbf");
+    ASSERT_EQ(lev.live().size(), 1u);
+    EXPECT_EQ(lev.text(lev.live()[0], "megnevezes"), "30 év alatti kedv.");
+    ASSERT_EQ(msg.log().size(), 1u);
+    EXPECT_NE(msg.log()[0].text.find("8000000001"), std::string::npos);
+    EXPECT_EQ(IniFile(f.data / "ber1.ini").ini_beolvas("[CEG ADATOK]", "KIVA"), "I") << "a set KIVA is kept";
+}
+
+TEST(FileNyitasok, DamagedTableStopsBeforeAnyChange) {
+    Fixture f;
+    write_old_directory(f, {{"8000000001", 0, "Őri", 40, "I"}}, {{"8000000001", "25 év alatti kedv."}}, false);
+    IniFile(f.data / "ber1.ini").ini_beszur("[CEG ADATOK]", "név1=", "Sérült Kft.");
+    {
+        // Garbage in the atalany field of the only employee.
+        DbfTable sz = DbfTable::load(f.data / "szemely.dbf");
+        std::string img = read_file(f.data / "szemely.dbf");
+        const auto& fld = sz.field("atalany");
+        // Record 0 starts right after the header.
+        const std::size_t header_len = 32 + 32 * sz.fields().size() + 1;
+        img.replace(header_len + static_cast<std::size_t>(fld.offset), 2, "?!");
+        std::ofstream(f.data / "szemely.dbf", std::ios::binary | std::ios::trunc) << img;
+    }
+    const auto before = f.snapshot();
+    auto ctx = f.context();
+    RecordingMessenger msg;
+    try {
+        file_nyitasok(ctx, msg);
+        FAIL() << "a damaged table was opened";
+    } catch (const DbfError& e) {
+        EXPECT_NE(std::string(e.what()).find("szemely.dbf"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(f.snapshot(), before);
+    EXPECT_FALSE(ctx.data) << "the directory is released";
+    EXPECT_NO_THROW(DataDir{f.data});
+}
+
+TEST(FileNyitasok, WithoutBer1IniOpensWithoutIdentityOrUpgrades) {
+    Fixture f;
+    write_old_directory(f, {{"8000000001", 0, "Őri", 40, "I"}}, {}, false);
+    auto ctx = f.context();
+    RecordingMessenger msg;
+    file_nyitasok(ctx, msg);
+    EXPECT_EQ(ctx.ablak_cim, "bér26 ()");
+    ctx.data.reset();
+    EXPECT_FALSE(DbfTable::load(f.data / "szemely.dbf").has_field("sorsz"));
+    EXPECT_FALSE(std::filesystem::exists(f.data / "ber1.ini")) << "opening does not turn a folder into an employer";
+    EXPECT_TRUE(std::filesystem::exists(f.data / "bejelento.dbf")) << "the registration table is copied";
+}
+
+TEST(FileNyitasok, RegistrationTemplateArrivesEmptyWithoutIndex) {
+    Fixture f;
+    {
+        DataDir w(f.work.path());
+        DbfTable& t = w.table("bejelento.dbf");
+        t.set_text(t.append(), "nev", "Minta Ádám");
+        t.set_production_index_flag(1);
+        w.commit();
+    }
+    IniFile(f.data / "ber1.ini").ini_beszur("[CEG ADATOK]", "név1=", "X");
+    auto ctx = f.context();
+    RecordingMessenger msg;
+    file_nyitasok(ctx, msg);
+    ctx.data.reset();
+    const DbfTable b = DbfTable::load(f.data / "bejelento.dbf");
+    EXPECT_EQ(b.size(), 0u);
+    EXPECT_EQ(b.production_index_flag(), 0);
+    EXPECT_TRUE(b.has_field("jogv_kod"));
+}
+
+TEST(FileNyitasok, EmploymentTypeFileIsCompleted) {
+    Fixture f;
+    IniFile(f.data / "ber1.ini").ini_beszur("[CEG ADATOK]", "név1=", "X");
+    RecordingMessenger msg;
+    auto open = [&] {
+        auto ctx = f.context();
+        file_nyitasok(ctx, msg);
+    };
+    // Neither file: the delivered one goes to the working directory.
+    open();
+    const auto delivered = load_alkalm_lines(f.work / "alkalm.26");
+    ASSERT_TRUE(delivered);
+    EXPECT_EQ(*delivered, delivered_alkalm_lines());
+
+    // A program-wide file without code 120 gets the line.
+    const std::string line20 = format_alkalm_line({"munkaviszony", "20", "0", "13.0", "18.5", "N", "I"});
+    save_alkalm_lines(f.work / "alkalm.26", {";saját", line20});
+    open();
+    EXPECT_EQ(*load_alkalm_lines(f.work / "alkalm.26"),
+              (std::vector<std::string>{";saját", line20, kAlkalm120Line}));
+
+    // The employer's own file replaces the program-wide one, so it is completed too.
+    save_alkalm_lines(f.data / "ALKALM.26", {line20});
+    open();
+    EXPECT_EQ(*load_alkalm_lines(f.data / "ALKALM.26"), (std::vector<std::string>{line20, kAlkalm120Line}));
+
+    // A short line: reported, and the file is left as it is.
+    save_alkalm_lines(f.data / "ALKALM.26", {line20, "rövid sor"});
+    const std::string before = read_file(f.data / "ALKALM.26");
+    msg.clear();
+    open();
+    EXPECT_EQ(read_file(f.data / "ALKALM.26"), before);
+    ASSERT_EQ(msg.log().size(), 1u);
+    EXPECT_NE(msg.log()[0].text.find("2. sora"), std::string::npos) << msg.log()[0].text;
+}
+
+TEST(FileNyitasok, SecondWriterIsRefusedButMayRead) {
+    Fixture f;
+    write_old_directory(f, {{"8000000001", 0, "Őri", 40, "I"}}, {}, false);
+    IniFile(f.data / "ber1.ini").ini_beszur("[CEG ADATOK]", "név1=", "Zárt Kft.");
+    auto first = f.context();
+    RecordingMessenger msg;
+    file_nyitasok(first, msg);
+    auto second = f.context();
+    EXPECT_THROW(file_nyitasok(second, msg), LockedError);
+    auto reader = f.context();
+    const auto rep = file_nyitasok(reader, msg, {.read_only = true});
+    EXPECT_TRUE(rep.read_only);
+    EXPECT_EQ(reader.ceg_nev, "Zárt Kft.");
+}

@@ -1,0 +1,72 @@
+// Kills a writer process at random moments, many times, and checks after
+// every kill that both tables open and hold one whole committed state.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "store/data_dir.hpp"
+#include "test_support.hpp"
+
+using namespace ber::store;
+
+namespace {
+
+constexpr int kBase = 50;
+
+void make_tables(const std::filesystem::path& dir) {
+    DataDir d(dir);
+    DbfTable& a = d.create_table("a.dbf", DbfTable::empty_image({{"VAL", FieldType::Numeric, 8, 0},
+                                                                 {"PAD", FieldType::Character, 40, 0}}));
+    for (int i = 0; i < kBase; ++i) a.set_number(a.append(), "val", 0);
+    DbfTable& b = d.create_table("b.dbf", DbfTable::empty_image({{"VAL", FieldType::Numeric, 8, 0},
+                                                                 {"NOTE", FieldType::Character, 30, 0}}));
+    b.set_number(b.append(), "val", 0);
+    d.commit();
+}
+
+}  // namespace
+
+TEST(CrashSafety, KilledWriterLeavesOneWholeCommittedState) {
+    ber::test::TempDir dir;
+    make_tables(dir.path());
+    std::mt19937 rng(20261215);
+    std::uniform_int_distribution<int> delay_us(200, 20000);
+    double last = 0;
+    int recovered = 0;
+    const int kRounds = 150;
+    for (int round = 0; round < kRounds; ++round) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Quiet child: its output is not needed.
+            std::freopen("/dev/null", "w", stdout);
+            execl(CRASH_WRITER, CRASH_WRITER, dir.path().c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own: " << status;
+
+        DataDir d(dir.path());  // recovers an interrupted commit
+        recovered += d.recovered() ? 1 : 0;
+        const DbfTable& a = d.table("a.dbf");
+        const DbfTable& b = d.table("b.dbf");
+        ASSERT_NO_THROW(a.validate());
+        ASSERT_NO_THROW(b.validate());
+        const double n = b.number(0, "val");
+        ASSERT_GE(n, last) << "a committed state was lost";
+        ASSERT_EQ(a.size(), static_cast<std::size_t>(kBase + n)) << "round " << round;
+        for (std::size_t r = 0; r < a.size(); ++r) ASSERT_EQ(a.number(r, "val"), n) << "round " << round << " record " << r;
+        ASSERT_EQ(std::filesystem::file_size(dir / "a.dbf"), a.image().size() + 1) << "header and file size agree";
+        last = n;
+    }
+    EXPECT_GT(last, kRounds) << "the writer made progress";
+    std::printf("commits: %.0f, kills: %d, interrupted commits rolled forward: %d\n", last, kRounds, recovered);
+}

@@ -1,0 +1,30 @@
+// A writer for the crash test: commits forever, each commit changing two
+// tables together, until it is killed. Every commit n sets VAL = n in every
+// record of a.dbf, appends one more record with VAL = n, and sets the single
+// record of b.dbf to n. So in any committed state all records of a.dbf and
+// the record of b.dbf hold the same n, and a.dbf holds base + n records.
+#include <cstdio>
+#include <string>
+
+#include "store/data_dir.hpp"
+
+using namespace ber::store;
+
+int main(int argc, char** argv) {
+    if (argc != 2) return 2;
+    const std::string dir = argv[1];
+    DataDir d(dir);
+    for (;;) {
+        DbfTable& a = d.table("a.dbf");
+        DbfTable& b = d.table("b.dbf");
+        const double n = b.number(0, "val") + 1;
+        for (std::size_t r = 0; r < a.size(); ++r) a.set_number(r, "val", n);
+        a.set_number(a.append(), "val", n);
+        b.set_number(0, "val", n);
+        // A whole-file rewrite now and then, as an upgrade does.
+        if (static_cast<long>(n) % 7 == 0) b.set_text(0, "note", std::string(static_cast<std::size_t>(n) % 30, 'x'));
+        d.commit();
+        std::printf("%ld\n", static_cast<long>(n));
+        std::fflush(stdout);
+    }
+}

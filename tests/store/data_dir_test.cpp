@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "store/catalogue.hpp"
+#include "store/data_dir.hpp"
+#include "store/journal.hpp"
+#include "test_support.hpp"
+
+using namespace ber;
+using namespace ber::store;
+
+namespace {
+
+void make_table(const std::filesystem::path& dir, const std::string& name, int rows) {
+    DataDir d(dir);
+    DbfTable& t = d.create_table(name, template_image(TableId::Csoporto));
+    for (int i = 0; i < rows; ++i) {
+        const auto r = t.append();
+        t.set_number(r, "kod", i + 1);
+        t.set_text(r, "megnevezes", "tétel " + std::to_string(i + 1));
+    }
+    d.commit();
+}
+
+struct CrashAt {
+    static inline const char* stage = nullptr;
+    static void hook(const char* s) {
+        if (stage && std::string(s) == stage) throw std::runtime_error("simulated crash");
+    }
+};
+
+}  // namespace
+
+TEST(DataDir, FindsTablesWhateverTheCaseOfTheirNames) {
+    test::TempDir dir;
+    make_table(dir.path(), "CSOPORTO.DBF", 2);
+    DataDir d(dir.path());
+    EXPECT_TRUE(d.exists("csoporto.dbf"));
+    DbfTable& t = d.table("csoporto.dbf");
+    t.set_text(0, "megnevezes", "új");
+    d.commit();
+    EXPECT_FALSE(std::filesystem::exists(dir / "csoporto.dbf")) << "writes go to the existing file";
+    EXPECT_EQ(DbfTable::load(dir / "CSOPORTO.DBF").text(0, "megnevezes"), "új");
+}
+
+TEST(DataDir, OneWriterPerDirectory) {
+    test::TempDir dir;
+    DataDir first(dir.path());
+    EXPECT_THROW(DataDir second(dir.path()), LockedError);
+    DataDir reader(dir.path(), DataDir::Mode::ReadOnly);
+    EXPECT_TRUE(reader.read_only());
+    EXPECT_THROW(reader.replace_file("x.txt", "x"), Refusal);
+}
+
+TEST(DataDir, RollbackForgetsEverything) {
+    test::TempDir dir;
+    make_table(dir.path(), "csoporto.dbf", 2);
+    DataDir d(dir.path());
+    d.table("csoporto.dbf").set_text(0, "megnevezes", "változott");
+    d.table("csoporto.dbf").append();
+    d.rollback();
+    EXPECT_EQ(d.table("csoporto.dbf").text(0, "megnevezes"), "tétel 1");
+    EXPECT_EQ(d.table("csoporto.dbf").size(), 2u);
+}
+
+TEST(DataDir, CommitOfSeveralTablesIsAllOrNothing) {
+    test::TempDir dir;
+    make_table(dir.path(), "a.dbf", 3);
+    make_table(dir.path(), "b.dbf", 3);
+    set_commit_hook(&CrashAt::hook);
+    // Killed after the journal was written: the next opening finishes it.
+    CrashAt::stage = "journal-written";
+    {
+        DataDir d(dir.path());
+        d.table("a.dbf").set_text(1, "megnevezes", "A új");
+        d.table("b.dbf").set_text(0, "megnevezes", "B új");
+        EXPECT_THROW(d.commit(), std::runtime_error);
+    }
+    CrashAt::stage = nullptr;
+    EXPECT_EQ(DbfTable::load(dir / "a.dbf").text(1, "megnevezes"), "tétel 2") << "nothing applied before recovery";
+    {
+        DataDir d(dir.path());
+        EXPECT_TRUE(d.recovered());
+        EXPECT_EQ(d.table("a.dbf").text(1, "megnevezes"), "A új");
+        EXPECT_EQ(d.table("b.dbf").text(0, "megnevezes"), "B új");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / kJournalFileName));
+    set_commit_hook(nullptr);
+}
+
+TEST(DataDir, TornJournalIsDiscarded) {
+    test::TempDir dir;
+    make_table(dir.path(), "a.dbf", 2);
+    const std::string before = read_file(dir / "a.dbf");
+    const std::string journal =
+        encode_journal({{JournalEntry::Op::Write, "a.dbf", 40, std::string(100, 'X')}});
+    std::ofstream(dir / kJournalFileName, std::ios::binary) << journal.substr(0, journal.size() - 5);
+    DataDir d(dir.path());
+    EXPECT_FALSE(d.recovered());
+    EXPECT_EQ(read_file(dir / "a.dbf"), before);
+    EXPECT_FALSE(std::filesystem::exists(dir / kJournalFileName));
+}
+
+TEST(Journal, RefusesNamesOutsideTheDirectory) {
+    for (const char* name : {"../x.dbf", "/etc/passwd", "a\\b.dbf", ".."}) {
+        const std::string j = encode_journal({{JournalEntry::Op::Replace, name, 0, "x"}});
+        EXPECT_FALSE(decode_journal(j)) << name;
+    }
+    const auto ok = decode_journal(encode_journal({{JournalEntry::Op::SetSize, "a.dbf", 99, ""}}));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->at(0).offset, 99u);
+}
+
+TEST(DataDir, ChangingATableWithAProductionIndexDropsTheIndex) {
+    test::TempDir dir;
+    make_table(dir.path(), "levonaso.dbf", 1);
+    {
+        std::fstream f(dir / "levonaso.dbf", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(28);
+        f.put('\x01');
+    }
+    std::ofstream(dir / "LEVONASO.MDX") << "index";
+    {
+        DataDir d(dir.path());
+        d.table("levonaso.dbf");
+        d.commit();  // nothing changed: the index stays
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "LEVONASO.MDX"));
+    {
+        DataDir d(dir.path());
+        d.table("levonaso.dbf").append();
+        d.commit();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "LEVONASO.MDX"));
+    EXPECT_EQ(DbfTable::load(dir / "levonaso.dbf").production_index_flag(), 0);
+}

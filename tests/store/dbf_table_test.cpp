@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/text.hpp"
+#include "store/catalogue.hpp"
+#include "store/data_dir.hpp"
+#include "store/dbf_table.hpp"
+#include "test_support.hpp"
+
+using namespace ber;
+using namespace ber::store;
+
+namespace {
+
+std::vector<FieldSpec> small_fields() {
+    return {{"NEV", FieldType::Character, 10, 0},
+            {"OSSZEG", FieldType::Numeric, 8, 2},
+            {"DARAB", FieldType::Numeric, 3, 0},
+            {"DATUM", FieldType::Date, 8, 0},
+            {"AKTIV", FieldType::Logical, 1, 0}};
+}
+
+DbfTable small_table(int rows) {
+    DbfTable t = DbfTable::parse("proba.dbf", DbfTable::empty_image(small_fields()));
+    for (int i = 0; i < rows; ++i) {
+        const auto r = t.append();
+        t.set_text(r, "nev", "név" + std::to_string(i));
+        t.set_number(r, "osszeg", i * 1.25);
+        t.set_number(r, "darab", i);
+    }
+    return t;
+}
+
+void write(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST(DbfTable, ValuesRoundTripThroughTheFile) {
+    test::TempDir dir;
+    {
+        DataDir d(dir.path());
+        DbfTable& t = d.create_table("proba.dbf", DbfTable::empty_image(small_fields()));
+        auto r = t.append();
+        t.set_text(r, "nev", "Őze Ű");
+        t.set_number(r, "osszeg", -1234.5);
+        t.set_number(r, "darab", 7);
+        t.set_date(r, "datum", Date{2026, 3, 1});
+        t.set_logical(r, "aktiv", true);
+        r = t.append();  // a blank record
+        d.commit(Date{2026, 12, 15});
+    }
+    const DbfTable t = DbfTable::load(dir / "proba.dbf");
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t.text(0, "NEV"), "Őze Ű");
+    EXPECT_EQ(t.raw_text(0, "nev"), "Őze Ű     ");
+    EXPECT_EQ(t.number(0, "osszeg"), -1234.5);
+    EXPECT_EQ(t.number(0, "darab"), 7);
+    EXPECT_EQ(t.date(0, "datum"), (Date{2026, 3, 1}));
+    EXPECT_TRUE(t.logical(0, "aktiv"));
+    EXPECT_TRUE(t.is_blank(1, "osszeg"));
+    EXPECT_EQ(t.number(1, "osszeg"), 0);
+    EXPECT_FALSE(t.date(1, "datum"));
+    // Header: count, record length, language driver, end marker, date stamp.
+    const std::string img = read_file(dir / "proba.dbf");
+    EXPECT_EQ(static_cast<unsigned char>(img[4]), 2);
+    EXPECT_EQ(static_cast<unsigned char>(img[29]), 0x22);
+    EXPECT_EQ(img.back(), '\x1A');
+    EXPECT_EQ(static_cast<int>(img[1]), 126);
+    EXPECT_EQ(static_cast<int>(img[2]), 12);
+    EXPECT_EQ(static_cast<int>(img[3]), 15);
+    // Header 32 + 5 descriptors + terminator = 193; OSSZEG follows the flag and NEV.
+    EXPECT_EQ(img.substr(193 + 1 + 10, 8), "-1234.50");
+}
+
+TEST(DbfTable, RefusesValuesThatDoNotFitAndLeavesTheRecordAlone) {
+    DbfTable t = small_table(1);
+    EXPECT_THROW(t.set_text(0, "nev", "tizenegy kar"), FieldValueError);
+    EXPECT_THROW(t.set_text(0, "nev", "ñandú"), FieldValueError);
+    EXPECT_THROW(t.set_number(0, "darab", 1000), FieldValueError);
+    EXPECT_THROW(t.set_number(0, "osszeg", 123456.78), FieldValueError);
+    EXPECT_THROW(t.set_from_text(0, "osszeg", "12,5"), FieldValueError);
+    EXPECT_THROW(t.set_from_text(0, "datum", "2026.02.30."), FieldValueError);
+    EXPECT_EQ(t.text(0, "nev"), "név0");
+    EXPECT_EQ(t.number(0, "darab"), 0);
+    // Trailing blanks do not count against the width; leading ones do.
+    EXPECT_NO_THROW(t.set_text(0, "nev", "tíz karakt   "));
+    EXPECT_EQ(t.raw_text(0, "nev"), "tíz karakt");
+    t.set_text(0, "nev", " 1");
+    EXPECT_EQ(t.text(0, "nev"), " 1");
+    EXPECT_THROW(t.field("nincs"), DbfError);
+}
+
+TEST(DbfTable, DamagedFilesAreNamedAndExplained) {
+    const std::string good = small_table(2).file_image(Date{2026, 1, 1});
+    auto with = [&](std::size_t at, std::string bytes) {
+        std::string s = good;
+        s.replace(at, bytes.size(), bytes);
+        return s;
+    };
+    const struct {
+        const char* what;
+        std::string image;
+    } cases[] = {
+        {"short file", good.substr(0, 20)},
+        {"header length beyond the file", with(8, std::string("\xFF\x7F", 2))},
+        {"descriptors overrunning the header", with(8, std::string("\x30\x00", 2))},
+        {"record count beyond the end", with(4, std::string("\x09\x00\x00\x00", 4))},
+        {"unknown field type", with(32 + 11, "M")},
+        {"not a dBASE file", with(0, "P")},
+        {"records shorter than their fields", with(10, std::string("\x05\x00", 2))},
+    };
+    for (const auto& c : cases) {
+        try {
+            (void)DbfTable::parse("szemely.dbf", c.image);
+            ADD_FAILURE() << c.what << " was accepted";
+        } catch (const DbfError& e) {
+            EXPECT_NE(std::string(e.what()).find("szemely.dbf"), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+    // Garbage in a numeric field is reported when read, and by validate().
+    DbfTable t = DbfTable::parse("szemely.dbf", good);
+    // Header 32 + 5 descriptors + terminator = 193; OSSZEG follows the flag and NEV.
+    const std::string g = with(193 + 1 + 10, "12a45678");
+    DbfTable bad = DbfTable::parse("szemely.dbf", g);
+    EXPECT_THROW(bad.number(0, "osszeg"), DbfError);
+    EXPECT_THROW(bad.validate(), DbfError);
+    EXPECT_NO_THROW(t.validate());
+}
+
+TEST(DbfTable, AddedFieldKeepsEveryRecord) {
+    DbfTable t = small_table(3);
+    t.set_deleted(1, true);
+    t.add_field({"sorsz", FieldType::Numeric, 1, 0});
+    ASSERT_TRUE(t.has_field("SORSZ"));
+    ASSERT_EQ(t.size(), 3u);
+    for (std::size_t r = 0; r < 3; ++r) {
+        EXPECT_EQ(t.text(r, "nev"), "név" + std::to_string(r));
+        EXPECT_EQ(t.number(r, "osszeg"), r * 1.25);
+        EXPECT_TRUE(t.is_blank(r, "sorsz"));
+    }
+    EXPECT_TRUE(t.is_deleted(1));
+    EXPECT_TRUE(t.patch(Date{2026, 1, 1}).whole_file);
+}
+
+TEST(DbfTable, PostingOneRecordWritesOnlyThatRecord) {
+    test::TempDir dir;
+    {
+        DataDir d(dir.path());
+        DbfTable& t = d.create_table("nagy.dbf", template_image(TableId::Szemely));
+        for (int i = 0; i < 2000; ++i) t.set_text(t.append(), "adojel", std::to_string(8000000000LL + i));
+        d.commit();
+    }
+    DataDir d(dir.path());
+    DbfTable& t = d.table("nagy.dbf");
+    t.set_number(1500, "alapber", 450000);
+    const TablePatch p = t.patch(Date{2026, 1, 1});
+    ASSERT_FALSE(p.whole_file);
+    std::size_t bytes = 0;
+    for (const auto& w : p.writes) bytes += w.bytes.size();
+    const std::size_t record = t.file_image(Date{2026, 1, 1}).size() / 2000;
+    EXPECT_LE(bytes, 32 + record + 1);
+    EXPECT_FALSE(p.size);
+    d.commit();
+    EXPECT_EQ(DbfTable::load(dir / "nagy.dbf").number(1500, "alapber"), 450000);
+}
+
+TEST(DbfTable, ZapThenAppendRewritesTheRecordsItReuses) {
+    test::TempDir dir;
+    {
+        DataDir d(dir.path());
+        DbfTable& t = d.create_table("proba.dbf", DbfTable::empty_image(small_fields()));
+        for (int i = 0; i < 3; ++i) t.set_text(t.append(), "nev", "régi");
+        d.commit();
+    }
+    {
+        DataDir d(dir.path());
+        DbfTable& t = d.table("proba.dbf");
+        t.zap();
+        t.append();  // blank: the old bytes must not show through
+        d.commit();
+    }
+    const DbfTable t = DbfTable::load(dir / "proba.dbf");
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t.text(0, "nev"), "");
+    EXPECT_EQ(std::filesystem::file_size(dir / "proba.dbf"), t.image().size() + 1);
+}
+
+TEST(DbfTable, LocateAndOrders) {
+    DbfTable t = DbfTable::parse("proba.dbf", DbfTable::empty_image(small_fields()));
+    const char* names[] = {"Zala", "Ács", "Őry", "Orbán", "Ujj", "Üveges", "abc", "Éva", "Ede"};
+    for (int i = 0; i < 9; ++i) {
+        const auto r = t.append();
+        t.set_text(r, "nev", names[i]);
+        t.set_number(r, "darab", 9 - i);
+    }
+    t.set_deleted(3, true);
+    std::vector<std::string> order;
+    for (auto r : t.ordered("nev")) order.push_back(t.text(r, "nev"));
+    EXPECT_EQ(order, (std::vector<std::string>{"abc", "Ács", "Ede", "Éva", "Őry", "Ujj", "Üveges", "Zala"}));
+    EXPECT_EQ(t.number(t.ordered("darab").front(), "darab"), 1);
+    EXPECT_EQ(t.locate({{"nev", std::string("Őry")}}), 2u);
+    EXPECT_EQ(t.locate({{"nev", std::string("Orbán")}}), std::nullopt) << "deleted records are not found";
+    EXPECT_EQ(t.locate({{"nev", std::string("Éva")}, {"darab", 2.0}}), 7u);
+    EXPECT_EQ(t.locate({{"nev", std::string("Éva")}, {"darab", 3.0}}), std::nullopt);
+    EXPECT_EQ(t.locate({{"nev", std::string("Év")}}), std::nullopt) << "exact, not prefix";
+    // The order follows changes.
+    t.set_text(0, "nev", "Aba");
+    EXPECT_EQ(t.text(t.ordered("nev").front(), "nev"), "Aba");
+}
