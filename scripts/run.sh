@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The README's run command: installs what is missing, builds, creates the demo
+# working directory with a demo employer on first use and opens it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" "$root/build" -DBUILD_TESTING=OFF
+
+cli="$root/build/src/app/ber-cli"
+workdir=${BER_HOME:-"$root/demo"}
+if [ ! -d "$workdir/minta" ]; then
+  "$cli" --workdir "$workdir" employer create minta --name "Minta Kereskedelmi Kft." \
+    --tax-number 12345676-2-41 --irsz 9021 --varos Győr --kozter-nev Árpád --kozter-jelleg út --hazszam 12
+fi
+echo
+"$cli" --workdir "$workdir" --data minta open
+echo
+echo "Munkakönyvtár: $workdir"
+echo "Parancsok: $cli --workdir \"$workdir\" help"
