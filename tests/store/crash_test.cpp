@@ -40,14 +40,23 @@ TEST(CrashSafety, KilledWriterLeavesOneWholeCommittedState) {
     int recovered = 0;
     const int kRounds = 150;
     for (int round = 0; round < kRounds; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            // Quiet child: its output is not needed.
-            std::freopen("/dev/null", "w", stdout);
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            close(fds[1]);
             execl(CRASH_WRITER, CRASH_WRITER, dir.path().c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
+        close(fds[1]);
+        // Start the clock once the writer has committed for the first time, so
+        // a slow start (sanitizers) does not swallow the interval.
+        char ready[8] = {};
+        ASSERT_GT(read(fds[0], ready, sizeof ready - 1), 0) << "the writer did not start";
+        close(fds[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
         kill(pid, SIGKILL);
         int status = 0;

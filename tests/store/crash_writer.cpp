@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     if (argc != 2) return 2;
     const std::string dir = argv[1];
     DataDir d(dir);
+    bool first = true;
     for (;;) {
         DbfTable& a = d.table("a.dbf");
         DbfTable& b = d.table("b.dbf");
@@ -24,7 +25,11 @@ int main(int argc, char** argv) {
         // A whole-file rewrite now and then, as an upgrade does.
         if (static_cast<long>(n) % 7 == 0) b.set_text(0, "note", std::string(static_cast<std::size_t>(n) % 30, 'x'));
         d.commit();
-        std::printf("%ld\n", static_cast<long>(n));
-        std::fflush(stdout);
+        if (first) {
+            // Tell the test we are running; from here it may kill us any time.
+            std::printf("ready\n");
+            std::fflush(stdout);
+            first = false;
+        }
     }
 }
