@@ -4,7 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build" -DBUILD_TESTING=OFF
+cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
+ninja -C "$root/build" ber-cli
 
 cli="$root/build/src/app/ber-cli"
 workdir=${BER_HOME:-"$root/demo"}

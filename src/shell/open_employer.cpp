@@ -250,13 +250,23 @@ OpenReport open_employer(EmployerContext& ctx, Messenger& msg, const OpenOptions
 
     // Read and check every table first: a damaged one stops here, before
     // anything has been changed.
+    // Month files are large and only their structure matters here: their
+    // headers are checked, and they are loaded only when they need a field.
     const auto tables = present_tables(ctx);
+    std::vector<std::pair<std::string, TableId>> lacking;
     for (const auto& [name, id] : tables) {
         if (id == TableId::BerHonap) {
-            (void)dir.table(name);
+            const auto fields = DbfTable::peek_fields(dir.resolve(name));
+            for (const auto& spec : store::table_def(id).fields)
+                if (std::none_of(fields.begin(), fields.end(),
+                                 [&](const store::FieldDef& f) { return iequals_ascii(f.name, spec.name); })) {
+                    lacking.emplace_back(name, id);
+                    break;
+                }
             continue;
         }
         dir.table(name).validate();
+        lacking.emplace_back(name, id);
     }
 
     if (write) {
@@ -297,7 +307,7 @@ OpenReport open_employer(EmployerContext& ctx, Messenger& msg, const OpenOptions
             }
         }
         if (auto* cs = dir.table_if_exists(file(TableId::Csoporto))) seed_catalogue(*cs, rep);
-        for (const auto& [name, id] : tables) upgrade_fields(dir.table(name), id, rep);
+        for (const auto& [name, id] : lacking) upgrade_fields(dir.table(name), id, rep);
         DbfTable* sz = dir.table_if_exists(file(TableId::Szemely));
         if (sz) upgrade_employees(*sz, rep);
         DbfTable* lev = dir.table_if_exists(file(TableId::Levonaso));

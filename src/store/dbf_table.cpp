@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include "common/numbers.hpp"
 #include "common/text.hpp"
@@ -163,6 +164,24 @@ DbfTable DbfTable::parse(std::string file_name, std::string image) {
 
 DbfTable DbfTable::load(const std::filesystem::path& path) {
     return parse(path.filename().string(), read_file(path));
+}
+
+std::vector<FieldDef> DbfTable::peek_fields(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw IoError("A fájl nem olvasható: " + display_path(path));
+    std::string head(kHeaderSize, '\0');
+    in.read(head.data(), kHeaderSize);
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    if (head.size() == kHeaderSize) {
+        const std::size_t header_len = get_u16(head, 8);
+        if (header_len > kHeaderSize) {
+            head.resize(header_len);
+            in.read(head.data() + kHeaderSize, static_cast<std::streamsize>(header_len - kHeaderSize));
+            head.resize(kHeaderSize + static_cast<std::size_t>(in.gcount()));
+        }
+        put_u32(head, 4, 0);  // the records are not read
+    }
+    return parse(path.filename().string(), std::move(head)).fields_;
 }
 
 std::string DbfTable::empty_image(const std::vector<FieldSpec>& fields) {

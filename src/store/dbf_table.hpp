@@ -47,6 +47,10 @@ public:
     // Reads a table file (no lock, no journal: for tables outside an employer
     // directory and for read-only tools).
     static DbfTable load(const std::filesystem::path& path);
+    // The fields of a table file, reading only its header (a large month
+    // file need not be loaded to learn its structure). DbfError when the
+    // header is damaged.
+    static std::vector<FieldDef> peek_fields(const std::filesystem::path& path);
     // The image of an empty table with these fields (dBASE III/IV, no memo,
     // language driver 0x22, no production index).
     static std::string empty_image(const std::vector<FieldSpec>& fields);

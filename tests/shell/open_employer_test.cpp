@@ -112,6 +112,15 @@ TEST(FileNyitasok, UpgradesAnOlderDirectory) {
                                              "közter név=Árpád", "közter jelleg=út", "házszám=5",
                                              "adószám=12345676-2-41"});
     std::ofstream(f.data / "SZEMELY.MDX") << "stale index";
+    {
+        // A stored month from before the tax-code column existed.
+        DataDir d(f.data);
+        DbfTable& m = d.create_table("BER2603P.DBF", DbfTable::empty_image(without(TableId::BerHonap, {"adokod"})));
+        const auto r = m.append();
+        m.set_text(r, "megnevezes", "Őri Éva");
+        m.set_number(r, "kod", 99);
+        d.commit();
+    }
 
     auto ctx = f.context();
     RecordingMessenger msg;
@@ -140,6 +149,10 @@ TEST(FileNyitasok, UpgradesAnOlderDirectory) {
     EXPECT_EQ(lev.number(lev.live()[0], "sorsz"), 1);
     for (const char* t : {"gyerekek.dbf", "tb26.dbf"})
         EXPECT_TRUE(DbfTable::load(f.data / t).has_field("sorsz")) << t;
+    const DbfTable month = DbfTable::load(f.data / "BER2603P.DBF");
+    EXPECT_TRUE(month.has_field("adokod"));
+    EXPECT_EQ(month.text(0, "megnevezes"), "Őri Éva");
+    EXPECT_EQ(month.number(0, "kod"), 99);
 
     const DbfTable cs = DbfTable::load(f.data / "csoporto.dbf");
     ASSERT_EQ(cs.size(), 3u);
