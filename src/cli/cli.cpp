@@ -135,7 +135,8 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
         return kUsage;
     }
     if (!cmd) {
-        const bool asked = argc > 1 && (std::string(argv[argc - 1]) == "help" || std::string(argv[argc - 1]) == "--help");
+        const bool asked = argc == 1 || (!args.words.empty() && args.words[0] == "help") || args.flag("help");
+        if (!asked && !args.words.empty()) err << "ber-cli: ismeretlen parancs: " << args.words[0] << "\n\n";
         print_help(asked ? out : err, cmds);
         return asked ? kOk : kUsage;
     }
