@@ -9,11 +9,11 @@ jobs=$(nproc)
 "$root/scripts/install-deps.sh"
 
 echo "== Build and tests"
-"$root/scripts/build.sh" "$root/build"
+"$root/scripts/build.sh" "$root/build" -DBUILD_TESTING=ON
 (cd "$root/build" && ctest -j"$jobs" --output-on-failure)
 
 echo "== Engine under AddressSanitizer + UndefinedBehaviorSanitizer"
-"$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DBER_SANITIZE=ON -DBER_ENGINE_ONLY=ON
+"$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DBER_SANITIZE=ON -DBER_ENGINE_ONLY=ON -DBUILD_TESTING=ON
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest -j"$jobs" --output-on-failure)
 

@@ -306,8 +306,8 @@ OpenReport open_employer(EmployerContext& ctx, Messenger& msg, const OpenOptions
                 dir.remove_file(mdx_name(file(id)));
             }
         }
-        if (auto* cs = dir.table_if_exists(file(TableId::Csoporto))) seed_catalogue(*cs, rep);
         for (const auto& [name, id] : lacking) upgrade_fields(dir.table(name), id, rep);
+        if (auto* cs = dir.table_if_exists(file(TableId::Csoporto))) seed_catalogue(*cs, rep);
         DbfTable* sz = dir.table_if_exists(file(TableId::Szemely));
         if (sz) upgrade_employees(*sz, rep);
         DbfTable* lev = dir.table_if_exists(file(TableId::Levonaso));

@@ -99,15 +99,15 @@ def create_table(path, fields, records, flag28=None):
     """Writes a dBASE III table with the dbf package (code page 1250 text).
     fields: (name, type, length, decimals); records: dicts by field name.
     flag28 sets header byte 28 afterwards (an older production index flag)."""
-    specs = []
+    decls = []
     for name, typ, length, dec in fields:
         if typ == "D":
-            specs.append(f"{name} D")
+            decls.append(f"{name} D")
         elif typ == "N":
-            specs.append(f"{name} N({length},{dec})")
+            decls.append(f"{name} N({length},{dec})")
         else:
-            specs.append(f"{name} {typ}({length})")
-    t = dbf.Table(str(path), "; ".join(specs), dbf_type="db3", codepage=CODEPAGE)
+            decls.append(f"{name} {typ}({length})")
+    t = dbf.Table(str(path), "; ".join(decls), dbf_type="db3", codepage=CODEPAGE)
     t.open(dbf.READ_WRITE)
     try:
         for r in records:
@@ -126,13 +126,33 @@ def write_ini(path, lines):
 
 
 class _CountingResult(unittest.TextTestResult):
+    """Counts tests, not subtests: a test with any failing case is one failure."""
+
     def __init__(self, *a, **kw):
         super().__init__(*a, **kw)
-        self.passed = 0
+        self.passed = set()
+        self.failed = set()
 
     def addSuccess(self, test):
         super().addSuccess(test)
-        self.passed += 1
+        self.passed.add(test.id())
+
+    def addFailure(self, test, err):
+        super().addFailure(test, err)
+        self.failed.add(test.id())
+
+    def addError(self, test, err):  # also errors of setUpClass and the like
+        super().addError(test, err)
+        self.failed.add(test.id())
+
+    def addSubTest(self, test, subtest, err):
+        super().addSubTest(test, subtest, err)
+        if err is not None:
+            self.failed.add(test.id())
+
+    def addUnexpectedSuccess(self, test):
+        super().addUnexpectedSuccess(test)
+        self.failed.add(test.id())
 
 
 def main():
@@ -155,6 +175,7 @@ def main():
     if len(argv) > 1:  # names of single tests, as unittest takes them
         suite = unittest.defaultTestLoader.loadTestsFromNames(argv[1:], sys.modules["__main__"])
     result = unittest.TextTestRunner(verbosity=2, resultclass=_CountingResult).run(suite)
-    failed = len(result.failures) + len(result.errors) + len(result.unexpectedSuccesses)
-    print(f"{result.passed} passed, {failed} failed")
-    sys.exit(1 if failed else 0)
+    passed = len(result.passed - result.failed)
+    failed = len(result.failed)
+    print(f"{passed} passed, {failed} failed")
+    sys.exit(1 if failed or not result.wasSuccessful() else 0)
