@@ -93,7 +93,10 @@ std::optional<Date> checked(int y, int m, int d) {
 }  // namespace
 
 std::optional<Date> parse_dbase_date(std::string_view eight) {
-    const std::string t = trim(eight);
+    std::size_t b = 0, e = eight.size();
+    while (b < e && static_cast<unsigned char>(eight[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(eight[e - 1]) <= ' ') --e;
+    const std::string_view t = eight.substr(b, e - b);
     if (t.empty() || t == "00000000") return std::nullopt;
     if (t.size() != 8 || !all_digits(t)) return std::nullopt;
     return checked(to_int(t.substr(0, 4)), to_int(t.substr(4, 2)), to_int(t.substr(6, 2)));

@@ -21,7 +21,11 @@ double Rnd(double x) {
 std::int64_t rnd_forint(double x) { return static_cast<std::int64_t>(Rnd(x)); }
 
 std::optional<double> parse_number(std::string_view text) {
-    const std::string t = trim(text);
+    // Works on the view itself: stored numbers are read in bulk.
+    std::size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+    const std::string_view t = text.substr(b, e - b);
     if (t.empty()) return std::nullopt;
     // Validate the shape first: from_chars alone would also take "inf",
     // "nan" and hexadecimal forms.
@@ -42,10 +46,10 @@ std::optional<double> parse_number(std::string_view text) {
         if (exp_digits == 0) return std::nullopt;
     }
     if (i != t.size()) return std::nullopt;
-    const char* b = t.data();
-    if (*b == '+') ++b;
+    const char* first = t.data();
+    if (*first == '+') ++first;
     double v = 0;
-    auto [ptr, ec] = std::from_chars(b, t.data() + t.size(), v);
+    auto [ptr, ec] = std::from_chars(first, t.data() + t.size(), v);
     if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <unordered_map>
 
 namespace ber {
 namespace {
@@ -27,13 +26,35 @@ constexpr std::array<char16_t, 128> kCp1250High = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
-const std::unordered_map<char32_t, unsigned char>& reverse_table() {
-    static const auto table = [] {
-        std::unordered_map<char32_t, unsigned char> m;
-        for (int i = 0; i < 128; ++i) m.emplace(kCp1250High[i], static_cast<unsigned char>(0x80 + i));
-        return m;
+// UTF-8 -> code page 1250: a direct table for U+0080..U+02FF (every letter
+// of the code page), a short list for the punctuation above.
+struct Reverse {
+    std::array<unsigned char, 0x300> low{};  // 0 = not in the code page
+    std::array<std::pair<char16_t, unsigned char>, 24> high{};
+    std::size_t high_count = 0;
+};
+
+const Reverse& reverse_table() {
+    static const Reverse table = [] {
+        Reverse r;
+        for (int i = 0; i < 128; ++i) {
+            const char16_t cp = kCp1250High[i];
+            const auto b = static_cast<unsigned char>(0x80 + i);
+            if (cp < 0x300) r.low[cp] = b;
+            else r.high[r.high_count++] = {cp, b};
+        }
+        return r;
     }();
     return table;
+}
+
+int to_cp1250(char32_t cp) {
+    const Reverse& r = reverse_table();
+    if (cp < 0x80) return static_cast<int>(cp);
+    if (cp < 0x300) return r.low[cp] ? r.low[cp] : -1;
+    for (std::size_t i = 0; i < r.high_count; ++i)
+        if (r.high[i].first == cp) return r.high[i].second;
+    return -1;
 }
 
 // Decodes one code point at text[i]; returns false on an invalid sequence.
@@ -89,10 +110,15 @@ void utf8_append(std::string& out, char32_t cp) {
 
 std::string cp1250_to_utf8(std::string_view bytes) {
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    for (char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) out += ch;
+    std::size_t i = 0;
+    // Most stored text is plain ASCII: copy that run in one go.
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+    if (i == bytes.size()) return std::string(bytes);
+    out.reserve(bytes.size() + bytes.size() / 4);
+    out.append(bytes.substr(0, i));
+    for (; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) out += static_cast<char>(b);
         else utf8_append(out, kCp1250High[b - 0x80]);
     }
     return out;
@@ -101,7 +127,6 @@ std::string cp1250_to_utf8(std::string_view bytes) {
 std::string utf8_to_cp1250(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    const auto& rev = reverse_table();
     std::size_t i = 0;
     while (i < text.size()) {
         const auto b0 = static_cast<unsigned char>(text[i]);
@@ -109,11 +134,11 @@ std::string utf8_to_cp1250(std::string_view text) {
         char32_t cp;
         if (!decode_one(text, i, cp))
             throw EncodingError("A szöveg érvénytelen UTF-8 bájtsorozatot tartalmaz.");
-        auto it = rev.find(cp);
-        if (it == rev.end())
+        const int b = to_cp1250(cp);
+        if (b < 0)
             throw EncodingError("A(z) " + describe(cp) +
                                 " karakter nem tárolható (a 1250-es kódlapon nem szerepel).");
-        out += static_cast<char>(it->second);
+        out += static_cast<char>(b);
     }
     return out;
 }
@@ -246,7 +271,14 @@ std::string ascii_upper(std::string_view text) {
 }
 
 bool iequals_ascii(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && ascii_lower(a) == ascii_lower(b);
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
 }
 
 bool is_integer_text(std::string_view text) {

@@ -122,14 +122,16 @@ void DataDir::commit(const Date& date) {
     std::vector<JournalEntry> entries = pending_files_;
     for (auto& [k, t] : tables_) {
         const std::string& file = disk_names_[k];
+        // A whole table (new, or rewritten by an upgrade) is written beside
+        // the old one first; the journal only renames it into place.
         if (created_.count(k)) {
-            entries.push_back({JournalEntry::Op::Replace, file, 0, t->file_image(date)});
+            entries.push_back({JournalEntry::Op::Rename, file, 0, stage_file(dir_, file, t->file_image(date))});
             continue;
         }
         if (!t->dirty()) continue;
         const TablePatch p = t->patch(date);
         if (p.whole_file) {
-            entries.push_back({JournalEntry::Op::Replace, file, 0, p.whole});
+            entries.push_back({JournalEntry::Op::Rename, file, 0, stage_file(dir_, file, p.whole)});
             continue;
         }
         for (const auto& w : p.writes) entries.push_back({JournalEntry::Op::Write, file, w.offset, w.bytes});

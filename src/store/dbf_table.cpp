@@ -79,6 +79,12 @@ std::u16string collation_key(std::string_view bytes) {
     return k;
 }
 
+bool all_blank(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) > ' ') return false;
+    return true;
+}
+
 std::string_view rtrim_blanks(std::string_view s) {
     std::size_t e = s.size();
     while (e > 0 && (s[e - 1] == ' ' || s[e - 1] == '\0')) --e;
@@ -256,12 +262,11 @@ std::string DbfTable::text(std::size_t rec, std::string_view name) const {
 
 std::optional<double> DbfTable::parse_numeric(std::size_t rec, const FieldDef& f) const {
     const std::string_view r = raw(rec, f);
-    const std::string t = trim(r);
-    if (t.empty()) return std::nullopt;
-    auto v = parse_number(t);
+    if (all_blank(r)) return std::nullopt;
+    auto v = parse_number(r);
     if (!v)
         damaged("a(z) " + std::to_string(rec + 1) + ". rekord „" + f.name + "” mezője nem szám („" +
-                cp1250_to_utf8(t) + "”).");
+                cp1250_to_utf8(trim(r)) + "”).");
     return v;
 }
 
@@ -275,13 +280,13 @@ double DbfTable::number(std::size_t rec, std::string_view name) const {
 
 bool DbfTable::is_blank(std::size_t rec, std::string_view name) const {
     const FieldDef& f = field_at(rec, name);
-    return trim(raw(rec, f)).empty();
+    return all_blank(raw(rec, f));
 }
 
 std::optional<Date> DbfTable::date(std::size_t rec, std::string_view name) const {
     const FieldDef& f = field_at(rec, name);
     const std::string_view r = raw(rec, f);
-    if (trim(r).empty()) return std::nullopt;
+    if (all_blank(r)) return std::nullopt;
     auto d = parse_dbase_date(r);
     if (!d && trim(r) != "00000000")
         damaged("a(z) " + std::to_string(rec + 1) + ". rekord „" + f.name + "” mezője nem dátum („" +
@@ -334,13 +339,14 @@ void DbfTable::set_text(std::size_t rec, std::string_view name, std::string_view
     } catch (const EncodingError& e) {
         throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mező: " + e.what());
     }
-    std::string_view trimmed = rtrim_blanks(bytes);
-    if (trimmed.size() > static_cast<std::size_t>(f.length))
+    const std::size_t len = rtrim_blanks(bytes).size();
+    if (len > static_cast<std::size_t>(f.length))
         throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mező legfeljebb " + std::to_string(f.length) +
                               " karakter lehet (" + std::to_string(char_count(utf8)) + " karaktert kapott).");
-    std::string padded(trimmed);
-    padded.resize(static_cast<std::size_t>(f.length), ' ');
-    put(rec, f, padded);
+    char* dst = image_.data() + record_offset(rec) + f.offset;
+    std::memcpy(dst, bytes.data(), len);
+    std::memset(dst + len, ' ', static_cast<std::size_t>(f.length) - len);
+    touch(rec);
 }
 
 void DbfTable::set_number(std::size_t rec, std::string_view name, double value) {
@@ -352,11 +358,20 @@ void DbfTable::set_number(std::size_t rec, std::string_view name, double value) 
     if (f.type != FieldType::Numeric && f.type != FieldType::Float)
         throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mező nem szám típusú.");
     if (!std::isfinite(value)) throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mező értéke nem szám.");
-    const std::string s = format_fixed(value, f.decimals);
-    if (s.size() > static_cast<std::size_t>(f.length))
-        throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mezőbe a(z) " + s + " érték nem fér el (legfeljebb " +
-                              std::to_string(f.length) + " számjegy).");
-    put(rec, f, std::string(static_cast<std::size_t>(f.length) - s.size(), ' ') + s);
+    char buf[64];
+    int n = std::snprintf(buf, sizeof buf, "%.*f", f.decimals, value);
+    if (n < 0 || n >= static_cast<int>(sizeof buf)) n = static_cast<int>(sizeof buf);  // far too wide anyway
+    std::string_view s(buf, static_cast<std::size_t>(std::min<int>(n, sizeof buf - 1)));
+    // A negative that rounds to zero is written as zero.
+    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string_view::npos) s.remove_prefix(1);
+    if (n >= static_cast<int>(sizeof buf) || s.size() > static_cast<std::size_t>(f.length))
+        throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mezőbe a(z) " + format_fixed(value, f.decimals) +
+                              " érték nem fér el (legfeljebb " + std::to_string(f.length) + " számjegy).");
+    char* dst = image_.data() + record_offset(rec) + f.offset;
+    const std::size_t pad = static_cast<std::size_t>(f.length) - s.size();
+    std::memset(dst, ' ', pad);
+    std::memcpy(dst + pad, s.data(), s.size());
+    touch(rec);
 }
 
 void DbfTable::set_blank(std::size_t rec, std::string_view name) {
@@ -422,6 +437,8 @@ void DbfTable::set_from_text(std::size_t rec, std::string_view name, std::string
             return;
     }
 }
+
+void DbfTable::reserve(std::size_t records) { image_.reserve(header_len_ + records * record_len_); }
 
 std::size_t DbfTable::append() {
     image_.append(record_len_, ' ');
@@ -574,7 +591,12 @@ std::string stamped_header(const std::string& image, const Date& today, std::siz
 }  // namespace
 
 std::string DbfTable::file_image(const Date& today) const {
-    return stamped_header(image_, today, count_) + image_.substr(kHeaderSize) + kEndMarker;
+    std::string out;
+    out.reserve(image_.size() + 1);
+    out += stamped_header(image_, today, count_);
+    out.append(image_, kHeaderSize, std::string::npos);
+    out += kEndMarker;
+    return out;
 }
 
 TablePatch DbfTable::patch(const Date& today) const {
@@ -582,7 +604,7 @@ TablePatch DbfTable::patch(const Date& today) const {
     const std::string header = stamped_header(image_, today, count_);
     if (rewrite_) {
         p.whole_file = true;
-        p.whole = header + image_.substr(kHeaderSize) + kEndMarker;
+        p.whole = file_image(today);
         return p;
     }
     p.writes.push_back({0, header});
@@ -601,7 +623,11 @@ TablePatch DbfTable::patch(const Date& today) const {
     }
     if (count_ != disk_count_ || low_water_ < disk_count_) {
         const std::size_t from = record_offset(kept);
-        p.writes.push_back({from, image_.substr(from) + kEndMarker});
+        std::string tail;
+        tail.reserve(image_.size() - from + 1);
+        tail.append(image_, from, std::string::npos);
+        tail += kEndMarker;
+        p.writes.push_back({from, std::move(tail)});
         p.size = image_.size() + 1;
     }
     return p;

@@ -88,6 +88,7 @@ public:
     // any accepted form, "I"/"N"/"T"/"F" for logicals, text as is).
     void set_from_text(std::size_t rec, std::string_view field, std::string_view text);
     std::size_t append();  // a blank record; returns its number
+    void reserve(std::size_t records);  // room for that many records (imports)
     void set_deleted(std::size_t rec, bool deleted);
     void zap();            // empties the table
     // Adds a field at the end of every record (values blank); the file is

@@ -1,5 +1,6 @@
 #include "store/journal.hpp"
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <system_error>
@@ -29,9 +30,18 @@ bool get_u64(const std::string& in, std::size_t& pos, std::uint64_t& v) {
     return true;
 }
 
-std::uint64_t fnv1a(const char* data, std::size_t n) {
+// A checksum that tells a complete journal from a torn one; eight bytes a
+// step, since journals of new tables can be large.
+std::uint64_t checksum(const char* data, std::size_t n) {
     std::uint64_t h = 1469598103934665603ULL;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, data + i, 8);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) {
         h ^= static_cast<unsigned char>(data[i]);
         h *= 1099511628211ULL;
     }
@@ -49,8 +59,32 @@ bool valid_name(const std::string& n) {
 
 void set_commit_hook(CommitHook hook) { g_hook = hook; }
 
+std::string stage_file(const std::filesystem::path& dir, const std::string& file, const std::string& bytes) {
+    const std::string name = std::string(kStagedPrefix) + file;
+    WritableFile f(dir / name);
+    f.truncate(0);
+    f.write_at(0, bytes.data(), bytes.size());
+    f.sync();
+    return name;
+}
+
+void remove_staged_files(const std::filesystem::path& dir) {
+    std::error_code ec;
+    bool removed = false;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(kStagedPrefix, 0) == 0) {
+            std::error_code rec;
+            removed = std::filesystem::remove(it->path(), rec) || removed;
+        }
+    if (removed) sync_directory(dir);
+}
+
 std::string encode_journal(const std::vector<JournalEntry>& entries) {
-    std::string out(kMagic, sizeof kMagic);
+    std::size_t size = 8 + 8 + 16;
+    for (const auto& e : entries) size += 1 + 8 + e.file.size() + 16 + e.bytes.size();
+    std::string out;
+    out.reserve(size);
+    out.append(kMagic, sizeof kMagic);
     put_u64(out, entries.size());
     for (const auto& e : entries) {
         out += static_cast<char>(e.op);
@@ -60,7 +94,7 @@ std::string encode_journal(const std::vector<JournalEntry>& entries) {
         put_u64(out, e.bytes.size());
         out += e.bytes;
     }
-    put_u64(out, fnv1a(out.data(), out.size()));
+    put_u64(out, checksum(out.data(), out.size()));
     out.append(kEndMagic, sizeof kEndMagic);
     return out;
 }
@@ -71,7 +105,7 @@ std::optional<std::vector<JournalEntry>> decode_journal(const std::string& in) {
     const std::size_t body = in.size() - 16;
     std::size_t pos = body;
     std::uint64_t sum = 0;
-    if (!get_u64(in, pos, sum) || sum != fnv1a(in.data(), body)) return std::nullopt;
+    if (!get_u64(in, pos, sum) || sum != checksum(in.data(), body)) return std::nullopt;
     pos = 8;
     std::uint64_t n = 0;
     if (!get_u64(in, pos, n)) return std::nullopt;
@@ -80,7 +114,7 @@ std::optional<std::vector<JournalEntry>> decode_journal(const std::string& in) {
         if (pos >= body) return std::nullopt;
         JournalEntry e;
         const auto op = static_cast<std::uint8_t>(in[pos++]);
-        if (op < 1 || op > 4) return std::nullopt;
+        if (op < 1 || op > 5) return std::nullopt;
         e.op = static_cast<JournalEntry::Op>(op);
         std::uint64_t len = 0;
         if (!get_u64(in, pos, len) || len > body - pos) return std::nullopt;
@@ -90,6 +124,7 @@ std::optional<std::vector<JournalEntry>> decode_journal(const std::string& in) {
         e.bytes = in.substr(pos, len);
         pos += len;
         if (!valid_name(e.file)) return std::nullopt;
+        if (e.op == JournalEntry::Op::Rename && !valid_name(e.bytes)) return std::nullopt;
         out.push_back(std::move(e));
     }
     if (pos != body) return std::nullopt;
@@ -119,6 +154,17 @@ void apply_journal(const std::filesystem::path& dir, const std::vector<JournalEn
                 WritableFile& f = file(e.file);
                 f.truncate(0);
                 f.write_at(0, e.bytes.data(), e.bytes.size());
+                break;
+            }
+            case JournalEntry::Op::Rename: {
+                // Done already when the staged file is gone (a replay).
+                open.erase(e.file);
+                std::error_code ec;
+                if (std::filesystem::exists(dir / e.bytes, ec)) {
+                    std::filesystem::rename(dir / e.bytes, dir / e.file, ec);
+                    if (ec) throw IoError("A fájl nem nevezhető át: " + display_path(dir / e.file) + " (" + ec.message() + ")");
+                    dir_changed = true;
+                }
                 break;
             }
             case JournalEntry::Op::Remove: {
@@ -155,7 +201,10 @@ void commit_journal(const std::filesystem::path& dir, const std::vector<JournalE
 bool recover_journal(const std::filesystem::path& dir) {
     const auto jpath = dir / kJournalFileName;
     std::error_code ec;
-    if (!std::filesystem::exists(jpath, ec)) return false;
+    if (!std::filesystem::exists(jpath, ec)) {
+        remove_staged_files(dir);
+        return false;
+    }
     const auto bytes = try_read_file(jpath);
     bool rolled = false;
     if (bytes) {
@@ -166,6 +215,7 @@ bool recover_journal(const std::filesystem::path& dir) {
     }
     std::filesystem::remove(jpath, ec);
     sync_directory(dir);
+    remove_staged_files(dir);
     return rolled;
 }
 

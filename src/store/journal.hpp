@@ -15,14 +15,25 @@
 namespace ber::store {
 
 struct JournalEntry {
-    enum class Op : std::uint8_t { Write = 1, SetSize = 2, Replace = 3, Remove = 4 };
+    // Rename moves a file written and flushed before the journal (its name
+    // in `bytes`) over `file`: whole new tables are not copied through the
+    // journal.
+    enum class Op : std::uint8_t { Write = 1, SetSize = 2, Replace = 3, Remove = 4, Rename = 5 };
     Op op = Op::Write;
     std::string file;            // file name inside the directory
     std::uint64_t offset = 0;    // Write: position; SetSize: the size
-    std::string bytes;           // Write / Replace: the data
+    std::string bytes;           // Write / Replace: the data; Rename: the source name
 };
 
 inline constexpr const char* kJournalFileName = "ber.jnl";
+// Prefix of the files a commit writes before its journal; leftovers of an
+// interrupted commit are removed when the directory is next opened.
+inline constexpr const char* kStagedPrefix = "~ber-";
+
+// Writes and flushes a staged file for a Rename entry; returns its name.
+std::string stage_file(const std::filesystem::path& dir, const std::string& file, const std::string& bytes);
+// Removes leftover staged files.
+void remove_staged_files(const std::filesystem::path& dir);
 
 std::string encode_journal(const std::vector<JournalEntry>& entries);
 // nullopt when the bytes are not a complete journal.

@@ -2,6 +2,7 @@
 // every kill that both tables open and hold one whole committed state.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "store/data_dir.hpp"
+#include "store/journal.hpp"
 #include "test_support.hpp"
 
 using namespace ber::store;
@@ -74,6 +76,13 @@ TEST(CrashSafety, KilledWriterLeavesOneWholeCommittedState) {
         ASSERT_EQ(a.size(), static_cast<std::size_t>(kBase + n)) << "round " << round;
         for (std::size_t r = 0; r < a.size(); ++r) ASSERT_EQ(a.number(r, "val"), n) << "round " << round << " record " << r;
         ASSERT_EQ(std::filesystem::file_size(dir / "a.dbf"), a.image().size() + 1) << "header and file size agree";
+        if (n >= 3) {
+            const DbfTable& c = d.table("c.dbf");
+            ASSERT_EQ(c.size(), 1u);
+            ASSERT_EQ(c.number(0, "val"), 3 * std::floor(n / 3)) << "round " << round;
+        }
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            ASSERT_NE(e.path().filename().string().rfind(kStagedPrefix, 0), 0u) << "staged file left behind";
         last = n;
     }
     EXPECT_GT(last, kRounds) << "the writer made progress";

@@ -22,8 +22,12 @@ int main(int argc, char** argv) {
         for (std::size_t r = 0; r < a.size(); ++r) a.set_number(r, "val", n);
         a.set_number(a.append(), "val", n);
         b.set_number(0, "val", n);
-        // A whole-file rewrite now and then, as an upgrade does.
-        if (static_cast<long>(n) % 7 == 0) b.set_text(0, "note", std::string(static_cast<std::size_t>(n) % 30, 'x'));
+        // Every third commit also replaces c.dbf as a whole (as a new month
+        // file or an upgrade does), holding that commit's number.
+        if (static_cast<long>(n) % 3 == 0) {
+            DbfTable& c = d.create_table("c.dbf", DbfTable::empty_image({{"VAL", FieldType::Numeric, 8, 0}}));
+            c.set_number(c.append(), "val", n);
+        }
         d.commit();
         if (first) {
             // Tell the test we are running; from here it may kill us any time.
