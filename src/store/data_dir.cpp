@@ -57,9 +57,17 @@ DbfTable& DataDir::table(const std::string& name) {
         if (e.op == JournalEntry::Op::Replace) bytes = e.bytes;
         else if (e.op == JournalEntry::Op::Remove) bytes.reset();
     }
-    if (!bytes) bytes = try_read_file(p);
-    if (!bytes) throw IoError("A(z) " + name + " tábla nem található vagy nem olvasható: " + display_path(p));
-    auto t = std::make_unique<DbfTable>(DbfTable::parse(p.filename().string(), std::move(*bytes)));
+    std::unique_ptr<DbfTable> t;
+    if (bytes) {
+        t = std::make_unique<DbfTable>(DbfTable::parse(p.filename().string(), std::move(*bytes)));
+    } else {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(p, ec))
+            throw IoError("A(z) " + name + " tábla nem található vagy nem olvasható: " + display_path(p));
+        // Mapping is safe only while we hold the lock: nobody else may
+        // shorten the file under us.
+        t = std::make_unique<DbfTable>(DbfTable::load(p, mode_ == Mode::Write));
+    }
     disk_names_[k] = p.filename().string();
     return *tables_.emplace(k, std::move(t)).first->second;
 }
@@ -124,16 +132,15 @@ void DataDir::commit(const Date& date) {
         const std::string& file = disk_names_[k];
         // A whole table (new, or rewritten by an upgrade) is written beside
         // the old one first; the journal only renames it into place.
-        if (created_.count(k)) {
-            entries.push_back({JournalEntry::Op::Rename, file, 0, stage_file(dir_, file, t->file_image(date))});
+        if (created_.count(k) || (t->dirty() && t->needs_rewrite())) {
+            std::string header;
+            const std::string staged = std::string(kStagedPrefix) + file;
+            write_file_pieces(dir_ / staged, t->file_pieces(date, header));
+            entries.push_back({JournalEntry::Op::Rename, file, 0, staged});
             continue;
         }
         if (!t->dirty()) continue;
         const TablePatch p = t->patch(date);
-        if (p.whole_file) {
-            entries.push_back({JournalEntry::Op::Rename, file, 0, stage_file(dir_, file, p.whole)});
-            continue;
-        }
         for (const auto& w : p.writes) entries.push_back({JournalEntry::Op::Write, file, w.offset, w.bytes});
         if (p.size) entries.push_back({JournalEntry::Op::SetSize, file, *p.size, {}});
     }

@@ -18,13 +18,13 @@ constexpr std::size_t kDescriptorSize = 32;
 constexpr char kTerminator = 0x0D;
 constexpr char kEndMarker = 0x1A;
 
-std::uint32_t get_u32(const std::string& s, std::size_t at) {
+std::uint32_t get_u32(std::string_view s, std::size_t at) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) |
            static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 8 |
            static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 2])) << 16 |
            static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 3])) << 24;
 }
-std::uint16_t get_u16(const std::string& s, std::size_t at) {
+std::uint16_t get_u16(std::string_view s, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) |
                                       static_cast<unsigned char>(s[at + 1]) << 8);
 }
@@ -34,6 +34,15 @@ void put_u32(std::string& s, std::size_t at, std::uint32_t v) {
 void put_u16(std::string& s, std::size_t at, std::uint16_t v) {
     s[at] = static_cast<char>(v & 0xFF);
     s[at + 1] = static_cast<char>(v >> 8);
+}
+
+std::size_t name_hash(std::string_view name) {
+    std::size_t h = 14695981039346656037ULL;
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    return h;
 }
 
 bool known_type(char t) {
@@ -97,22 +106,45 @@ void DbfTable::damaged(const std::string& what) const {
     throw DbfError("A(z) " + file_name_ + " tábla sérült: " + what);
 }
 
-DbfTable DbfTable::parse(std::string file_name, std::string image) {
-    DbfTable t;
-    t.file_name_ = std::move(file_name);
-    const std::uint64_t file_size = image.size();
-    if (image.size() < kHeaderSize + 1) t.damaged("a fájl rövidebb a táblafejlécnél.");
+// Large tables are mapped rather than read: reading them would touch as much
+// fresh memory as the file is long, which costs far more than the mapping.
+constexpr std::uint64_t kMapThreshold = 256 * 1024;
+
+DbfTable::DbfTable(DbfTable&&) noexcept = default;
+DbfTable& DbfTable::operator=(DbfTable&&) noexcept = default;
+DbfTable::~DbfTable() = default;
+
+DbfTable::DbfTable(const DbfTable& o)
+    : file_name_(o.file_name_), header_(o.header_),
+      // A copy owns its records: a mapping is never shared between tables.
+      owned_(o.base_data(), o.base_count_ * o.record_len_), base_count_(o.base_count_), tail_(o.tail_),
+      slots_(o.slots_), fields_(o.fields_), header_len_(o.header_len_), record_len_(o.record_len_),
+      count_(o.count_), disk_count_(o.disk_count_), low_water_(o.low_water_), disk_size_(o.disk_size_),
+      header_dirty_(o.header_dirty_), rewrite_(o.rewrite_), dirty_records_(o.dirty_records_),
+      version_(o.version_ + 1) {}
+
+DbfTable& DbfTable::operator=(const DbfTable& o) {
+    if (this != &o) *this = DbfTable(o);
+    return *this;
+}
+
+const char* DbfTable::base_data() const { return map_ ? map_->data() + header_len_ : owned_.data(); }
+char* DbfTable::base_data() { return map_ ? map_->data() + header_len_ : owned_.data(); }
+
+void DbfTable::parse_header(std::string_view image, std::uint64_t file_size) {
+    if (image.size() < kHeaderSize + 1) damaged("a fájl rövidebb a táblafejlécnél.");
     const auto version = static_cast<unsigned char>(image[0]);
     const int level = version & 0x07;
     if (!(level == 3 || level == 4 || level == 5 || version == 0x30 || version == 0x31 || version == 0x32))
-        t.damaged("nem dBASE tábla (ismeretlen verziójelző).");
+        damaged("nem dBASE tábla (ismeretlen verziójelző).");
     const std::size_t header_len = get_u16(image, 8);
     const std::size_t record_len = get_u16(image, 10);
     const std::size_t count = get_u32(image, 4);
     if (header_len < kHeaderSize + 1 || header_len > image.size())
-        t.damaged("a fejléc hossza (" + std::to_string(header_len) + " bájt) nem egyezik a fájllal.");
-    if (record_len < 1) t.damaged("a rekordhossz 0.");
+        damaged("a fejléc hossza (" + std::to_string(header_len) + " bájt) nem egyezik a fájllal.");
+    if (record_len < 1) damaged("a rekordhossz 0.");
 
+    fields_.clear();
     int offset = 1;
     std::size_t pos = kHeaderSize;
     bool terminated = false;
@@ -121,18 +153,17 @@ DbfTable DbfTable::parse(std::string file_name, std::string image) {
             terminated = true;
             break;
         }
-        if (pos + kDescriptorSize > header_len)
-            t.damaged("a mezőleírások túlnyúlnak a fejlécen.");
+        if (pos + kDescriptorSize > header_len) damaged("a mezőleírások túlnyúlnak a fejlécen.");
         const char* d = image.data() + pos;
         std::size_t nlen = 0;
         while (nlen < 11 && d[nlen] != '\0') ++nlen;
         FieldDef f;
         f.name = trim(std::string_view(d, nlen));
         const char type = d[11];
-        if (f.name.empty()) t.damaged("a " + std::to_string(t.fields_.size() + 1) + ". mező neve üres.");
+        if (f.name.empty()) damaged("a " + std::to_string(fields_.size() + 1) + ". mező neve üres.");
         if (!known_type(type))
-            t.damaged("a(z) „" + f.name + "” mező típusa („" + cp1250_to_utf8(std::string(1, type)) +
-                      "”) nem támogatott.");
+            damaged("a(z) „" + cp1250_to_utf8(f.name) + "” mező típusa („" + cp1250_to_utf8(std::string(1, type)) +
+                    "”) nem támogatott.");
         f.type = static_cast<FieldType>(type);
         f.length = static_cast<unsigned char>(d[16]);
         f.decimals = static_cast<unsigned char>(d[17]);
@@ -142,33 +173,65 @@ DbfTable DbfTable::parse(std::string file_name, std::string image) {
             f.length += f.decimals * 256;
             f.decimals = 0;
         }
-        if (f.length <= 0) t.damaged("a(z) „" + f.name + "” mező hossza 0.");
+        if (f.length <= 0) damaged("a(z) „" + cp1250_to_utf8(f.name) + "” mező hossza 0.");
         f.offset = offset;
         offset += f.length;
-        t.fields_.push_back(std::move(f));
+        fields_.push_back(std::move(f));
         pos += kDescriptorSize;
     }
-    if (!terminated) t.damaged("a mezőleírások túlnyúlnak a fejlécen (hiányzik a lezáró bájt).");
-    if (t.fields_.empty()) t.damaged("a táblának nincs egy mezője sem.");
+    if (!terminated) damaged("a mezőleírások túlnyúlnak a fejlécen (hiányzik a lezáró bájt).");
+    if (fields_.empty()) damaged("a táblának nincs egy mezője sem.");
     if (static_cast<std::size_t>(offset) > record_len)
-        t.damaged("a mezők együtt hosszabbak (" + std::to_string(offset) + " bájt) a rekordhossznál (" +
-                  std::to_string(record_len) + ").");
+        damaged("a mezők együtt hosszabbak (" + std::to_string(offset) + " bájt) a rekordhossznál (" +
+                std::to_string(record_len) + ").");
     const std::uint64_t needed = header_len + static_cast<std::uint64_t>(count) * record_len;
     if (needed > file_size)
-        t.damaged("a fejléc szerint " + std::to_string(count) + " rekordot tartalmaz, de a fájl " +
-                  std::to_string((file_size - header_len) / record_len) + " rekord után véget ér.");
-    image.resize(static_cast<std::size_t>(needed));
-    t.image_ = std::move(image);
-    t.header_len_ = header_len;
-    t.record_len_ = record_len;
-    t.count_ = count;
-    t.disk_count_ = count;
-    t.low_water_ = count;
-    t.disk_size_ = file_size;
+        damaged("a fejléc szerint " + std::to_string(count) + " rekordot tartalmaz, de a fájl " +
+                std::to_string((file_size - header_len) / record_len) + " rekord után véget ér.");
+    header_.assign(image.data(), header_len);
+    header_len_ = header_len;
+    record_len_ = record_len;
+    count_ = count;
+    base_count_ = count;
+    disk_count_ = count;
+    low_water_ = count;
+    disk_size_ = file_size;
+    index_fields();
+}
+
+void DbfTable::index_fields() {
+    std::size_t n = 16;
+    while (n < fields_.size() * 2) n *= 2;
+    slots_.assign(n, -1);
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        std::size_t h = name_hash(fields_[i].name) & (n - 1);
+        while (slots_[h] >= 0) h = (h + 1) & (n - 1);
+        slots_[h] = static_cast<std::int16_t>(i);
+    }
+}
+
+DbfTable DbfTable::parse(std::string file_name, std::string image) {
+    DbfTable t;
+    t.file_name_ = std::move(file_name);
+    t.parse_header(image, image.size());
+    image.resize(t.image_size());
+    image.erase(0, t.header_len_);
+    t.owned_ = std::move(image);
     return t;
 }
 
-DbfTable DbfTable::load(const std::filesystem::path& path) {
+DbfTable DbfTable::load(const std::filesystem::path& path, bool map) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (map && !ec && size >= kMapThreshold) {
+        if (auto m = FileMapping::map(path)) {
+            DbfTable t;
+            t.file_name_ = path.filename().string();
+            t.parse_header(std::string_view(m->data(), m->size()), m->size());
+            t.map_ = std::move(m);
+            return t;
+        }
+    }
     return parse(path.filename().string(), read_file(path));
 }
 
@@ -212,8 +275,9 @@ std::string DbfTable::empty_image(const std::vector<FieldSpec>& fields) {
 }
 
 int DbfTable::field_index(std::string_view name) const {
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (iequals_ascii(fields_[i].name, name)) return static_cast<int>(i);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t h = name_hash(name) & mask; slots_[h] >= 0; h = (h + 1) & mask)
+        if (iequals_ascii(fields_[static_cast<std::size_t>(slots_[h])].name, name)) return slots_[h];
     return -1;
 }
 
@@ -234,19 +298,19 @@ const FieldDef& DbfTable::field_at(std::size_t rec, std::string_view name) const
 }
 
 std::string_view DbfTable::raw(std::size_t rec, const FieldDef& f) const {
-    return std::string_view(image_).substr(record_offset(rec) + f.offset, f.length);
+    return std::string_view(rec_ptr(rec) + f.offset, static_cast<std::size_t>(f.length));
 }
 
 bool DbfTable::is_deleted(std::size_t rec) const {
     check_record(rec);
-    return image_[record_offset(rec)] == '*';
+    return *rec_ptr(rec) == '*';
 }
 
 std::vector<std::uint32_t> DbfTable::live() const {
     std::vector<std::uint32_t> out;
     out.reserve(count_);
     for (std::size_t r = 0; r < count_; ++r)
-        if (image_[record_offset(r)] != '*') out.push_back(static_cast<std::uint32_t>(r));
+        if (*rec_ptr(r) != '*') out.push_back(static_cast<std::uint32_t>(r));
     return out;
 }
 
@@ -323,7 +387,7 @@ void DbfTable::touch(std::size_t rec) {
 }
 
 void DbfTable::put(std::size_t rec, const FieldDef& f, const std::string& bytes) {
-    std::memcpy(image_.data() + record_offset(rec) + f.offset, bytes.data(), static_cast<std::size_t>(f.length));
+    std::memcpy(rec_ptr(rec) + f.offset, bytes.data(), static_cast<std::size_t>(f.length));
     touch(rec);
 }
 
@@ -343,7 +407,7 @@ void DbfTable::set_text(std::size_t rec, std::string_view name, std::string_view
     if (len > static_cast<std::size_t>(f.length))
         throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mező legfeljebb " + std::to_string(f.length) +
                               " karakter lehet (" + std::to_string(char_count(utf8)) + " karaktert kapott).");
-    char* dst = image_.data() + record_offset(rec) + f.offset;
+    char* dst = rec_ptr(rec) + f.offset;
     std::memcpy(dst, bytes.data(), len);
     std::memset(dst + len, ' ', static_cast<std::size_t>(f.length) - len);
     touch(rec);
@@ -367,7 +431,7 @@ void DbfTable::set_number(std::size_t rec, std::string_view name, double value) 
     if (n >= static_cast<int>(sizeof buf) || s.size() > static_cast<std::size_t>(f.length))
         throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mezőbe a(z) " + format_fixed(value, f.decimals) +
                               " érték nem fér el (legfeljebb " + std::to_string(f.length) + " számjegy).");
-    char* dst = image_.data() + record_offset(rec) + f.offset;
+    char* dst = rec_ptr(rec) + f.offset;
     const std::size_t pad = static_cast<std::size_t>(f.length) - s.size();
     std::memset(dst, ' ', pad);
     std::memcpy(dst + pad, s.data(), s.size());
@@ -438,10 +502,12 @@ void DbfTable::set_from_text(std::size_t rec, std::string_view name, std::string
     }
 }
 
-void DbfTable::reserve(std::size_t records) { image_.reserve(header_len_ + records * record_len_); }
+void DbfTable::reserve(std::size_t records) {
+    if (records > count_) tail_.reserve(tail_.size() + (records - count_) * record_len_);
+}
 
 std::size_t DbfTable::append() {
-    image_.append(record_len_, ' ');
+    tail_.append(record_len_, ' ');
     ++count_;
     header_dirty_ = true;
     ++version_;
@@ -450,12 +516,15 @@ std::size_t DbfTable::append() {
 
 void DbfTable::set_deleted(std::size_t rec, bool deleted) {
     check_record(rec);
-    image_[record_offset(rec)] = deleted ? '*' : ' ';
+    *rec_ptr(rec) = deleted ? '*' : ' ';
     touch(rec);
 }
 
 void DbfTable::zap() {
-    image_.resize(header_len_);
+    tail_.clear();
+    owned_.clear();
+    map_.reset();
+    base_count_ = 0;
     count_ = 0;
     low_water_ = 0;
     header_dirty_ = true;
@@ -470,14 +539,14 @@ void DbfTable::add_field(const FieldSpec& spec) {
     specs.push_back({ascii_upper(spec.name), spec.type, spec.length, spec.decimals});
     std::string img = empty_image(specs);
     // Keep the header bytes the program cares about (version level, flags).
-    img[0] = image_[0];
-    img[28] = image_[28];
-    img[29] = image_[29];
+    img[0] = header_[0];
+    img[28] = header_[28];
+    img[29] = header_[29];
     const std::size_t new_header = img.size();
     const std::size_t new_len = record_len_ + static_cast<std::size_t>(spec.length);
     img.reserve(new_header + count_ * new_len);
     for (std::size_t r = 0; r < count_; ++r) {
-        img.append(image_, record_offset(r), record_len_);
+        img.append(rec_ptr(r), record_len_);
         img.append(static_cast<std::size_t>(spec.length), ' ');
     }
     put_u32(img, 4, static_cast<std::uint32_t>(count_));
@@ -507,7 +576,7 @@ std::optional<std::size_t> DbfTable::locate(const std::vector<Key>& keys) const 
         prep.push_back(std::move(p));
     }
     for (std::size_t r = 0; r < count_; ++r) {
-        if (image_[record_offset(r)] == '*') continue;
+        if (*rec_ptr(r) == '*') continue;
         bool ok = true;
         for (const Prepared& p : prep) {
             if (p.is_text) {
@@ -551,16 +620,16 @@ const std::vector<std::uint32_t>& DbfTable::ordered(std::string_view name) const
     return orders_.back().order;
 }
 
-std::uint8_t DbfTable::production_index_flag() const { return static_cast<std::uint8_t>(image_[28]); }
+std::uint8_t DbfTable::production_index_flag() const { return static_cast<std::uint8_t>(header_[28]); }
 void DbfTable::set_production_index_flag(std::uint8_t v) {
     if (production_index_flag() == v) return;
-    image_[28] = static_cast<char>(v);
+    header_[28] = static_cast<char>(v);
     header_dirty_ = true;
 }
-std::uint8_t DbfTable::language_driver() const { return static_cast<std::uint8_t>(image_[29]); }
+std::uint8_t DbfTable::language_driver() const { return static_cast<std::uint8_t>(header_[29]); }
 void DbfTable::set_language_driver(std::uint8_t v) {
     if (language_driver() == v) return;
-    image_[29] = static_cast<char>(v);
+    header_[29] = static_cast<char>(v);
     header_dirty_ = true;
 }
 
@@ -590,18 +659,33 @@ std::string stamped_header(const std::string& image, const Date& today, std::siz
 }
 }  // namespace
 
+std::vector<std::string_view> DbfTable::file_pieces(const Date& today, std::string& header) const {
+    header = stamped_header(header_, today, count_);
+    header.append(header_, kHeaderSize, std::string::npos);
+    static const char end_marker = kEndMarker;
+    return {header, std::string_view(base_data(), base_count_ * record_len_), tail_, std::string_view(&end_marker, 1)};
+}
+
 std::string DbfTable::file_image(const Date& today) const {
+    std::string header;
     std::string out;
-    out.reserve(image_.size() + 1);
-    out += stamped_header(image_, today, count_);
-    out.append(image_, kHeaderSize, std::string::npos);
-    out += kEndMarker;
+    out.reserve(image_size() + 1);
+    for (auto piece : file_pieces(today, header)) out.append(piece);
+    return out;
+}
+
+std::string DbfTable::image() const {
+    std::string out;
+    out.reserve(image_size());
+    out.append(header_);
+    out.append(base_data(), base_count_ * record_len_);
+    out.append(tail_);
     return out;
 }
 
 TablePatch DbfTable::patch(const Date& today) const {
     TablePatch p;
-    const std::string header = stamped_header(image_, today, count_);
+    const std::string header = stamped_header(header_, today, count_);
     if (rewrite_) {
         p.whole_file = true;
         p.whole = file_image(today);
@@ -617,24 +701,25 @@ TablePatch DbfTable::patch(const Date& today) const {
         // Coalesce runs of neighbouring records into one write.
         std::size_t j = i + 1;
         while (j < recs.size() && recs[j] == recs[j - 1] + 1 && recs[j] < kept) ++j;
-        const std::size_t off = record_offset(recs[i]);
-        p.writes.push_back({off, image_.substr(off, (recs[j - 1] - recs[i] + 1) * record_len_)});
+        std::string bytes;
+        bytes.reserve((recs[j - 1] - recs[i] + 1) * record_len_);
+        for (std::size_t k = i; k < j; ++k) bytes.append(rec_ptr(recs[k]), record_len_);
+        p.writes.push_back({record_offset(recs[i]), std::move(bytes)});
         i = j;
     }
     if (count_ != disk_count_ || low_water_ < disk_count_) {
-        const std::size_t from = record_offset(kept);
         std::string tail;
-        tail.reserve(image_.size() - from + 1);
-        tail.append(image_, from, std::string::npos);
+        tail.reserve((count_ - kept) * record_len_ + 1);
+        for (std::size_t r = kept; r < count_; ++r) tail.append(rec_ptr(r), record_len_);
         tail += kEndMarker;
-        p.writes.push_back({from, std::move(tail)});
-        p.size = image_.size() + 1;
+        p.writes.push_back({record_offset(kept), std::move(tail)});
+        p.size = image_size() + 1;
     }
     return p;
 }
 
 void DbfTable::mark_clean() {
-    if (count_ != disk_count_ || low_water_ < disk_count_ || rewrite_) disk_size_ = image_.size() + 1;
+    if (count_ != disk_count_ || low_water_ < disk_count_ || rewrite_) disk_size_ = image_size() + 1;
     disk_count_ = count_;
     low_water_ = count_;
     header_dirty_ = false;

@@ -6,6 +6,7 @@
 // the whole table). Committing is the DataDir's job.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@
 #include "store/dbf_types.hpp"
 
 namespace ber::store {
+
+class FileMapping;
 
 // One positioned write into a table file; the unit the journal records.
 struct FileWrite {
@@ -42,11 +45,19 @@ struct Key {
 
 class DbfTable {
 public:
+    DbfTable(const DbfTable& other);
+    DbfTable& operator=(const DbfTable& other);
+    DbfTable(DbfTable&&) noexcept;
+    DbfTable& operator=(DbfTable&&) noexcept;
+    ~DbfTable();
+
     // Parses a table image; `file_name` names the table in error messages.
     static DbfTable parse(std::string file_name, std::string image);
     // Reads a table file (no lock, no journal: for tables outside an employer
-    // directory and for read-only tools).
-    static DbfTable load(const std::filesystem::path& path);
+    // directory and for read-only tools). A large file is mapped into memory
+    // copy-on-write instead of being read, when `map` allows: only where no
+    // other program may shorten the file meanwhile.
+    static DbfTable load(const std::filesystem::path& path, bool map = false);
     // The fields of a table file, reading only its header (a large month
     // file need not be loaded to learn its structure). DbfError when the
     // header is damaged.
@@ -119,13 +130,29 @@ public:
     TablePatch patch(const Date& today) const;
     // The whole file as it would be written now (header with `today`).
     std::string file_image(const Date& today) const;
+    // The same as pieces, without copying the records; `header` receives the
+    // stamped header the first piece points into.
+    std::vector<std::string_view> file_pieces(const Date& today, std::string& header) const;
+    bool needs_rewrite() const { return rewrite_; }
     void mark_clean();
-    const std::string& image() const { return image_; }
+    // Header and records as one string (tests and tools).
+    std::string image() const;
+    std::size_t image_size() const { return header_len_ + count_ * record_len_; }
 
 private:
     DbfTable() = default;
     const FieldDef& field_at(std::size_t rec, std::string_view name) const;
     std::size_t record_offset(std::size_t rec) const { return header_len_ + rec * record_len_; }
+    const char* base_data() const;
+    char* base_data();
+    const char* rec_ptr(std::size_t rec) const {
+        return rec < base_count_ ? base_data() + rec * record_len_ : tail_.data() + (rec - base_count_) * record_len_;
+    }
+    char* rec_ptr(std::size_t rec) {
+        return rec < base_count_ ? base_data() + rec * record_len_ : tail_.data() + (rec - base_count_) * record_len_;
+    }
+    void parse_header(std::string_view bytes, std::uint64_t file_size);
+    void index_fields();
     std::string_view raw(std::size_t rec, const FieldDef& f) const;
     void put(std::size_t rec, const FieldDef& f, const std::string& bytes);
     void touch(std::size_t rec);
@@ -134,7 +161,12 @@ private:
     [[noreturn]] void damaged(const std::string& what) const;
 
     std::string file_name_;
-    std::string image_;  // header + records (no end marker)
+    std::string header_;                  // header, field descriptors, terminator
+    std::string owned_;                   // the records read from the file...
+    std::unique_ptr<FileMapping> map_;    // ...or mapped copy-on-write (large files)
+    std::size_t base_count_ = 0;          // records held there
+    std::string tail_;                    // records appended after them
+    std::vector<std::int16_t> slots_;     // field-name hash table
     std::vector<FieldDef> fields_;
     std::size_t header_len_ = 0;
     std::size_t record_len_ = 0;

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,6 +135,34 @@ void WritableFile::truncate(std::uint64_t size) {
 
 void WritableFile::sync() {
     if (::fsync(fd_) != 0) fail("A fájl nem menthető lemezre", path_);
+}
+
+std::unique_ptr<FileMapping> FileMapping::map(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    ::close(fd);
+    if (p == MAP_FAILED) return nullptr;
+    return std::unique_ptr<FileMapping>(new FileMapping(static_cast<char*>(p), static_cast<std::size_t>(st.st_size)));
+}
+
+FileMapping::~FileMapping() { ::munmap(data_, size_); }
+
+void write_file_pieces(const fs::path& path, const std::vector<std::string_view>& pieces) {
+    WritableFile f(path);
+    f.truncate(0);
+    std::uint64_t at = 0;
+    for (auto piece : pieces) {
+        f.write_at(at, piece.data(), piece.size());
+        at += piece.size();
+    }
+    f.sync();
 }
 
 std::unique_ptr<DirLock> DirLock::try_acquire(const fs::path& dir) {

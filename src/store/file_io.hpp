@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ber::store {
 
@@ -50,6 +52,28 @@ private:
     fs::path path_;
     int fd_ = -1;
 };
+
+// A file mapped into memory privately: writes to the memory stay in this
+// process (copy-on-write) and never reach the file.
+class FileMapping {
+public:
+    // nullptr when the file cannot be mapped (empty, special, or no mmap).
+    static std::unique_ptr<FileMapping> map(const fs::path& path);
+    ~FileMapping();
+    FileMapping(const FileMapping&) = delete;
+    FileMapping& operator=(const FileMapping&) = delete;
+    char* data() { return data_; }
+    const char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    FileMapping(char* data, std::size_t size) : data_(data), size_(size) {}
+    char* data_;
+    std::size_t size_;
+};
+
+// Writes pieces one after the other as a new file, flushed (a staged file).
+void write_file_pieces(const fs::path& path, const std::vector<std::string_view>& pieces);
 
 // The one-writer lock of an employer directory. Held while the object lives;
 // the operating system drops it when the process dies, so a crashed program

@@ -59,15 +59,6 @@ bool valid_name(const std::string& n) {
 
 void set_commit_hook(CommitHook hook) { g_hook = hook; }
 
-std::string stage_file(const std::filesystem::path& dir, const std::string& file, const std::string& bytes) {
-    const std::string name = std::string(kStagedPrefix) + file;
-    WritableFile f(dir / name);
-    f.truncate(0);
-    f.write_at(0, bytes.data(), bytes.size());
-    f.sync();
-    return name;
-}
-
 void remove_staged_files(const std::filesystem::path& dir) {
     std::error_code ec;
     bool removed = false;
@@ -117,10 +108,13 @@ std::optional<std::vector<JournalEntry>> decode_journal(const std::string& in) {
         if (op < 1 || op > 5) return std::nullopt;
         e.op = static_cast<JournalEntry::Op>(op);
         std::uint64_t len = 0;
-        if (!get_u64(in, pos, len) || len > body - pos) return std::nullopt;
+        // A length field running past the body into the checksum leaves
+        // pos > body; refuse it before body - pos wraps around.
+        if (!get_u64(in, pos, len) || pos > body || len > body - pos) return std::nullopt;
         e.file = in.substr(pos, len);
         pos += len;
-        if (!get_u64(in, pos, e.offset) || !get_u64(in, pos, len) || len > body - pos) return std::nullopt;
+        if (!get_u64(in, pos, e.offset) || !get_u64(in, pos, len) || pos > body || len > body - pos)
+            return std::nullopt;
         e.bytes = in.substr(pos, len);
         pos += len;
         if (!valid_name(e.file)) return std::nullopt;

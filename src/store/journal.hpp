@@ -30,8 +30,6 @@ inline constexpr const char* kJournalFileName = "ber.jnl";
 // interrupted commit are removed when the directory is next opened.
 inline constexpr const char* kStagedPrefix = "~ber-";
 
-// Writes and flushes a staged file for a Rename entry; returns its name.
-std::string stage_file(const std::filesystem::path& dir, const std::string& file, const std::string& bytes);
 // Removes leftover staged files.
 void remove_staged_files(const std::filesystem::path& dir);
 

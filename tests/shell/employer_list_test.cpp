@@ -12,11 +12,20 @@
 using namespace ber;
 using namespace ber::shell;
 
+namespace {
+NewEmployer employer(const char* name, const char* tax_number) {
+    NewEmployer e;
+    e.nev = name;
+    e.adoszam = tax_number;
+    return e;
+}
+}  // namespace
+
 TEST(Cegbeolvas, ListsEmployerDirectoriesWithTheirNames) {
     test::TempDir wd;
     EXPECT_TRUE(cegbeolvas(wd.path()).empty());
-    create_employer(wd.path(), "b_ceg", {"Béta Bt.", "12345676-2-41"});
-    create_employer(wd.path(), "a_ceg", {"Alfa Kft.", "10000001-2-41"});
+    create_employer(wd.path(), "b_ceg", employer("Béta Bt.", "12345676-2-41"));
+    create_employer(wd.path(), "a_ceg", employer("Alfa Kft.", "10000001-2-41"));
     std::filesystem::create_directories(wd / "nem_ceg");
     std::filesystem::create_directories(wd / "regi");
     std::ofstream(wd / "regi" / "SZEMELY.DBF") << "";  // an old directory without ber1.ini still counts
@@ -33,12 +42,12 @@ TEST(Cegbeolvas, ListsEmployerDirectoriesWithTheirNames) {
 
 TEST(CreateEmployer, ChecksBeforeCreatingAnything) {
     test::TempDir wd;
-    EXPECT_THROW(create_employer(wd.path(), "x", {"X Kft.", "12345678-1-12"}), Refusal);
-    EXPECT_THROW(create_employer(wd.path(), "x", {"  ", "12345676-2-41"}), Refusal);
-    EXPECT_THROW(create_employer(wd.path(), "x", {"X ✓ Kft.", "12345676-2-41"}), Refusal);
+    EXPECT_THROW(create_employer(wd.path(), "x", employer("X Kft.", "12345678-1-12")), Refusal);
+    EXPECT_THROW(create_employer(wd.path(), "x", employer("  ", "12345676-2-41")), Refusal);
+    EXPECT_THROW(create_employer(wd.path(), "x", employer("X ✓ Kft.", "12345676-2-41")), Refusal);
     EXPECT_FALSE(std::filesystem::exists(wd / "x"));
-    const auto dir = create_employer(wd.path(), "x", {"X Kft.", "12345676-2-41"});
-    EXPECT_THROW(create_employer(wd.path(), "x", {"Y Kft.", "12345676-2-41"}), Refusal);
+    const auto dir = create_employer(wd.path(), "x", employer("X Kft.", "12345676-2-41"));
+    EXPECT_THROW(create_employer(wd.path(), "x", employer("Y Kft.", "12345676-2-41")), Refusal);
     for (const char* t : {"szemely.dbf", "gyerekek.dbf", "levonaso.dbf", "doku.dbf", "csoporto.dbf", "alt_adat.dbf",
                           "tb26.dbf", "havimunk.dbf", "eseti26.dbf", "bejelento.dbf", "ber1.ini"})
         EXPECT_TRUE(std::filesystem::exists(dir / t)) << t;

@@ -135,3 +135,12 @@ TEST(DataDir, ChangingATableWithAProductionIndexDropsTheIndex) {
     EXPECT_FALSE(std::filesystem::exists(dir / "LEVONASO.MDX"));
     EXPECT_EQ(DbfTable::load(dir / "levonaso.dbf").production_index_flag(), 0);
 }
+
+TEST(DataDir, LeftoverStagedFilesAreRemovedAtOpening) {
+    test::TempDir dir;
+    make_table(dir.path(), "a.dbf", 1);
+    std::ofstream(dir / (std::string(kStagedPrefix) + "a.dbf")) << "half-written new table";
+    DataDir d(dir.path());
+    EXPECT_FALSE(std::filesystem::exists(dir / (std::string(kStagedPrefix) + "a.dbf")));
+    EXPECT_EQ(d.table("a.dbf").size(), 1u);
+}

@@ -32,9 +32,6 @@ DbfTable small_table(int rows) {
     return t;
 }
 
-void write(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 }  // namespace
 
