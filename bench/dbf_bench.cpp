@@ -372,8 +372,11 @@ void read_ours(benchmark::State& state) {
     const fs::path& path = tables().ours;
     double load = 0;
     for (auto _ : state) {
+        // The way the program reads an employer's table: through the
+        // directory, whose lock lets large files be mapped.
         const auto t0 = Clock::now();
-        const DbfTable t = DbfTable::load(path);
+        DataDir d(path.parent_path());
+        const DbfTable& t = d.table(path.filename().string());
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(ours_read_all(t));
         const auto t2 = Clock::now();
@@ -399,7 +402,8 @@ void read_shapelib(benchmark::State& state) {
 
 void locate_ours(benchmark::State& state) {
     const Tables& tb = tables();
-    const DbfTable t = DbfTable::load(tb.ours);
+    DataDir d(tb.ours.parent_path());
+    const DbfTable& t = d.table(tb.ours.filename().string());
     std::int64_t scanned = 0;
     for (auto _ : state) {
         for (std::size_t k = 0; k < kLocates; ++k) {
