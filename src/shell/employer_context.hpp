@@ -13,11 +13,16 @@
 
 namespace ber::shell {
 
-// One entry of the wage modifier catalogue as the pick lists need it.
+// One entry of the wage modifier catalogue (a row of bermodosito_lista).
 struct BermodositoTetel {
     int kod = 0;
     std::string megnevezes;
-    std::string tipus;
+    std::string tipus;  // flag string as stored
+    double osszeg = 0;
+    double minimum = 0;
+    double maximum = 0;
+    double szazalek = 0;
+    int szaz_kod = 0;
 };
 
 struct EmployerContext {

@@ -199,7 +199,9 @@ void load_lists(EmployerContext& ctx) {
     if (auto* cs = ctx.data->table_if_exists(store::table_file(TableId::Csoporto, ctx.ev_rovid))) {
         for (auto r : cs->live())
             ctx.bermodosito_lista.push_back({static_cast<int>(cs->number(r, "kod")), cs->text(r, "megnevezes"),
-                                             cs->text(r, "tipus")});
+                                             cs->text(r, "tipus"), cs->number(r, "osszeg"), cs->number(r, "minimum"),
+                                             cs->number(r, "maximum"), cs->number(r, "szazalek"),
+                                             static_cast<int>(cs->number(r, "szaz_kod"))});
     }
 }
 

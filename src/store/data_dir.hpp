@@ -63,6 +63,20 @@ public:
     // Forgets every pending change (tables are reloaded when next used).
     void rollback();
 
+    // Runs one operation that changes data: commits what it changed, or,
+    // when it throws (a refusal, a value that does not fit), forgets every
+    // change it made and rethrows.
+    template <class F>
+    void update(F&& operation) {
+        try {
+            operation();
+            commit();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+
 private:
     void require_writable() const;
     std::string key(const std::string& name) const;
