@@ -4,6 +4,7 @@
 
 #include "common/text.hpp"
 #include "shell/employer_list.hpp"
+#include "shell/open_employer.hpp"
 #include "shell/workdir.hpp"
 #include "store/dbf_types.hpp"
 #include "store/file_io.hpp"
@@ -48,11 +49,22 @@ std::filesystem::path choose_data_dir(const Args& a) {
     throw Refusal("Több cég van a munkakönyvtárban; válassza ki a --data kapcsolóval:" + names);
 }
 
+std::unique_ptr<OpenedEmployer> open_employer_for(const Args& a, Io& io) {
+    auto e = std::make_unique<OpenedEmployer>();
+    e->ctx.munka_konyvtar = std::filesystem::absolute(a.workdir_path());
+    shell::prepare_workdir(e->ctx.munka_konyvtar);
+    e->ctx.adat_konyvtar = choose_data_dir(a);
+    shell::OpenOptions opt;
+    opt.read_only = a.read_only;
+    shell::file_nyitasok(e->ctx, io.msg, opt);
+    return e;
+}
+
 namespace {
 
 std::vector<Command> all_commands() {
     std::vector<Command> all;
-    for (auto&& group : {employer_commands(), table_commands()})
+    for (auto&& group : {employer_commands(), table_commands(), reference_commands()})
         for (auto& c : group) all.push_back(c);
     return all;
 }

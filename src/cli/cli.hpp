@@ -7,6 +7,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,12 +74,27 @@ struct Command {
 // Every command group registers here.
 std::vector<Command> employer_commands();
 std::vector<Command> table_commands();
+std::vector<Command> reference_commands();
 
 // The employer directory the command works on: --data, else as the program
 // picks at start (the only employer, or the working directory when there is
 // none); several employers without --data is a refusal naming them.
 std::filesystem::path choose_data_dir(const Args& a);
 
+// Opens the chosen employer as the program does (upgrades included); its
+// messages go to standard error.
+struct OpenedEmployer;
+std::unique_ptr<OpenedEmployer> open_employer_for(const Args& a, Io& io);
+
 int run(int argc, char** argv, std::ostream& out, std::ostream& err);
 
+}  // namespace ber::cli
+
+#include "shell/employer_context.hpp"
+
+namespace ber::cli {
+struct OpenedEmployer {
+    shell::EmployerContext ctx;
+    store::DataDir& dir() { return *ctx.data; }
+};
 }  // namespace ber::cli

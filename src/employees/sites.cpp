@@ -43,17 +43,32 @@ std::size_t hely_uj(store::DataDir& dir, HelyFajta f) {
     return r;
 }
 
+namespace {
+void name_row(store::DataDir& dir, HelyFajta f, std::size_t rekord, const std::string& megnevezes) {
+    store::DbfTable& alt = dir.table(kAltAdat);
+    check_row(alt, f, rekord);
+    if (alt.is_blank(rekord, "tipus")) {
+        int highest = 0;
+        for (const auto& t : hely_lista(dir, f)) highest = std::max(highest, t.szam.value_or(0));
+        alt.set_number(rekord, "tipus", highest + 1);
+    }
+    alt.set_text(rekord, "megnevezes", trim(megnevezes));
+}
+}  // namespace
+
 void hely_rogzit(store::DataDir& dir, HelyFajta f, std::size_t rekord, const std::string& megnevezes) {
+    dir.update([&] { name_row(dir, f, rekord, megnevezes); });
+}
+
+std::size_t hely_felvesz(store::DataDir& dir, HelyFajta f, const std::string& megnevezes) {
+    std::size_t r = 0;
     dir.update([&] {
         store::DbfTable& alt = dir.table(kAltAdat);
-        check_row(alt, f, rekord);
-        if (alt.is_blank(rekord, "tipus")) {
-            int highest = 0;
-            for (const auto& t : hely_lista(dir, f)) highest = std::max(highest, t.szam.value_or(0));
-            alt.set_number(rekord, "tipus", highest + 1);
-        }
-        alt.set_text(rekord, "megnevezes", trim(megnevezes));
+        r = alt.append();
+        alt.set_text(r, "kod", hely_kod(f));
+        name_row(dir, f, r, megnevezes);
     });
+    return r;
 }
 
 bool hely_torol(store::DataDir& dir, HelyFajta f, std::size_t rekord, Messenger& msg) {

@@ -33,6 +33,9 @@ std::size_t hely_uj(store::DataDir& dir, HelyFajta f);
 // so that stored payments keep pointing at the same cost centre.
 void hely_rogzit(store::DataDir& dir, HelyFajta f, std::size_t rekord, const std::string& megnevezes);
 
+// "Új" and "Rögzítés" in one change: a new named row; returns its record.
+std::size_t hely_felvesz(store::DataDir& dir, HelyFajta f, const std::string& megnevezes);
+
 // "Törlés": asks "Törölhetem ?" and deletes the row on Yes.
 bool hely_torol(store::DataDir& dir, HelyFajta f, std::size_t rekord, Messenger& msg);
 

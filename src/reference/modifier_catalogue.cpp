@@ -109,6 +109,8 @@ int save_catalogue_entry(store::DataDir& dir, const CatalogueInput& in) {
 }
 
 bool delete_catalogue_entry(store::DataDir& dir, int kod, Messenger& msg) {
+    if (!dir.table(kCsoportoFile).locate({{"kod", static_cast<double>(kod)}}))
+        throw Refusal("Nincs " + std::to_string(kod) + " kódú bérmódosító.");
     if (!msg.ask("Törlés megerősítése", "Törölhetem ?")) return false;
     dir.update([&] {
         store::DbfTable& cs = dir.table(kCsoportoFile);
