@@ -81,7 +81,7 @@ bool decode_one(std::string_view text, std::size_t& i, char32_t& cp) {
 std::string describe(char32_t cp) {
     std::string s = "„";
     utf8_append(s, cp);
-    char buf[16];
+    char buf[32];
     std::snprintf(buf, sizeof buf, "” (U+%04X)", static_cast<unsigned>(cp));
     return s + buf;
 }
@@ -279,6 +279,30 @@ bool iequals_ascii(std::string_view a, std::string_view b) {
         if (x != y) return false;
     }
     return true;
+}
+
+std::string lower_hu(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char32_t cp;
+        if (!decode_one(text, i, cp)) {
+            out += text[i++];  // not UTF-8: kept as it is
+            continue;
+        }
+        if (cp >= U'A' && cp <= U'Z') cp += 32;
+        else if ((cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)) cp += 32;  // Latin-1 capitals
+        else if (cp >= 0x100 && cp <= 0x17F && cp % 2 == 0 && cp != 0x130 && cp != 0x138 && cp != 0x178) {
+            // Latin Extended-A pairs capital/small on even/odd (a few on odd/even).
+            const bool odd_pairs = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
+            if (!odd_pairs) cp += 1;
+        } else if (((cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E)) && cp % 2 == 1) {
+            cp += 1;
+        }
+        utf8_append(out, cp);
+    }
+    return out;
 }
 
 bool is_integer_text(std::string_view text) {

@@ -70,6 +70,10 @@ std::string ascii_lower(std::string_view text);
 std::string ascii_upper(std::string_view text);
 bool iequals_ascii(std::string_view a, std::string_view b);
 
+// Lower case for the letters of code page 1250 (Á -> á, Ő -> ő, ...), the
+// rest unchanged; for case-insensitive searches in Hungarian text.
+std::string lower_hu(std::string_view text);
+
 // "123" -> true; blanks around allowed, sign allowed. Used where the program
 // asks "is this text an integer".
 bool is_integer_text(std::string_view text);

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include "common/text.hpp"
+#include "employees/employee_record.hpp"
+#include "shell/workdir.hpp"
+#include "store/catalogue.hpp"
+#include "test_support.hpp"
+
+using namespace ber;
+using namespace ber::employees;
+using store::DataDir;
+
+namespace {
+
+struct Employer {
+    test::TempDir work;
+    std::unique_ptr<DataDir> dir;
+    Employer() {
+        shell::NewEmployer e;
+        e.nev = "Próba Kft.";
+        e.adoszam = "12345676-2-41";
+        dir = std::make_unique<DataDir>(shell::create_employer(work.path(), "ceg", e));
+    }
+    store::DbfTable& sz() { return dir->table(kSzemelyFile); }
+};
+
+DolgozoAdatok teljes() {
+    DolgozoAdatok d;
+    d.titulus = "dr.";
+    d.nev = {"Őrsi", "Árpád", "Ödön"};
+    d.szul_nev = {"Őrsi", "Árpád", ""};
+    d.anyja = {"Kiss", "Éva", ""};
+    d.szul_datum = Date{1980, 2, 29};
+    d.szul_hely = "Győr";
+    d.adojel = "8000000008";
+    d.adoszam = "";
+    d.tajszam = "123456788";
+    d.bankszamla = "11773016-12345678-00000000";
+    d.szep_bank = "10918001-00000068-81430004";
+    d.allamp = "HU";
+    d.neme = "F";
+    d.cime = {"9021", "Győr", "Árpád", "út", "12/B", "2", "5"};
+    d.e_mail = "arpad@example.hu";
+    d.telefon = "+36 30 123 4567";
+    d.telephely = "Győr";
+    d.alkalmaz = 20;
+    d.alapber = "450000";
+    d.bertipus = "Havibér";
+    d.minimal_tb_ki = true;
+    d.berminimum = true;
+    d.feor = "2511";
+    d.munkakor = "könyvelő";
+    d.belepes = Date{2020, 3, 1};
+    d.folyamatos = Date{2020, 3, 1};
+    d.ki_mod = "";
+    d.szabi = "27";
+    d.r_szabi = "2";
+    d.munkaido = "40";
+    d.koltseg = "";
+    d.midokeret_honap = "4";
+    d.midokeret_kezdet = Date{2026, 1, 1};
+    d.kepzesi = "0";
+    d.kepzesi_sz = "";
+    d.nyug_tip = "00";
+    d.kedv_tip = "09";
+    d.kedv_erv = Date{2026, 1, 1};
+    d.elso_hazas = true;
+    d.gy_osszeg = "0";
+    d.atalany = 0;
+    d.ekho = 1;
+    d.szjament = 5;
+    d.csaladi = "T";
+    d.cs_ossz = "20000";
+    return d;
+}
+
+}  // namespace
+
+TEST(EmployeeRecord, EveryFieldRoundTripsAndTheCompoundsKeepTheirColumns) {
+    Employer emp;
+    RecordingMessenger msg;
+    const auto r = employee_new(*emp.dir);
+    EXPECT_EQ(emp.sz().number(r, "sorsz"), 0);
+    const DolgozoAdatok d = teljes();
+    EXPECT_EQ(employee_save(*emp.dir, r, d, msg, 2026), 1);
+    const DolgozoAdatok back = load_employee(emp.sz(), r);
+    EXPECT_EQ(back.nev, d.nev);
+    EXPECT_EQ(back.cime, d.cime);
+    EXPECT_EQ(back.szul_datum, d.szul_datum);
+    EXPECT_EQ(back.bertipus, "Havibér");
+    EXPECT_TRUE(back.minimal_tb_ki);
+    EXPECT_EQ(back.midokeret_honap, "4");
+    EXPECT_EQ(back.midokeret_kezdet, (Date{2026, 1, 1}));
+    EXPECT_EQ(back.kedv_tip, "09");
+    EXPECT_EQ(back.szjament, 5);
+    EXPECT_EQ(back.ekho, 1);
+    EXPECT_EQ(back.alapber, "450000");
+    EXPECT_EQ(back.csaladi, "T");
+    EXPECT_EQ(emp.sz().raw_text(r, "bertipus"), "1  2");
+    EXPECT_EQ(emp.sz().raw_text(r, "midokeret"), " 4-2026.01");
+    EXPECT_EQ(trim(columns(emp.sz().raw_text(r, "cime"), 60, 69)), "12/B");
+    EXPECT_EQ(jonev(emp.sz().raw_text(r, "nev"), 1), "Őrsi Árpád Ödön");
+}
+
+TEST(EmployeeRecord, ChecksInOrderAndValuesThatDoNotFit) {
+    Employer emp;
+    RecordingMessenger msg;
+    const auto r = employee_new(*emp.dir);
+    const struct {
+        void (*change)(DolgozoAdatok&);
+        const char* message;
+    } cases[] = {
+        {[](DolgozoAdatok& d) { d.atalany = 45; }, "Átalány adózás esetén a alapbérnek 0-nak kell lenni"},
+        {[](DolgozoAdatok& d) { d.adojel = " "; }, "Az adójel megadása kötelező"},
+        {[](DolgozoAdatok& d) { d.kedv_erv.reset(); }, "Adókedvezmény esetén a kedvezmény kezdetének megadása kötelező"},
+        {[](DolgozoAdatok& d) { d.bertipus = ""; }, "Alapbér tipusának kiválasztása kötelező"},
+        {[](DolgozoAdatok& d) { d.midokeret_honap = "13"; }, "Egy évben max, 12 hónap van"},
+    };
+    for (const auto& c : cases) {
+        DolgozoAdatok d = teljes();
+        c.change(d);
+        try {
+            employee_save(*emp.dir, r, d, msg, 2026);
+            ADD_FAILURE() << c.message;
+        } catch (const Refusal& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    DolgozoAdatok d = teljes();
+    d.nev.csaladi = "Egészségügyiszolgáltató";  // 23 characters
+    try {
+        employee_save(*emp.dir, r, d, msg, 2026);
+        FAIL();
+    } catch (const Refusal& e) {
+        EXPECT_NE(std::string(e.what()).find("nev"), std::string::npos) << e.what();
+    }
+    d = teljes();
+    d.munkakor = "Ω";
+    EXPECT_THROW(employee_save(*emp.dir, r, d, msg, 2026), Refusal) << "not in code page 1250";
+    d = teljes();
+    d.belepes = Date{1850, 1, 1};
+    EXPECT_THROW(employee_save(*emp.dir, r, d, msg, 2026), Refusal);
+    EXPECT_EQ(emp.sz().text(r, "adojel"), "") << "nothing was written";
+    EXPECT_EQ(emp.sz().number(r, "sorsz"), 0);
+}
+
+TEST(EmployeeRecord, SecondRelationshipAndTheTaxIdKey) {
+    Employer emp;
+    RecordingMessenger yes(true), no(false);
+    const auto first = employee_new(*emp.dir);
+    employee_save(*emp.dir, first, teljes(), yes, 2026);
+    const auto second = employee_new(*emp.dir);
+    EXPECT_EQ(employee_save(*emp.dir, second, teljes(), no, 2026), 0);
+    EXPECT_EQ(no.log().at(0).text, "A dolgozó már rögzítve van\r\nRögzít többes jogviszonyt?");
+    EXPECT_EQ(no.log().at(0).caption, "Figyelmeztetés");
+    EXPECT_EQ(emp.sz().number(second, "sorsz"), 0) << "the blank record stays";
+    EXPECT_EQ(employee_save(*emp.dir, second, teljes(), yes, 2026), 2);
+    EXPECT_EQ(jonev(emp.sz().raw_text(second, "nev"), 2), "Őrsi Árpád Ödön (2)");
+
+    // Changing the tax id of a stored relationship is refused, not silently dropped.
+    DolgozoAdatok d = teljes();
+    d.adojel = "8000000019";
+    d.munkakor = "főkönyvelő";
+    EXPECT_THROW(employee_save(*emp.dir, first, d, yes, 2026), Refusal);
+    EXPECT_EQ(emp.sz().text(first, "munkakor"), "könyvelő");
+}
+
+TEST(EmployeeRecord, DeletionRefusalsAndWhatGoesWithIt) {
+    Employer emp;
+    RecordingMessenger yes(true);
+    const auto a1 = employee_new(*emp.dir);
+    employee_save(*emp.dir, a1, teljes(), yes, 2026);
+    const auto a2 = employee_new(*emp.dir);
+    employee_save(*emp.dir, a2, teljes(), yes, 2026);
+    emp.dir->update([&] {
+        auto& lev = emp.dir->table("levonaso.dbf");
+        for (int s : {1, 2}) {
+            const auto r = lev.append();
+            lev.set_text(r, "adojel", "8000000008");
+            lev.set_number(r, "sorsz", s);
+            lev.set_text(r, "megnevezes", "Letiltás " + std::to_string(s));
+        }
+        auto& gy = emp.dir->table("gyerekek.dbf");
+        gy.set_text(gy.append(), "sz_adojel", "8000000008");
+        auto& es = emp.dir->table("eseti26.dbf");
+        const auto e = es.append();
+        es.set_text(e, "adojel", "8000000008");
+        es.set_text(e, "tipus", "T");  // a deleted occasional payment does not block
+    });
+    RecordingMessenger no(false);
+    EXPECT_FALSE(employee_delete(*emp.dir, a2, no, "26"));
+    EXPECT_EQ(no.log().at(0).text, "Törölhetem Őrsi Árpád Ödön (2) adatait?");
+    EXPECT_TRUE(employee_delete(*emp.dir, a2, yes, "26"));
+    auto& lev = emp.dir->table("levonaso.dbf");
+    ASSERT_EQ(lev.live().size(), 1u) << "the relationship's modifiers went with it";
+    EXPECT_EQ(lev.text(lev.live()[0], "megnevezes"), "Letiltás 1");
+    EXPECT_EQ(emp.dir->table("gyerekek.dbf").live().size(), 1u) << "the person still has a relationship";
+
+    emp.dir->update([&] {
+        auto& tb = emp.dir->table("tb26.dbf");
+        tb.set_text(tb.append(), "adojel", "8000000008");
+    });
+    try {
+        employee_delete(*emp.dir, a1, yes, "26");
+        FAIL();
+    } catch (const Refusal& e) {
+        EXPECT_STREQ(e.what(), " A dolgozónak bérszámfejtése van, nem törölhető");
+    }
+    emp.dir->update([&] { emp.dir->table("tb26.dbf").zap(); });
+    EXPECT_TRUE(employee_delete(*emp.dir, a1, yes, "26"));
+    EXPECT_TRUE(emp.dir->table("gyerekek.dbf").live().empty()) << "dependents go with the last relationship";
+    EXPECT_TRUE(emp.dir->table("levonaso.dbf").live().empty());
+}
+
+TEST(EmployeeRecord, LeaveDaysNumberChecksSearchAndFormerEmployees) {
+    const struct { Date born; std::optional<Date> start; int days; } leave[] = {
+        {{2001, 5, 5}, Date{2026, 7, 1}, 11},   // 21 days x 184 / 365 = 10.59
+        {{2001, 5, 5}, Date{2026, 1, 1}, 21},   // a full year keeps the entitlement
+        {{1970, 1, 1}, std::nullopt, 30},
+        {{1990, 1, 1}, Date{2020, 1, 1}, 25},   // 36 years, started earlier
+        {{2008, 1, 1}, std::nullopt, 25},       // 18 or younger
+        {{2007, 1, 1}, std::nullopt, 20},
+    };
+    for (const auto& c : leave) EXPECT_EQ(szabadsag_napok(c.born, c.start, 2026), c.days) << c.born.display();
+
+    EXPECT_EQ(adojel_hiba("8000000008"), "");
+    EXPECT_EQ(adojel_hiba("8000000009"), "hibás adójel");
+    EXPECT_EQ(adojel_hiba("80000000"), "hibás hosszúságú adójel");
+    EXPECT_EQ(taj_hiba("123456788"), "");
+    EXPECT_EQ(taj_hiba("123456789"), "hibás TAJ szám");
+    EXPECT_EQ(taj_hiba("12345678"), "hibás hosszúságú TAJ szám");
+
+    Employer emp;
+    RecordingMessenger yes(true);
+    for (auto [family, id] : {std::pair{"Zala", "8000000016"}, {"Őri", "8000000008"}, {"Orbán", "8000000024"}}) {
+        DolgozoAdatok d = teljes();
+        d.nev = {family, "Anna", ""};
+        d.adojel = id;
+        d.kilepes = std::string(family) == "Zala" ? std::optional<Date>(Date{2026, 3, 31}) : std::nullopt;
+        employee_save(*emp.dir, employee_new(*emp.dir), d, yes, 2026);
+    }
+    const auto& sz = emp.sz();
+    const auto hit = employee_search(sz, "nev", "őr");
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(split_name(sz.raw_text(*hit, "nev")).csaladi, "Őri");
+    EXPECT_EQ(split_name(sz.raw_text(*employee_search(sz, "nev", "o"), "nev")).csaladi, "Orbán");
+    EXPECT_EQ(sz.text(*employee_search(sz, "adojel", "800000002"), "adojel"), "8000000024");
+    EXPECT_FALSE(employee_search(sz, "nev", "x"));
+    EXPECT_TRUE(former_employee(sz, 0, Date{2026, 12, 15}));
+    EXPECT_FALSE(former_employee(sz, 0, Date{2026, 3, 1}));
+    EXPECT_FALSE(former_employee(sz, 1, Date{2026, 12, 15}));
+}
