@@ -64,7 +64,7 @@ namespace {
 
 std::vector<Command> all_commands() {
     std::vector<Command> all;
-    for (auto&& group : {employer_commands(), table_commands(), reference_commands()})
+    for (auto&& group : {employer_commands(), table_commands(), reference_commands(), employee_commands()})
         for (auto& c : group) all.push_back(c);
     return all;
 }
@@ -123,7 +123,7 @@ Args parse(int argc, char** argv, const std::vector<Command>& cmds, const Comman
         if (s.size() > 2 && s.rfind("--", 0) == 0) {
             const std::string name = s.substr(2);
             if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0 && name != "json" && name != "help" &&
-                name != "deleted")
+                name != "deleted" && name != "save")
                 a.options[name] = argv[++i];
             else
                 a.flags.push_back(name);

@@ -75,6 +75,7 @@ struct Command {
 std::vector<Command> employer_commands();
 std::vector<Command> table_commands();
 std::vector<Command> reference_commands();
+std::vector<Command> employee_commands();
 
 // The employer directory the command works on: --data, else as the program
 // picks at start (the only employer, or the working directory when there is

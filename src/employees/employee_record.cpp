@@ -235,6 +235,26 @@ int employee_save(store::DataDir& dir, std::size_t rec, const DolgozoAdatok& d, 
     return n;
 }
 
+std::pair<std::size_t, int> employee_add(store::DataDir& dir, const DolgozoAdatok& d, Messenger& msg, int ev) {
+    store::DbfTable& sz = dir.table(kSzemelyFile);
+    const std::size_t r = sz.append();
+    sz.set_text(r, "adoszam", " ");
+    sz.set_number(r, "sorsz", 0);
+    int n = 0;
+    try {
+        n = employee_save(dir, r, d, msg, ev);  // commits the new record with its fields
+    } catch (...) {
+        dir.rollback();
+        throw;
+    }
+    if (n == 0) dir.rollback();
+    return {r, n};
+}
+
+std::optional<std::size_t> find_employee(const store::DbfTable& sz, const std::string& adojel, int sorsz) {
+    return sz.locate({{"adojel", trim(adojel)}, {"sorsz", static_cast<double>(sorsz)}});
+}
+
 bool employee_delete(store::DataDir& dir, std::size_t rec, Messenger& msg, const std::string& yy) {
     store::DbfTable& sz = dir.table(kSzemelyFile);
     if (rec >= sz.size() || sz.is_deleted(rec)) throw Refusal("A dolgozó rekordja nem található.");

@@ -68,6 +68,14 @@ std::size_t employee_new(store::DataDir& dir);
 // refused with a message naming the field; nothing is written then.
 int employee_save(store::DataDir& dir, std::size_t rec, const DolgozoAdatok& d, Messenger& msg, int ev);
 
+// "Új" and "Rögzít/módosít" as one change (imports, ber-cli): nothing stays
+// behind when the save is refused or answered No. Returns the record and
+// the relationship number (0 when answered No).
+std::pair<std::size_t, int> employee_add(store::DataDir& dir, const DolgozoAdatok& d, Messenger& msg, int ev);
+
+// The record of a relationship; nullopt when there is none.
+std::optional<std::size_t> find_employee(const store::DbfTable& sz, const std::string& adojel, int sorsz);
+
 // "Törlés": asks, refuses a person with stored payroll or occasional
 // payments, and deletes the record with its standing modifiers (and the
 // person's dependents with their last relationship). Returns whether it
