@@ -1,0 +1,78 @@
+#!/usr/bin/python3
+"""An employee with every field set goes in through `ber-cli employee add`,
+is read back from szemely.dbf by dbfread exactly as stored, and comes out of
+`employee show --json` equal to what went in.
+Run:
+    /usr/bin/python3 test_employee_cli.py --ber-cli build/src/app/ber-cli
+"""
+import json
+import tempfile
+import unittest
+from pathlib import Path
+
+import interop_support as s  # first: exits 77 when the readers are missing
+
+EMPLOYEE = {
+    "adojel": "8000000008", "titulus": "dr.",
+    "nev": {"csaladi": "Őrsi", "utonev1": "Árpád", "utonev2": "Ödön"},
+    "szul_nev": {"csaladi": "Őrsi", "utonev1": "Árpád", "utonev2": ""},
+    "anyja": {"csaladi": "Kiss", "utonev1": "Éva", "utonev2": "Űrsula"},
+    "szul_datum": "1980.02.29.", "szul_hely": "Győr", "adoszam": "8000000008", "tajszam": "123456788",
+    "bankszamla": "11773016-12345678-00000000", "szep_bank": "10918001-00000068-81430004", "allamp": "HU",
+    "neme": "N",
+    "cime": {"irsz": "9021", "varos": "Győr", "kozter_nev": "Árpád", "kozter_jelleg": "út", "hazszam": "12/B",
+             "emelet": "2", "ajto": "5"},
+    "e_mail": "arpad@example.hu", "telefon": "+36 30 123 4567", "belepes": "2020.03.01.",
+    "folyamatos": "2020.03.01.", "kilepes": "2026.12.31.", "ki_mod": "K", "alkalmaz": 20, "alapber": 450000,
+    "bertipus": "1  2", "berminimum": "I", "feor": "2511", "munkakor": "könyvelő", "munkaido": 40,
+    "midokeret": " 4-2026.01", "telephely": "Győr", "koltseg": 0, "szabi": 27, "r_szabi": 2, "elso_hazas": "I",
+    "ekho": "1", "atalany": 0, "szjament": "5", "gy_osszeg": 15000, "kedv_tip": "09", "kedv_erv": "2026.01.01.",
+    "nyug_tip": "00", "csaladi": "R", "cs_ossz": 20000, "tars_nev": "Őrsi Béla", "tars_ado": "8000000016",
+    "kepzesi": 0, "kepzesi_sz": "1.5",
+}
+
+# The same employee as the table stores it.
+STORED = {
+    "nev": "Őrsi".ljust(20) + "Árpád".ljust(20) + "Ödön",
+    "anyja": "Kiss".ljust(20) + "Éva".ljust(20) + "Űrsula",
+    "cime": "9021" + "Győr".ljust(20) + "Árpád".ljust(20) + "út".ljust(15) + "12/B".ljust(10) + "2".ljust(10) + "5",
+    "bertipus": "1  2", "midokeret": " 4-2026.01", "szjament": "5", "ekho": "1", "sorsz": 1, "alkalmaz": 20,
+    "alapber": 450000, "neme": "N", "kedv_tip": "09", "tars_ado": "8000000016",
+}
+
+
+class EmployeeThroughTheCommandLine(unittest.TestCase):
+    def setUp(self):
+        self._tmp = tempfile.TemporaryDirectory()
+        self.work = Path(self._tmp.name)
+        s.ber("employer", "create", "ceg", "--name", "Próba Kft.", "--tax-number", "12345676-2-41", workdir=self.work)
+
+    def tearDown(self):
+        self._tmp.cleanup()
+
+    def test_every_field_round_trips(self):
+        s.ber("employee", "add", json.dumps(EMPLOYEE, ensure_ascii=False), workdir=self.work, data="ceg")
+        rows = s.dbfread_records(self.work / "ceg" / "szemely.dbf")
+        self.assertEqual(len(rows), 1)
+        for field, value in STORED.items():
+            self.assertEqual(rows[0][field], value, field)
+        self.assertEqual(rows[0]["szul_datum"], "1980.02.29.")
+
+        shown = json.loads(s.ber("employee", "show", "8000000008", "--json", workdir=self.work,
+                                 data="ceg").stdout_text)
+        for field, value in EMPLOYEE.items():
+            self.assertEqual(shown[field], value, field)
+        self.assertEqual(shown["jonev"], "Őrsi Árpád Ödön")
+
+    def test_refused_values_leave_no_record(self):
+        too_long = dict(EMPLOYEE, nev={"csaladi": "Egészségügyiszolgáltató", "utonev1": "A"})
+        not_cp1250 = dict(EMPLOYEE, munkakor="Ω-mérnök")
+        for bad in (too_long, not_cp1250, dict(EMPLOYEE, belepes="2026.02.30.")):
+            proc = s.ber("employee", "add", json.dumps(bad, ensure_ascii=False), workdir=self.work, data="ceg",
+                         check=False)
+            self.assertEqual(proc.returncode, 1, proc.stderr_text)
+        self.assertEqual(s.dbfread_records(self.work / "ceg" / "szemely.dbf"), [])
+
+
+if __name__ == "__main__":
+    s.main()
