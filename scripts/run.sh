@@ -12,6 +12,7 @@ workdir=${BER_HOME:-"$root/demo"}
 if [ ! -d "$workdir/minta" ]; then
   "$cli" --workdir "$workdir" employer create minta --name "Minta Kereskedelmi Kft." \
     --tax-number 12345676-2-41 --irsz 9021 --varos Győr --kozter-nev Árpád --kozter-jelleg út --hazszam 12
+  "$root/scripts/demo-staff.sh" "$cli" "$workdir" minta
 fi
 echo
 "$cli" --workdir "$workdir" --data minta open

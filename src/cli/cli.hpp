@@ -76,6 +76,7 @@ std::vector<Command> employer_commands();
 std::vector<Command> table_commands();
 std::vector<Command> reference_commands();
 std::vector<Command> employee_commands();
+std::vector<Command> record_commands();
 
 // The employer directory the command works on: --data, else as the program
 // picks at start (the only employer, or the working directory when there is

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Fills the demo employer with a living staff: modifier catalogue, sites,
+# a dozen employees of different kinds, dependents and standing modifiers.
+# Usage: demo-staff.sh BER-CLI WORKDIR EMPLOYER-DIR
+set -euo pipefail
+cli=$1
+here=$(cd "$(dirname "$0")" && pwd)
+b() { "$cli" --workdir "$workdir" --data "$data" "$@" >/dev/null; }
+workdir=$2
+data=$3
+
+b site save '{"kod": "TH", "megnevezes": "Győr - központ"}'
+b site save '{"kod": "TH", "megnevezes": "Mosonmagyaróvár - raktár"}'
+b site save '{"kod": "KH", "megnevezes": "Iroda"}'
+b site save '{"kod": "KH", "megnevezes": "Raktár"}'
+
+# Catalogue: codes 1-2 are the seeded housing allowance and SZÉP card.
+b catalogue save '{"megnevezes": "Prémium", "osszeg": 50000, "tipus": "0110001010100000000001"}'           # 3
+b catalogue save '{"megnevezes": "Túlóra 50%", "szazalek": 150, "szaz_kod": 31, "tipus": "0110101010010000000001"}'  # 4
+b catalogue save '{"megnevezes": "Műszakpótlék 30%", "szazalek": 30, "szaz_kod": 1, "tipus": "1110101010000000000001"}'  # 5
+b catalogue save '{"megnevezes": "Letiltás (bírósági)", "szazalek": 33, "szaz_kod": 32, "tipus": "00000001"}'     # 6
+b catalogue save '{"megnevezes": "Szakszervezeti tagdíj", "szazalek": 1, "szaz_kod": 9, "tipus": "00000001"}'      # 7
+b catalogue save '{"megnevezes": "Munkába járás (bérlet)", "osszeg": 12000, "tipus": "00000000000000000000"}'     # 8
+b commission save 80 '{"megnevezes": "Értékesítési jutalék", "savok": [{"ertek2": 1000000, "szoveg": "3"}, {"ertek2": 5000000, "szoveg": "5"}, {"ertek2": 99999999, "szoveg": "7"}]}'
+b calendar set 2026.01.02. Szombat
+b calendar set 2026.01.10. Péntek
+
+"$cli" --workdir "$workdir" --data "$data" --yes employee import "$here/demo/dolgozok.jsonl" >/dev/null
+
+# Szabó Éva: two children; Farkas Anna: one (under-30 mother).
+b dependent add 8908301666 '{"adojel": "8411111119", "nev": "Szabó Lili", "szul_datum": "2014.05.03.", "szul_hely": "Győr", "anyja_neve": "Szabó Éva", "minoseg": "1", "jogosult": "a", "kedvezmeny": "1"}'
+b dependent add 8908301666 '{"adojel": "8422222229", "nev": "Szabó Máté", "szul_datum": "2017.11.20.", "szul_hely": "Győr", "anyja_neve": "Szabó Éva", "minoseg": "1", "jogosult": "a", "kedvezmeny": "1"}'
+b dependent add 8432319481 '{"adojel": "8433333330", "nev": "Farkas Noémi", "szul_datum": "2024.02.11.", "szul_hely": "Győr", "anyja_neve": "Farkas Anna", "minoseg": "1", "jogosult": "a", "kedvezmeny": "5", "kedv_30": "1"}'
+
+# Standing modifiers.
+b modifier add 8526018159 6                     # Kovács János: garnishment
+b modifier edit 8526018159 1 '{"bankszamla": "10032000-01234567-00000000", "maximum": 150000}'
+b modifier add 8526018159 7                     # union dues
+b modifier add 8131860914 5                     # Tóth Péter: shift allowance
+b modifier add 8757491186 8                     # Balogh Tamás: season ticket
+b modifier add 8948219936 2                     # Varga Bence: SZÉP card
