@@ -111,6 +111,8 @@ void dependent_save(store::DataDir& dir, std::size_t emp, int position, const El
     const std::string jogosult = first_char_or(d.jogosult, " ", jogosult_lista(), "jogosult");
     const std::string kedvezmeny = first_char_or(d.kedvezmeny, "0", kedvezmeny_lista(), "kedvezmeny");
     const std::string kedv_30 = first_char_or(d.kedv_30, "9", kedv30_lista(), "kedv_30");
+    check_date_range(d.szul_datum, "szul_datum");
+    check_date_range(d.valtozas, "valtozas");
     if (jogosult == "b" && minoseg != "1")
         throw Refusal("Amennyiben a jogcím=várandós, a minosége kötelezően kedvezményezett eltartott.");
     const std::string cs_ossz = trim(claim.cs_ossz);

@@ -29,11 +29,6 @@ std::optional<double> box(const std::string& text, const char* field) {
     throw Refusal("A(z) „" + std::string(field) + "” mező értéke nem szám: „" + t + "”.");
 }
 
-void check_date(const std::optional<Date>& d, const char* field) {
-    if (d && (!d->valid() || d->year < 1900 || d->year > 2100))
-        throw Refusal("A(z) „" + std::string(field) + "” mező dátuma 1900 és 2100 közé essen.");
-}
-
 std::string two_digit_code(const std::string& code) {
     const std::string t = trim(code);
     if (t.empty()) return "00";
@@ -57,6 +52,11 @@ double max_sorsz(const store::DbfTable& sz, const std::string& adojel) {
 }
 
 }  // namespace
+
+void check_date_range(const std::optional<Date>& d, const char* field) {
+    if (d && (!d->valid() || d->year < 1900 || d->year > 2100))
+        throw Refusal("A(z) „" + std::string(field) + "” mező dátuma 1900 és 2100 közé essen.");
+}
 
 DolgozoAdatok load_employee(const store::DbfTable& sz, std::size_t r) {
     DolgozoAdatok d;
@@ -161,7 +161,7 @@ int employee_save(store::DataDir& dir, std::size_t rec, const DolgozoAdatok& d, 
     for (const auto& [date, field] : {std::pair{&d.szul_datum, "szul_datum"}, {&d.belepes, "belepes"},
                                       {&d.folyamatos, "folyamatos"}, {&d.kilepes, "kilepes"},
                                       {&d.kedv_erv, "kedv_erv"}, {&d.midokeret_kezdet, "midokeret"}})
-        check_date(*date, field);
+        check_date_range(*date, field);
     if (d.atalany != 0 && !flat_rate) throw Refusal("Az átalány költséghányada 45, 80 vagy 90 % lehet.");
     if (d.ekho < 0 || d.ekho > 3) throw Refusal("Hibás EKHO kategória.");
     if (d.szjament < 0 || d.szjament > 5) throw Refusal("Hibás SZJA mentesség.");

@@ -55,6 +55,9 @@ struct DolgozoAdatok {
     std::string csaladi = "N", cs_ossz, tars_nev, tars_ado;
 };
 
+// Dates of records must fall within 1900-2100; a refusal names the field.
+void check_date_range(const std::optional<Date>& d, const char* field);
+
 // Loads a record into the fields (compounds split, dates, wage kind, frame).
 DolgozoAdatok load_employee(const store::DbfTable& sz, std::size_t rec);
 

@@ -2,6 +2,7 @@
 
 #include "common/numbers.hpp"
 #include "common/text.hpp"
+#include "employees/employee_record.hpp"
 
 namespace ber::employees {
 namespace {
@@ -69,6 +70,7 @@ std::optional<int> modifier_add(store::DataDir& dir, const std::string& adojel, 
 }
 
 bool modifier_save(store::DataDir& dir, const std::string& adojel, int sorsz, int position, const ModositoAdatok& m) {
+    check_date_range(m.hatarido, "hatarido");
     bool kept = true;
     dir.update([&] {
         store::DbfTable& lev = dir.table(kLevonasoFile);
