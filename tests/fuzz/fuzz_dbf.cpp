@@ -3,14 +3,19 @@
 // does not fit FieldValueError, a record number past the end the store's own
 // std::out_of_range. Anything else - another exception, a crash, a sanitizer
 // report, or a commit patch that does not reproduce the table - is a fault.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "store/dbf_table.hpp"
 
@@ -50,7 +55,7 @@ bool clean(F&& f) {
 }
 
 // What the file on disk becomes when a commit applies the patch.
-std::string apply(std::string disk, const TablePatch& p) {
+std::string apply_patch(std::string disk, const TablePatch& p) {
     if (p.whole_file) return p.whole;
     for (const FileWrite& w : p.writes) {
         const std::size_t end = static_cast<std::size_t>(w.offset) + w.bytes.size();
@@ -65,7 +70,7 @@ std::string apply(std::string disk, const TablePatch& p) {
 // read back as the same table.
 std::string check_patch(const std::string& disk, const DbfTable& t) {
     const std::string want = t.file_image(kToday);
-    const std::string got = apply(disk, t.patch(kToday));
+    const std::string got = apply_patch(disk, t.patch(kToday));
     const std::size_t n = want.size() - 1;  // the end marker may be missing after a patch without a size
     if (got.size() < n || got.compare(0, n, want, 0, n) != 0) fail("patch does not reproduce the table image");
     try {
@@ -142,21 +147,59 @@ void write_and_check(const std::vector<FieldDef>& fields, std::size_t r, DbfTabl
     }
 }
 
-}  // namespace
+// One scratch file per fuzzing process for the calls that read a file; in
+// memory (/dev/shm) where there is one, since it is rewritten on every run.
+std::filesystem::path scratch_root() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::optional<DbfTable> parsed;
+const std::filesystem::path& scratch_file() {
+    struct Scratch {
+        std::filesystem::path dir = scratch_root() / ("ber-fuzz-dbf-" + std::to_string(::getpid()));
+        Scratch() { std::filesystem::create_directories(dir); }
+        ~Scratch() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    };
+    static const Scratch scratch;
+    static const std::filesystem::path path = scratch.dir / kName;
+    return path;
+}
+
+void write_scratch(const std::string& bytes) {
+    std::ofstream out(scratch_file(), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) fail("cannot write the scratch file");
+}
+
+// peek_fields reads only the header from the file: for a table that parses it
+// must give the same fields.
+void check_peek(const std::string& bytes, const std::optional<DbfTable>& parsed) {
+    write_scratch(bytes);
+    std::vector<FieldDef> peeked;
     try {
-        parsed.emplace(DbfTable::parse(kName, bytes));
+        peeked = DbfTable::peek_fields(scratch_file());
     } catch (const DbfError& e) {
         check_dbf_error(e);
-        return 0;
+        if (parsed) fail("peek_fields refused a table that parses:", e.what());
+        return;
     }
-    DbfTable& t = *parsed;
-    const std::vector<FieldDef> fields = t.fields();
-    const double value = pick_value(bytes);
+    if (!parsed) return;
+    const auto& fields = parsed->fields();
+    bool same = peeked.size() == fields.size();
+    for (std::size_t i = 0; same && i < fields.size(); ++i)
+        same = peeked[i].name == fields[i].name && peeked[i].type == fields[i].type &&
+               peeked[i].length == fields[i].length && peeked[i].decimals == fields[i].decimals &&
+               peeked[i].offset == fields[i].offset;
+    if (!same) fail("peek_fields and parse disagree on the fields");
+}
 
+// Reads, writes and commit patches on a table that was read from `disk`.
+void exercise(DbfTable& t, const std::string& disk_bytes, double value) {
+    const std::vector<FieldDef> fields = t.fields();
     read_everything(t);
     locate_first(t);
 
@@ -167,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write_and_check(fields, r, t, value);
     clean([&] { t.set_deleted(0, true); });
     clean([&] { t.set_deleted(r, false); });
-    std::string disk = check_patch(bytes, t);
+    std::string disk = check_patch(disk_bytes, t);
 
     // After the commit: change an old record and check the next patch.
     t.mark_clean();
@@ -195,5 +238,54 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_patch(disk, z);
         read_everything(z);
     }
+}
+
+// Files from this size on are mapped by load(path, true) instead of read.
+constexpr std::size_t kMappedSize = 256 * 1024;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::optional<DbfTable> parsed;
+    try {
+        parsed.emplace(DbfTable::parse(kName, bytes));
+    } catch (const DbfError& e) {
+        check_dbf_error(e);
+    }
+    check_peek(bytes, parsed);
+    if (!parsed) return 0;
+    const double value = pick_value(bytes);
+    const std::string image = parsed->image();
+    exercise(*parsed, bytes, value);
+
+    // The same table as the start of a large file, which load() maps instead
+    // of reading: it must read the same and take the same writes.
+    write_scratch(bytes);
+    std::filesystem::resize_file(scratch_file(), std::max(kMappedSize, bytes.size()));
+    std::optional<DbfTable> mapped;
+    try {
+        mapped.emplace(DbfTable::load(scratch_file(), true));
+    } catch (const DbfError& e) {
+        fail("a table that parses cannot be loaded from a large file:", e.what());
+    }
+    DbfTable& m = *mapped;
+    if (m.image() != image) fail("the mapped table reads differently");
+    // A shorter round than exercise(): what differs here is only where the
+    // records live (the mapping, then a copy of it, then nowhere after zap).
+    read_everything(m);
+    const std::size_t r = m.append();
+    write_and_check(m.fields(), r, m, value);
+    clean([&] { m.set_text(0, m.fields().front().name, "Ő"); });
+    clean([&] { m.set_deleted(0, true); });
+    check_patch(bytes, m);  // the zeros after the input are never part of the table
+    const std::string before = m.image();
+    const DbfTable copy = m;  // owns its records: the mapping goes with zap()
+    m.zap();
+    if (copy.image() != before) fail("a copy of a mapped table changed with it");
+    read_everything(copy);
+    m.append();
+    write_and_check(m.fields(), 0, m, value);
+    check_patch(bytes, m);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "store/journal.hpp"
@@ -15,17 +16,32 @@ using namespace ber::store;
 
 namespace {
 
-// The journal's frame: magic, body, FNV-1a of everything before it, end magic.
+// The journal's frame: magic, body, checksum of everything before it, end
+// magic. The checksum is the decoder's own; LLVMFuzzerInitialize checks this
+// copy against encode_journal so that a change there is not missed here.
 constexpr char kMagic[] = "BERJNL01";
 constexpr char kEndMagic[] = "BERJEND!";
 
-std::uint64_t fnv1a(const std::string& s, std::size_t n) {
+std::uint64_t checksum(const char* data, std::size_t n) {
     std::uint64_t h = 1469598103934665603ULL;
-    for (std::size_t i = 0; i < n; ++i) {
-        h ^= static_cast<unsigned char>(s[i]);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, data + i, 8);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) {
+        h ^= static_cast<unsigned char>(data[i]);
         h *= 1099511628211ULL;
     }
     return h;
+}
+
+void put_checksum(std::string& bytes) {
+    const std::size_t body = bytes.size() - 16;
+    const std::uint64_t sum = checksum(bytes.data(), body);
+    for (int i = 0; i < 8; ++i) bytes[body + i] = static_cast<char>((sum >> (8 * i)) & 0xFF);
 }
 
 [[noreturn]] void fail(const char* what) {
@@ -33,15 +49,17 @@ std::uint64_t fnv1a(const std::string& s, std::size_t n) {
     std::abort();
 }
 
+bool plain_name(const std::string& n) {
+    return !n.empty() && n.find('/') == std::string::npos && n.find('\\') == std::string::npos && n != "." &&
+           n != "..";
+}
+
 void check(const std::string& bytes) {
     const auto entries = decode_journal(bytes);
     if (!entries) return;
     for (const auto& e : *entries) {
-        const auto op = static_cast<int>(e.op);
-        if (op < 1 || op > 4) fail("decoded an unknown operation");
-        if (e.file.empty() || e.file.find('/') != std::string::npos || e.file.find('\\') != std::string::npos ||
-            e.file == "." || e.file == "..")
-            fail("decoded a file name outside the directory");
+        if (!plain_name(e.file)) fail("decoded a file name outside the directory");
+        if (e.op == JournalEntry::Op::Rename && !plain_name(e.bytes)) fail("decoded a rename from outside the directory");
     }
     // A journal has one encoding: what was decoded encodes to the same bytes.
     if (encode_journal(*entries) != bytes) fail("decoded journal does not encode back to its bytes");
@@ -49,15 +67,21 @@ void check(const std::string& bytes) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::string sample = encode_journal({{JournalEntry::Op::Write, "a.dbf", 3, "abcdefghij"}});
+    const std::string encoded = sample;
+    put_checksum(sample);
+    if (sample != encoded) fail("the journal checksum changed: update checksum() in fuzz_journal.cpp");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
     check(bytes);
     if (bytes.size() >= 32) {
         bytes.replace(0, 8, kMagic, 8);
         bytes.replace(bytes.size() - 8, 8, kEndMagic, 8);
-        const std::size_t body = bytes.size() - 16;
-        const std::uint64_t sum = fnv1a(bytes, body);
-        for (int i = 0; i < 8; ++i) bytes[body + i] = static_cast<char>((sum >> (8 * i)) & 0xFF);
+        put_checksum(bytes);
         check(bytes);
     }
     return 0;

@@ -101,7 +101,8 @@ std::string journal_small() {
 std::string journal_all_ops() {
     return encode_journal({{JournalEntry::Op::Replace, "alkalm.26", 0, "1;Kovács Őrs;2026.03.01.\r\n"},
                            {JournalEntry::Op::Write, "ber1.ini", 14, "KIVA=I"},
-                           {JournalEntry::Op::Remove, "ideig.dbf", 0, {}}});
+                           {JournalEntry::Op::Remove, "ideig.dbf", 0, {}},
+                           {JournalEntry::Op::Rename, "HONAP03.DBF", 0, "~ber-1-HONAP03.DBF"}});
 }
 
 }  // namespace
