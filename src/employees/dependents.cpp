@@ -4,6 +4,7 @@
 #include "common/numbers.hpp"
 #include "common/text.hpp"
 #include "employees/employee_record.hpp"
+#include "shell/pick_lists.hpp"
 
 namespace ber::employees {
 namespace {
@@ -44,17 +45,8 @@ const std::vector<std::string>& jogosult_lista() {
                                                "d=Rokkantsági járadékban részesül", "b=Várandós"};
     return l;
 }
-const std::vector<std::string>& kedvezmeny_lista() {
-    static const std::vector<std::string> l = {"0 - Nincs kedvezmény",     "1 - Családi kedv.",
-                                               "2 - 4 vagy több gyermek",  "3 - Családi és 4 gyermek",
-                                               "4 - 30 év alatti anyák kedv.", "5 - Családi és 30 év alatti"};
-    return l;
-}
-const std::vector<std::string>& kedv30_lista() {
-    static const std::vector<std::string> l = {"0 - Nincs kedvezmény", "1 - 2022 után szül.",
-                                               "2 - Várandós 91. nap után", "3 - 2022 után örökbefogadott"};
-    return l;
-}
+const std::vector<std::string>& kedvezmeny_lista() { return shell::eltartott_kedvezmeny_lista(); }
+const std::vector<std::string>& kedv30_lista() { return shell::kedv30_jogcim_lista(); }
 
 std::vector<std::size_t> eltartottak(const store::DbfTable& gy, const std::string& adojel) {
     std::vector<std::size_t> out;
