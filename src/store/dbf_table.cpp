@@ -329,7 +329,7 @@ std::optional<double> DbfTable::parse_numeric(std::size_t rec, const FieldDef& f
     if (all_blank(r)) return std::nullopt;
     auto v = parse_number(r);
     if (!v)
-        damaged("a(z) " + std::to_string(rec + 1) + ". rekord „" + f.name + "” mezője nem szám („" +
+        damaged("a(z) " + std::to_string(rec + 1) + ". rekord „" + cp1250_to_utf8(f.name) + "” mezője nem szám („" +
                 cp1250_to_utf8(trim(r)) + "”).");
     return v;
 }
@@ -338,7 +338,7 @@ double DbfTable::number(std::size_t rec, std::string_view name) const {
     const FieldDef& f = field_at(rec, name);
     if (f.type == FieldType::Character) return number_or_zero(cp1250_to_utf8(raw(rec, f)));
     if (f.type != FieldType::Numeric && f.type != FieldType::Float)
-        throw DbfError("A(z) " + file_name_ + " tábla „" + f.name + "” mezője nem szám típusú.");
+        throw DbfError("A(z) " + file_name_ + " tábla „" + cp1250_to_utf8(f.name) + "” mezője nem szám típusú.");
     return parse_numeric(rec, f).value_or(0.0);
 }
 
@@ -353,7 +353,7 @@ std::optional<Date> DbfTable::date(std::size_t rec, std::string_view name) const
     if (all_blank(r)) return std::nullopt;
     auto d = parse_dbase_date(r);
     if (!d && trim(r) != "00000000")
-        damaged("a(z) " + std::to_string(rec + 1) + ". rekord „" + f.name + "” mezője nem dátum („" +
+        damaged("a(z) " + std::to_string(rec + 1) + ". rekord „" + cp1250_to_utf8(f.name) + "” mezője nem dátum („" +
                 cp1250_to_utf8(trim(r)) + "”).");
     return d;
 }
@@ -543,10 +543,13 @@ void DbfTable::add_field(const FieldSpec& spec) {
     img[28] = header_[28];
     img[29] = header_[29];
     const std::size_t new_header = img.size();
-    const std::size_t new_len = record_len_ + static_cast<std::size_t>(spec.length);
+    // Padding some writers leave after the last field is dropped: the new
+    // field follows the fields themselves.
+    const std::size_t used = static_cast<std::size_t>(fields_.back().offset + fields_.back().length);
+    const std::size_t new_len = used + static_cast<std::size_t>(spec.length);
     img.reserve(new_header + count_ * new_len);
     for (std::size_t r = 0; r < count_; ++r) {
-        img.append(rec_ptr(r), record_len_);
+        img.append(rec_ptr(r), used);
         img.append(static_cast<std::size_t>(spec.length), ' ');
     }
     put_u32(img, 4, static_cast<std::uint32_t>(count_));

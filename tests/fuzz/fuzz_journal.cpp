@@ -4,6 +4,13 @@
 // The checksum would turn away nearly every mutated input at the door, so each
 // input is also tried with its frame and checksum set right, which lets the
 // fuzzer reach the entry parser itself.
+//
+// corpus/fuzz_journal/regress-journal-wrap-*.jnl: the last entry's name length
+// straddles the end of the body, so its top byte is the checksum's first byte;
+// with that byte 0xFF the position wrapped around, and the decoder read before
+// its buffer (-oob) or went round the same entries forever (-loop). They were
+// made by varying four data bytes of the first entry until the checksum's
+// first byte came out 0xFF, so a new checksum needs new ones.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

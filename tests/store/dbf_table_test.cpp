@@ -140,6 +140,17 @@ TEST(DbfTable, AddedFieldKeepsEveryRecord) {
     }
     EXPECT_TRUE(t.is_deleted(1));
     EXPECT_TRUE(t.patch(Date{2026, 1, 1}).whole_file);
+
+    // Records longer than their fields (padding some writers leave): the new
+    // field starts blank, not on the old padding bytes.
+    std::string img = DbfTable::empty_image({{"NEV", FieldType::Character, 4, 0}});
+    img[10] = 8;  // record length 8: flag + 4 + 3 bytes of padding
+    img += " abc XYZ";
+    img[4] = 1;
+    DbfTable padded = DbfTable::parse("pad.dbf", img);
+    padded.add_field({"SORSZ", FieldType::Numeric, 1, 0});
+    EXPECT_EQ(padded.text(0, "nev"), "abc");
+    EXPECT_TRUE(padded.is_blank(0, "sorsz"));
 }
 
 TEST(DbfTable, PostingOneRecordWritesOnlyThatRecord) {
