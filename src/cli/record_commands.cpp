@@ -84,36 +84,67 @@ int dependent_list(const Args& a, Io& io) {
     return kOk;
 }
 
+// The given keys over the dependent's and the claim's current values.
+void apply_dependent(EltartottAdatok& d, CsaladiIgenyles& claim, const json& in) {
+    if (!in.is_object()) throw UsageError("egy JSON objektum kell");
+    for (const auto& [k, v] : in.items()) {
+        if (k == "adojel") d.adojel = json_text(v);
+        else if (k == "nev") d.nev = json_text(v);
+        else if (k == "szul_hely") d.szul_hely = json_text(v);
+        else if (k == "anyja_neve") d.anyja_neve = json_text(v);
+        else if (k == "szul_datum") d.szul_datum = date_field(in, "szul_datum");
+        else if (k == "valtozas") d.valtozas = date_field(in, "valtozas");
+        else if (k == "cime" && v.is_object())
+            d.cime = {text_field(v, "irsz"), text_field(v, "varos"), text_field(v, "kozter_nev"),
+                      text_field(v, "kozter_jelleg"), text_field(v, "hazszam"), text_field(v, "emelet"),
+                      text_field(v, "ajto")};
+        else if (k == "minoseg") d.minoseg = json_text(v);
+        else if (k == "jogosult") d.jogosult = json_text(v);
+        else if (k == "kedvezmeny") d.kedvezmeny = json_text(v);
+        else if (k == "kedv_30") d.kedv_30 = json_text(v);
+        else if (k == "csaladi") claim.csaladi = json_text(v);
+        else if (k == "cs_ossz") claim.cs_ossz = json_text(v);
+        else if (k == "tars_nev") claim.tars_nev = json_text(v);
+        else if (k == "tars_ado") claim.tars_ado = json_text(v);
+        else throw Refusal("Ismeretlen mező: „" + k + "”.");
+    }
+}
+
+CsaladiIgenyles current_claim(const store::DbfTable& sz, std::size_t rec) {
+    return {sz.text(rec, "csaladi"), format_fixed(sz.number(rec, "cs_ossz"), 0), sz.text(rec, "tars_nev"),
+            sz.text(rec, "tars_ado")};
+}
+
+int dependent_edit(const Args& a, Io& io) {
+    if (a.words.size() != 3) throw UsageError("ADÓJEL[/SORSZ], a sorszám (0: csak az igénylés) és egy JSON objektum kell");
+    const json in = read_json_arg(a.words[2]);
+    auto e = open_employer_for(a, io);
+    const auto rel = relationship(e->dir(), a.words[0]);
+    const int k = a.words[1] == "0" ? 0 : position_of(a.words[1]);
+    CsaladiIgenyles claim = current_claim(e->dir().table(kSzemelyFile), rel.rec);
+    EltartottAdatok d;
+    const auto* gy = e->dir().table_if_exists(kGyerekekFile);
+    const auto recs = gy ? eltartottak(*gy, rel.adojel) : std::vector<std::size_t>{};
+    if (k > 0) {
+        if (static_cast<std::size_t>(k) > recs.size()) throw Refusal("Nincs " + a.words[1] + ". eltartott.");
+        d = load_dependent(*gy, recs[static_cast<std::size_t>(k - 1)]);
+    } else if (!recs.empty()) {
+        throw UsageError("eltartottak mellett a sorszámot is meg kell adni");
+    }
+    apply_dependent(d, claim, in);
+    dependent_save(e->dir(), rel.rec, k, d, claim);
+    return kOk;
+}
+
 int dependent_add_cmd(const Args& a, Io& io) {
     if (a.words.size() != 2) throw UsageError("ADÓJEL[/SORSZ] és egy JSON objektum kell");
     const json in = read_json_arg(a.words[1]);
     auto e = open_employer_for(a, io);
     const auto rel = relationship(e->dir(), a.words[0]);
-    // Adding and filling in are one change: a refused fill leaves no blank dependent.
+    // Adding and filling in go together: a refused fill removes the new dependent again.
     EltartottAdatok d;
-    d.adojel = text_field(in, "adojel");
-    d.nev = text_field(in, "nev");
-    d.szul_hely = text_field(in, "szul_hely");
-    d.anyja_neve = text_field(in, "anyja_neve");
-    d.szul_datum = date_field(in, "szul_datum");
-    d.valtozas = date_field(in, "valtozas");
-    if (in.contains("cime") && in["cime"].is_object()) {
-        const auto& c = in["cime"];
-        d.cime = {text_field(c, "irsz"), text_field(c, "varos"), text_field(c, "kozter_nev"),
-                  text_field(c, "kozter_jelleg"), text_field(c, "hazszam"), text_field(c, "emelet"),
-                  text_field(c, "ajto")};
-    }
-    d.minoseg = text_field(in, "minoseg");
-    d.jogosult = text_field(in, "jogosult");
-    d.kedvezmeny = text_field(in, "kedvezmeny");
-    d.kedv_30 = text_field(in, "kedv_30");
-    const auto& sz = e->dir().table(kSzemelyFile);
-    CsaladiIgenyles claim{sz.text(rel.rec, "csaladi"), format_fixed(sz.number(rel.rec, "cs_ossz"), 0),
-                          sz.text(rel.rec, "tars_nev"), sz.text(rel.rec, "tars_ado")};
-    if (in.contains("csaladi")) claim.csaladi = text_field(in, "csaladi");
-    if (in.contains("cs_ossz")) claim.cs_ossz = text_field(in, "cs_ossz");
-    if (in.contains("tars_nev")) claim.tars_nev = text_field(in, "tars_nev");
-    if (in.contains("tars_ado")) claim.tars_ado = text_field(in, "tars_ado");
+    CsaladiIgenyles claim = current_claim(e->dir().table(kSzemelyFile), rel.rec);
+    apply_dependent(d, claim, in);
     int position = 0;
     try {
         position = dependent_add(e->dir(), rel.rec, d.kedvezmeny);
@@ -207,6 +238,10 @@ std::vector<Command> record_commands() {
          "Példa: ber-cli dependent add 8000000008 '{\"nev\": \"Kiss Bence\", \"szul_datum\": \"2015.06.01.\", "
          "\"minoseg\": \"1\", \"jogosult\": \"a\", \"kedvezmeny\": \"1\", \"csaladi\": \"T\", \"cs_ossz\": 66670}'\n",
          dependent_add_cmd},
+        {"dependent edit", "a k-adik eltartott (0: csak a családi kedvezmény igénylése) módosítása",
+         "Használat: ber-cli dependent edit ADÓJEL[/SORSZ] K JSON\n"
+         "Példa: ber-cli dependent edit 8908301666 2 '{\"kedv_30\": \"1\", \"valtozas\": \"2026.03.01.\"}'\n",
+         dependent_edit},
         {"dependent delete", "eltartott törlése (a dolgozó k-adik eltartottja)",
          "Használat: ber-cli dependent delete ADÓJEL[/SORSZ] K\n", dependent_delete_cmd},
         {"modifier list", "a jogviszony állandó bérmódosítói", "Használat: ber-cli modifier list ADÓJEL[/SORSZ]\n",
