@@ -220,7 +220,7 @@ int employee_add_cmd(const Args& a, Io& io) {
     apply_json(d, read_json_arg(a.words[0]));
     auto e = open_employer_for(a, io);
     warn_numbers(d, io.msg);
-    const auto [rec, n] = employee_add(e->dir(), d, io.msg, e->ctx.ev());
+    const auto [rec, n] = employee_add(e->dir(), d, io.msg);
     if (n == 0) throw Refusal("A dolgozó nem lett rögzítve (többes jogviszony: --yes).");
     io.out << trim(d.adojel) << "/" << n << "\n";
     return kOk;
@@ -235,7 +235,7 @@ int employee_edit(const Args& a, Io& io) {
     DolgozoAdatok d = load_employee(sz, rec);
     apply_json(d, in);
     warn_numbers(d, io.msg);
-    employee_save(e->dir(), rec, d, io.msg, e->ctx.ev());
+    employee_save(e->dir(), rec, d, io.msg);
     return kOk;
 }
 
@@ -257,7 +257,7 @@ int employee_leave(const Args& a, Io& io) {
     const int days = szabadsag_napok(d.szul_datum, d.belepes, e->ctx.ev());
     if (a.flag("save")) {
         d.szabi = std::to_string(days);
-        employee_save(e->dir(), rec, d, io.msg, e->ctx.ev());
+        employee_save(e->dir(), rec, d, io.msg);
     }
     io.out << days << "\n";
     return kOk;
@@ -333,7 +333,7 @@ int employee_import(const Args& a, Io& io) {
             }
             DolgozoAdatok d;
             apply_json(d, row);
-            const auto [rec, n] = employee_add(e->dir(), d, io.msg, e->ctx.ev());
+            const auto [rec, n] = employee_add(e->dir(), d, io.msg);
             if (n == 0) throw Refusal("Már rögzített dolgozó; többes jogviszonyként nem vettem fel (--yes).");
             ++ok;
             report.push_back({{"sor", line_no}, {"adojel", trim(d.adojel)}, {"sorsz", n}});

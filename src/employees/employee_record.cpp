@@ -127,7 +127,7 @@ std::size_t employee_new(store::DataDir& dir) {
     return r;
 }
 
-int employee_save(store::DataDir& dir, std::size_t rec, const DolgozoAdatok& d, Messenger& msg, int ev) {
+int employee_save(store::DataDir& dir, std::size_t rec, const DolgozoAdatok& d, Messenger& msg) {
     const bool flat_rate = d.atalany == 45 || d.atalany == 80 || d.atalany == 90;
     if (flat_rate && number_or_zero(d.alapber) > 0) throw Refusal("Átalány adózás esetén a alapbérnek 0-nak kell lenni");
     const std::string adojel = trim(d.adojel);
@@ -135,7 +135,6 @@ int employee_save(store::DataDir& dir, std::size_t rec, const DolgozoAdatok& d, 
     if (two_digit_code(d.kedv_tip) != "00" && !d.kedv_erv)
         throw Refusal("Adókedvezmény esetén a kedvezmény kezdetének megadása kötelező");
     if (!trim(d.alapber).empty() && d.bertipus.empty()) throw Refusal("Alapbér tipusának kiválasztása kötelező");
-    (void)ev;
 
     store::DbfTable& sz = dir.table(kSzemelyFile);
     if (rec >= sz.size() || sz.is_deleted(rec)) throw Refusal("A dolgozó rekordja nem található.");
@@ -235,14 +234,14 @@ int employee_save(store::DataDir& dir, std::size_t rec, const DolgozoAdatok& d, 
     return n;
 }
 
-std::pair<std::size_t, int> employee_add(store::DataDir& dir, const DolgozoAdatok& d, Messenger& msg, int ev) {
+std::pair<std::size_t, int> employee_add(store::DataDir& dir, const DolgozoAdatok& d, Messenger& msg) {
     store::DbfTable& sz = dir.table(kSzemelyFile);
     const std::size_t r = sz.append();
     sz.set_text(r, "adoszam", " ");
     sz.set_number(r, "sorsz", 0);
     int n = 0;
     try {
-        n = employee_save(dir, r, d, msg, ev);  // commits the new record with its fields
+        n = employee_save(dir, r, d, msg);  // commits the new record with its fields
     } catch (...) {
         dir.rollback();
         throw;

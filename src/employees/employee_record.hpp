@@ -69,12 +69,12 @@ std::size_t employee_new(store::DataDir& dir);
 // when the person exists), every field written, as one change. Returns the
 // relationship number written. A value that does not fit its field is
 // refused with a message naming the field; nothing is written then.
-int employee_save(store::DataDir& dir, std::size_t rec, const DolgozoAdatok& d, Messenger& msg, int ev);
+int employee_save(store::DataDir& dir, std::size_t rec, const DolgozoAdatok& d, Messenger& msg);
 
 // "Új" and "Rögzít/módosít" as one change (imports, ber-cli): nothing stays
 // behind when the save is refused or answered No. Returns the record and
 // the relationship number (0 when answered No).
-std::pair<std::size_t, int> employee_add(store::DataDir& dir, const DolgozoAdatok& d, Messenger& msg, int ev);
+std::pair<std::size_t, int> employee_add(store::DataDir& dir, const DolgozoAdatok& d, Messenger& msg);
 
 // The record of a relationship; nullopt when there is none.
 std::optional<std::size_t> find_employee(const store::DbfTable& sz, const std::string& adojel, int sorsz);

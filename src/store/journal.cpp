@@ -30,9 +30,11 @@ bool get_u64(const std::string& in, std::size_t& pos, std::uint64_t& v) {
     return true;
 }
 
+}  // namespace
+
 // A checksum that tells a complete journal from a torn one; eight bytes a
 // step, since journals of new tables can be large.
-std::uint64_t checksum(const char* data, std::size_t n) {
+std::uint64_t journal_checksum(const char* data, std::size_t n) {
     std::uint64_t h = 1469598103934665603ULL;
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -47,6 +49,8 @@ std::uint64_t checksum(const char* data, std::size_t n) {
     }
     return h;
 }
+
+namespace {
 
 bool valid_name(const std::string& n) {
     // Only plain names inside the directory: a damaged or foreign journal
@@ -85,7 +89,7 @@ std::string encode_journal(const std::vector<JournalEntry>& entries) {
         put_u64(out, e.bytes.size());
         out += e.bytes;
     }
-    put_u64(out, checksum(out.data(), out.size()));
+    put_u64(out, journal_checksum(out.data(), out.size()));
     out.append(kEndMagic, sizeof kEndMagic);
     return out;
 }
@@ -96,7 +100,7 @@ std::optional<std::vector<JournalEntry>> decode_journal(const std::string& in) {
     const std::size_t body = in.size() - 16;
     std::size_t pos = body;
     std::uint64_t sum = 0;
-    if (!get_u64(in, pos, sum) || sum != checksum(in.data(), body)) return std::nullopt;
+    if (!get_u64(in, pos, sum) || sum != journal_checksum(in.data(), body)) return std::nullopt;
     pos = 8;
     std::uint64_t n = 0;
     if (!get_u64(in, pos, n)) return std::nullopt;

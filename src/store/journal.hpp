@@ -34,6 +34,8 @@ inline constexpr const char* kStagedPrefix = "~ber-";
 void remove_staged_files(const std::filesystem::path& dir);
 
 std::string encode_journal(const std::vector<JournalEntry>& entries);
+// The checksum that closes a journal (over everything before it).
+std::uint64_t journal_checksum(const char* data, std::size_t n);
 // nullopt when the bytes are not a complete journal.
 std::optional<std::vector<JournalEntry>> decode_journal(const std::string& bytes);
 

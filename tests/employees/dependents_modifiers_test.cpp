@@ -24,11 +24,11 @@ struct Staff {
         DolgozoAdatok d;
         d.adojel = "8000000008";
         d.nev = {"Kiss", "Anna", ""};
-        anna = employee_add(*dir, d, yes, 2026).first;
-        anna2 = employee_add(*dir, d, yes, 2026).first;  // a second relationship
+        anna = employee_add(*dir, d, yes).first;
+        anna2 = employee_add(*dir, d, yes).first;  // a second relationship
         d.adojel = "8000000016";
         d.nev = {"Nagy", "Béla", ""};
-        bela = employee_add(*dir, d, yes, 2026).first;
+        bela = employee_add(*dir, d, yes).first;
     }
 };
 }  // namespace

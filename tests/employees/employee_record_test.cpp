@@ -82,7 +82,7 @@ TEST(EmployeeRecord, EveryFieldRoundTripsAndTheCompoundsKeepTheirColumns) {
     const auto r = employee_new(*emp.dir);
     EXPECT_EQ(emp.sz().number(r, "sorsz"), 0);
     const DolgozoAdatok d = teljes();
-    EXPECT_EQ(employee_save(*emp.dir, r, d, msg, 2026), 1);
+    EXPECT_EQ(employee_save(*emp.dir, r, d, msg), 1);
     const DolgozoAdatok back = load_employee(emp.sz(), r);
     EXPECT_EQ(back.nev, d.nev);
     EXPECT_EQ(back.cime, d.cime);
@@ -120,7 +120,7 @@ TEST(EmployeeRecord, ChecksInOrderAndValuesThatDoNotFit) {
         DolgozoAdatok d = teljes();
         c.change(d);
         try {
-            employee_save(*emp.dir, r, d, msg, 2026);
+            employee_save(*emp.dir, r, d, msg);
             ADD_FAILURE() << c.message;
         } catch (const Refusal& e) {
             EXPECT_STREQ(e.what(), c.message);
@@ -129,17 +129,17 @@ TEST(EmployeeRecord, ChecksInOrderAndValuesThatDoNotFit) {
     DolgozoAdatok d = teljes();
     d.nev.csaladi = "Egészségügyiszolgáltató";  // 23 characters
     try {
-        employee_save(*emp.dir, r, d, msg, 2026);
+        employee_save(*emp.dir, r, d, msg);
         FAIL();
     } catch (const Refusal& e) {
         EXPECT_NE(std::string(e.what()).find("nev"), std::string::npos) << e.what();
     }
     d = teljes();
     d.munkakor = "Ω";
-    EXPECT_THROW(employee_save(*emp.dir, r, d, msg, 2026), Refusal) << "not in code page 1250";
+    EXPECT_THROW(employee_save(*emp.dir, r, d, msg), Refusal) << "not in code page 1250";
     d = teljes();
     d.belepes = Date{1850, 1, 1};
-    EXPECT_THROW(employee_save(*emp.dir, r, d, msg, 2026), Refusal);
+    EXPECT_THROW(employee_save(*emp.dir, r, d, msg), Refusal);
     EXPECT_EQ(emp.sz().text(r, "adojel"), "") << "nothing was written";
     EXPECT_EQ(emp.sz().number(r, "sorsz"), 0);
 }
@@ -148,20 +148,20 @@ TEST(EmployeeRecord, SecondRelationshipAndTheTaxIdKey) {
     Employer emp;
     RecordingMessenger yes(true), no(false);
     const auto first = employee_new(*emp.dir);
-    employee_save(*emp.dir, first, teljes(), yes, 2026);
+    employee_save(*emp.dir, first, teljes(), yes);
     const auto second = employee_new(*emp.dir);
-    EXPECT_EQ(employee_save(*emp.dir, second, teljes(), no, 2026), 0);
+    EXPECT_EQ(employee_save(*emp.dir, second, teljes(), no), 0);
     EXPECT_EQ(no.log().at(0).text, "A dolgozó már rögzítve van\r\nRögzít többes jogviszonyt?");
     EXPECT_EQ(no.log().at(0).caption, "Figyelmeztetés");
     EXPECT_EQ(emp.sz().number(second, "sorsz"), 0) << "the blank record stays";
-    EXPECT_EQ(employee_save(*emp.dir, second, teljes(), yes, 2026), 2);
+    EXPECT_EQ(employee_save(*emp.dir, second, teljes(), yes), 2);
     EXPECT_EQ(jonev(emp.sz().raw_text(second, "nev"), 2), "Őrsi Árpád Ödön (2)");
 
     // Changing the tax id of a stored relationship is refused, not silently dropped.
     DolgozoAdatok d = teljes();
     d.adojel = "8000000019";
     d.munkakor = "főkönyvelő";
-    EXPECT_THROW(employee_save(*emp.dir, first, d, yes, 2026), Refusal);
+    EXPECT_THROW(employee_save(*emp.dir, first, d, yes), Refusal);
     EXPECT_EQ(emp.sz().text(first, "munkakor"), "könyvelő");
 }
 
@@ -169,9 +169,9 @@ TEST(EmployeeRecord, DeletionRefusalsAndWhatGoesWithIt) {
     Employer emp;
     RecordingMessenger yes(true);
     const auto a1 = employee_new(*emp.dir);
-    employee_save(*emp.dir, a1, teljes(), yes, 2026);
+    employee_save(*emp.dir, a1, teljes(), yes);
     const auto a2 = employee_new(*emp.dir);
-    employee_save(*emp.dir, a2, teljes(), yes, 2026);
+    employee_save(*emp.dir, a2, teljes(), yes);
     emp.dir->update([&] {
         auto& lev = emp.dir->table("levonaso.dbf");
         for (int s : {1, 2}) {
@@ -237,7 +237,7 @@ TEST(EmployeeRecord, LeaveDaysNumberChecksSearchAndFormerEmployees) {
         d.nev = {family, "Anna", ""};
         d.adojel = id;
         d.kilepes = std::string(family) == "Zala" ? std::optional<Date>(Date{2026, 3, 31}) : std::nullopt;
-        employee_save(*emp.dir, employee_new(*emp.dir), d, yes, 2026);
+        employee_save(*emp.dir, employee_new(*emp.dir), d, yes);
     }
     const auto& sz = emp.sz();
     const auto hit = employee_search(sz, "nev", "őr");

@@ -24,30 +24,13 @@ using namespace ber::store;
 namespace {
 
 // The journal's frame: magic, body, checksum of everything before it, end
-// magic. The checksum is the decoder's own; LLVMFuzzerInitialize checks this
-// copy against encode_journal so that a change there is not missed here.
+// magic. The checksum is the journal's own (journal_checksum).
 constexpr char kMagic[] = "BERJNL01";
 constexpr char kEndMagic[] = "BERJEND!";
 
-std::uint64_t checksum(const char* data, std::size_t n) {
-    std::uint64_t h = 1469598103934665603ULL;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, data + i, 8);
-        h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
-        h ^= h >> 29;
-    }
-    for (; i < n; ++i) {
-        h ^= static_cast<unsigned char>(data[i]);
-        h *= 1099511628211ULL;
-    }
-    return h;
-}
-
 void put_checksum(std::string& bytes) {
     const std::size_t body = bytes.size() - 16;
-    const std::uint64_t sum = checksum(bytes.data(), body);
+    const std::uint64_t sum = journal_checksum(bytes.data(), body);
     for (int i = 0; i < 8; ++i) bytes[body + i] = static_cast<char>((sum >> (8 * i)) & 0xFF);
 }
 
@@ -78,7 +61,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string sample = encode_journal({{JournalEntry::Op::Write, "a.dbf", 3, "abcdefghij"}});
     const std::string encoded = sample;
     put_checksum(sample);
-    if (sample != encoded) fail("the journal checksum changed: update checksum() in fuzz_journal.cpp");
+    if (sample != encoded) fail("the journal frame changed: update put_checksum() in fuzz_journal.cpp");
     return 0;
 }
 
