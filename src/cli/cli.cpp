@@ -64,7 +64,8 @@ namespace {
 
 std::vector<Command> all_commands() {
     std::vector<Command> all;
-    for (auto&& group : {employer_commands(), table_commands(), reference_commands(), employee_commands(), record_commands()})
+    for (auto&& group : {employer_commands(), table_commands(), reference_commands(), employee_commands(), record_commands(),
+                       payroll_commands()})
         for (auto& c : group) all.push_back(c);
     return all;
 }

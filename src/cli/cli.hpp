@@ -14,6 +14,10 @@
 
 #include "common/messages.hpp"
 
+namespace ber::store {
+class DbfTable;
+}
+
 namespace ber::cli {
 
 inline constexpr int kOk = 0;
@@ -77,6 +81,11 @@ std::vector<Command> table_commands();
 std::vector<Command> reference_commands();
 std::vector<Command> employee_commands();
 std::vector<Command> record_commands();
+std::vector<Command> payroll_commands();
+
+// The employee record named "8000000008" or "8000000008/2" (the number is
+// needed when the person has several relationships).
+std::size_t dolgozo_rekord(const store::DbfTable& sz, const std::string& key);
 
 // The employer directory the command works on: --data, else as the program
 // picks at start (the only employer, or the working directory when there is

@@ -354,6 +354,8 @@ int employee_import(const Args& a, Io& io) {
 
 }  // namespace
 
+std::size_t dolgozo_rekord(const store::DbfTable& sz, const std::string& key) { return employee_record(sz, key); }
+
 std::vector<Command> employee_commands() {
     return {
         {"employee list", "dolgozók (sorrend: nev, adojel, cime)",

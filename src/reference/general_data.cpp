@@ -50,7 +50,10 @@ double brutto_atlagber(const store::DbfTable* alt) {
 }
 
 std::int64_t adoszamitas(const store::DbfTable* alt, std::int64_t base) {
-    const double rate = alt_adat_ertek(alt, "adó 1.sáv", "szazalek", 15);
+    return adoszamitas(alt_adat_ertek(alt, "adó 1.sáv", "szazalek", 15), base);
+}
+
+std::int64_t adoszamitas(double rate, std::int64_t base) {
     return rnd_forint(static_cast<double>(base) / 100.0 * rate + 0.0001);
 }
 

@@ -40,6 +40,8 @@ double brutto_atlagber(const store::DbfTable* alt);
 // adoszamitas: income tax of a base, base / 100 x rate + 0.0001 rounded; the
 // rate from "adó 1.sáv", 15 without the record.
 std::int64_t adoszamitas(const store::DbfTable* alt, std::int64_t base);
+// The same at a given rate (the payroll reads the rate once per run).
+std::int64_t adoszamitas(double rate, std::int64_t base);
 
 // The screen's boxes: record name -> text. Loading shows the stored value, or
 // the default for a missing record (so that saving keeps it).

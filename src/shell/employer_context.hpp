@@ -51,6 +51,9 @@ struct EmployerContext {
     std::vector<std::string> koltseghely_lista;  // "01-Name"
     std::vector<std::string> telephely_lista;
     std::vector<BermodositoTetel> bermodosito_lista;
+    // Employees whose payroll was stored since the program started (the
+    // declaration export offers them).
+    std::vector<std::string> feldolgozott_dolgozok;
 
     std::unique_ptr<store::DataDir> data;  // the open directory (lock, tables)
 

@@ -1,0 +1,229 @@
+// ber-cli payroll: the payroll screen's operations for one employee and
+// month (open, preview, store, delete the last stored period) and the
+// whole-month run.
+#include <map>
+
+#include "cli/json_input.hpp"
+#include "common/numbers.hpp"
+#include "common/text.hpp"
+#include "payroll/szamfejtes.hpp"
+#include "store/data_dir.hpp"
+
+namespace ber::cli {
+namespace {
+
+using nlohmann::json;
+using namespace ber::payroll;
+
+// Answers questions from the sheet's "valaszok" by their text, otherwise as
+// the command line says; everything is also kept for the JSON output.
+class LapMessenger : public Messenger {
+public:
+    LapMessenger(Messenger& inner, std::map<std::string, bool> answers) : inner_(inner), answers_(std::move(answers)) {}
+    void info(const std::string& t) override {
+        log_.push_back({{"info", t}});
+        inner_.info(t);
+    }
+    void warning(const std::string& t) override {
+        log_.push_back({{"figyelmeztetes", t}});
+        inner_.warning(t);
+    }
+    bool ask(const std::string& caption, const std::string& t) override {
+        bool a;
+        if (auto it = answers_.find(t); it != answers_.end()) a = it->second;
+        else a = inner_.ask(caption, t);
+        log_.push_back({{"kerdes", t}, {"valasz", a}});
+        return a;
+    }
+    json log_ = json::array();
+
+private:
+    Messenger& inner_;
+    std::map<std::string, bool> answers_;
+};
+
+int honap_opcio(const Args& a) {
+    const std::string m = a.required("month");
+    if (!is_integer_text(m)) throw UsageError("a hónap 1-12 közötti szám");
+    const int h = std::stoi(m);
+    if (h < 1 || h > 12) throw UsageError("a hónap 1-12 közötti szám");
+    return h;
+}
+
+json lap_json(const HaviLap& lap) {
+    json sorok = json::array();
+    for (int r = 1; r <= lap.sorok(); ++r) {
+        json cellak = json::object();
+        for (int c = 1; c < cella::Darab; ++c)
+            if (!lap.cell(r, c).empty()) cellak[std::to_string(c)] = lap.cell(r, c);
+        sorok.push_back({{"sor", r}, {"cellak", cellak}});
+    }
+    return sorok;
+}
+
+std::optional<double> szam_mezo(const json& o, const char* key) {
+    if (!o.contains(key) || o[key].is_null()) return std::nullopt;
+    const std::string t = json_text(o[key]);
+    const auto v = parse_number(t);
+    if (!v) throw Refusal(std::string("A(z) „") + key + "” nem szám: " + t);
+    return v;
+}
+
+int egesz_mezo(const json& o, const char* key) {
+    const auto v = szam_mezo(o, key);
+    if (!v) return 0;
+    if (*v != static_cast<int>(*v)) throw Refusal(std::string("A(z) „") + key + "” egész szám legyen.");
+    return static_cast<int>(*v);
+}
+
+// The sheet file: {"muveletek": [...], "valaszok": {"question": true}} or
+// just the list of operations.
+struct Lap {
+    json muveletek = json::array();
+    std::map<std::string, bool> valaszok;
+};
+
+Lap lap_beolvasas(const Args& a) {
+    Lap l;
+    const auto arg = a.option("sheet");
+    if (!arg) return l;
+    const json j = read_json_arg(*arg);
+    if (j.is_array()) {
+        l.muveletek = j;
+    } else if (j.is_object()) {
+        if (j.contains("muveletek")) l.muveletek = j["muveletek"];
+        if (j.contains("valaszok")) {
+            if (!j["valaszok"].is_object()) throw Refusal("A „valaszok” objektum legyen.");
+            for (auto& [k, v] : j["valaszok"].items()) {
+                if (!v.is_boolean()) throw Refusal("A válasz true vagy false: " + k);
+                l.valaszok[k] = v.get<bool>();
+            }
+        }
+    } else {
+        throw Refusal("A lap JSON objektum vagy lista legyen.");
+    }
+    if (!l.muveletek.is_array()) throw Refusal("A „muveletek” lista legyen.");
+    return l;
+}
+
+void muveletek(Szamfejtes& s, const json& lista) {
+    int n = 0;
+    for (const auto& m : lista) {
+        ++n;
+        try {
+            if (!m.is_object()) throw Refusal("a művelet JSON objektum legyen");
+            if (m.contains("kieso")) {
+                KiesoBevitel k;
+                k.fajta = json_text(m["kieso"]);
+                k.tol = egesz_mezo(m, "tol");
+                k.ig = egesz_mezo(m, "ig");
+                k.napok = szam_mezo(m, "napok");
+                k.orak = szam_mezo(m, "orak");
+                for (auto& [key, v] : m.items())
+                    if (key != "kieso" && key != "tol" && key != "ig" && key != "napok" && key != "orak")
+                        throw Refusal("ismeretlen mező: „" + key + "”");
+                s.kieso_ido(k);
+            } else if (m.contains("modosito")) {
+                ModositoBevitel b;
+                b.kod = egesz_mezo(m, "modosito");
+                b.osszeg = szam_mezo(m, "osszeg");
+                b.szazalek = szam_mezo(m, "szazalek");
+                b.minimum = szam_mezo(m, "minimum");
+                b.maximum = szam_mezo(m, "maximum");
+                b.mennyiseg = szam_mezo(m, "mennyiseg");
+                for (auto& [key, v] : m.items())
+                    if (key != "modosito" && key != "osszeg" && key != "szazalek" && key != "minimum" &&
+                        key != "maximum" && key != "mennyiseg")
+                        throw Refusal("ismeretlen mező: „" + key + "”");
+                s.modosito(b);
+            } else {
+                throw Refusal("a művelet „kieso” vagy „modosito” legyen");
+            }
+        } catch (const Refusal& e) {
+            throw Refusal(std::to_string(n) + ". művelet: " + e.what());
+        }
+    }
+}
+
+int futtat(const Args& a, Io& io, const std::string& mit) {
+    if (a.words.size() != 1) throw UsageError("ADÓJEL[/SORSZ] kell");
+    const int honap = honap_opcio(a);
+    const Lap l = lap_beolvasas(a);
+    auto e = open_employer_for(a, io);
+    LapMessenger msg(io.msg, l.valaszok);
+    Szamfejtes s(e->ctx, msg);
+    const auto rec = dolgozo_rekord(e->dir().table("szemely.dbf"), a.words[0]);
+    s.honap(honap);
+    s.megnyitas(rec);
+    muveletek(s, l.muveletek);
+    HaviLap lap = s.lap();
+    if (mit == "preview") lap = s.mutat();
+    else if (mit == "store") lap = s.rogzites();
+    const json out = {{"lap", lap_json(lap)}, {"uzenetek", msg.log_}};
+    io.out << out.dump(a.flag("json") ? -1 : 1) << "\n";
+    return kOk;
+}
+
+int payroll_open(const Args& a, Io& io) { return futtat(a, io, "open"); }
+int payroll_preview(const Args& a, Io& io) { return futtat(a, io, "preview"); }
+int payroll_store(const Args& a, Io& io) { return futtat(a, io, "store"); }
+
+int payroll_delete_last(const Args& a, Io& io) {
+    if (a.words.size() != 1) throw UsageError("ADÓJEL[/SORSZ] kell");
+    auto e = open_employer_for(a, io);
+    const auto rec = dolgozo_rekord(e->dir().table("szemely.dbf"), a.words[0]);
+    const auto t = torolheto_honap(e->ctx, rec);
+    if (t) io.err << t->felirat << "\n";
+    if (!berszamfejtes_torles(e->ctx, io.msg, rec)) throw Refusal("Nem történt törlés (megerősítés: --yes).");
+    io.out << (t ? t->felirat : std::string()) << "\n";
+    return kOk;
+}
+
+int payroll_run_month(const Args& a, Io& io) {
+    const int honap = honap_opcio(a);
+    auto e = open_employer_for(a, io);
+    const auto r = havi_futas(e->ctx, io.msg, honap);
+    if (a.flag("json")) {
+        json el = json::array();
+        for (const auto& [nev, uzenet] : r.elutasitva) el.push_back({{"nev", nev}, {"uzenet", uzenet}});
+        io.out << json{{"tarolva", r.tarolt}, {"elutasitva", el}}.dump() << "\n";
+    } else {
+        for (const auto& [nev, uzenet] : r.elutasitva) io.out << nev << ": " << uzenet << "\n";
+        io.out << "Tárolva: " << r.tarolt << ", elutasítva: " << r.elutasitva.size() << "\n";
+    }
+    return r.elutasitva.empty() ? kOk : kRefused;
+}
+
+constexpr const char* kLapSugo =
+    "A lap (--sheet JSON, @fájl vagy -) a műveleteket a képernyő sorrendjében adja meg:\n"
+    "  {\"muveletek\": [\n"
+    "     {\"kieso\": \"11 - Táppénz\", \"tol\": 5, \"ig\": 9},            (napok, orak: alapértelmezés a képernyőé)\n"
+    "     {\"modosito\": 3, \"osszeg\": 50000},                          (szazalek, minimum, maximum, mennyiseg)\n"
+    "   ],\n"
+    "   \"valaszok\": {\"Áthúzódó táppénz ?\": true}}\n"
+    "A kieső idő a „Kieső idők” lista sora, ahogy a képernyőn áll; a módosító a katalógus kódja.\n";
+
+}  // namespace
+
+std::vector<Command> payroll_commands() {
+    return {
+        {"payroll open", "egy dolgozó havi lapja megnyitva (a műveletekkel)",
+         std::string("Használat: ber-cli payroll open ADÓJEL[/SORSZ] --month HH [--sheet LAP] [--json]\n") + kLapSugo,
+         payroll_open},
+        {"payroll preview", "bérszámfejtés előnézete („Mutat”), semmit sem tárol",
+         std::string("Használat: ber-cli payroll preview ADÓJEL[/SORSZ] --month HH [--sheet LAP] [--json]\n") +
+             kLapSugo + "Példa: ber-cli payroll preview 8000000008 --month 03 --sheet '[{\"kieso\": \"-3 - Szabadság\", "
+                        "\"tol\": 9, \"ig\": 13}]'\n",
+         payroll_preview},
+        {"payroll store", "bérszámfejtés rögzítése",
+         std::string("Használat: ber-cli payroll store ADÓJEL[/SORSZ] --month HH [--sheet LAP] [--json]\n") + kLapSugo,
+         payroll_store},
+        {"payroll delete-last", "a dolgozó utolsó tárolt hónapjának törlése (--yes)",
+         "Használat: ber-cli --yes payroll delete-last ADÓJEL[/SORSZ]\n", payroll_delete_last},
+        {"payroll run-month", "a hónap bérszámfejtése minden dolgozóra, kieső idők nélkül",
+         "Használat: ber-cli payroll run-month --month HH [--json]\nPélda: ber-cli payroll run-month --month 01\n",
+         payroll_run_month},
+    };
+}
+
+}  // namespace ber::cli

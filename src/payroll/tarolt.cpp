@@ -1,0 +1,365 @@
+#include "payroll/tarolt.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "common/contracts.hpp"
+#include "common/numbers.hpp"
+#include "common/text.hpp"
+#include "store/catalogue.hpp"
+
+namespace ber::payroll {
+
+namespace c = contract;
+
+namespace {
+
+std::string ket_jegy(int v) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", ((v % 100) + 100) % 100);
+    return buf;
+}
+
+}  // namespace
+
+std::string honap_fajl(int ev, int honap) { return "ber" + ket_jegy(ev) + ket_jegy(honap) + "p.dbf"; }
+std::string eves_fajl(int ev) { return "tb" + ket_jegy(ev) + ".dbf"; }
+
+std::vector<Blokk> blokkok(const store::DbfTable& t) {
+    std::vector<Blokk> out;
+    for (const auto r : t.live()) {
+        if (static_cast<int>(t.number(r, "kod")) == c::kBlokkKezdet) {
+            Blokk b;
+            b.F = static_cast<int>(t.number(r, "minimum"));
+            b.L = static_cast<int>(t.number(r, "maximum"));
+            out.push_back(std::move(b));
+        }
+        if (out.empty()) continue;  // records before the first block belong to none
+        Blokk& b = out.back();
+        b.rekordok.push_back(r);
+        if (b.rekordok.size() == 2) {
+            b.adojel = trim(t.text(r, "megnevezes"));
+            b.sorsz = static_cast<int>(t.number(r, "alap1"));
+        }
+    }
+    return out;
+}
+
+const std::vector<Blokk>* TaroltHonapok::blokkjai(int ev, int honap) {
+    const std::string name = honap_fajl(ev, honap);
+    if (auto it = index_.find(name); it != index_.end()) return &it->second;
+    const store::DbfTable* t = dir_.table_if_exists(name);
+    if (!t) return nullptr;
+    return &(index_[name] = blokkok(*t));
+}
+
+std::vector<Blokk>& TaroltHonapok::blokkjai_irashoz(int ev, int honap) {
+    const std::string name = honap_fajl(ev, honap);
+    if (auto it = index_.find(name); it != index_.end()) return it->second;
+    return index_[name] = blokkok(dir_.table(name));
+}
+
+const std::vector<std::uint32_t>& TaroltHonapok::eves(int ev, const std::string& adojel, int sorsz) {
+    auto it = eves_.find(ev);
+    if (it == eves_.end()) {
+        auto& m = eves_[ev];
+        if (const store::DbfTable* tb = dir_.table_if_exists(eves_fajl(ev)))
+            for (const auto r : tb->live())
+                m[{trim(tb->text(r, "adojel")), std::max(1, static_cast<int>(tb->number(r, "sorsz")))}].push_back(r);
+        it = eves_.find(ev);
+    }
+    return it->second[{adojel, sorsz}];
+}
+
+void TaroltHonapok::eves_csere(int ev, const std::string& adojel, int sorsz, const std::vector<std::uint32_t>& torolt,
+                               std::optional<std::uint32_t> uj) {
+    auto it = eves_.find(ev);
+    if (it == eves_.end()) return;  // built on next use
+    auto& v = it->second[{adojel, sorsz}];
+    std::erase_if(v, [&](std::uint32_t r) { return std::find(torolt.begin(), torolt.end(), r) != torolt.end(); });
+    if (uj) v.push_back(*uj);
+}
+
+double TaroltHonapok::atlagber(int ev, int honap, int n, const std::string& adojel) {
+    double ber = 0, napok = 0;
+    for (int i = 1; i <= n; ++i) {
+        int e = ev, h = honap - i;
+        while (h < 1) {
+            h += 12;
+            --e;
+        }
+        const auto* bl = blokkjai(e, h);
+        if (!bl) continue;
+        const store::DbfTable& t = dir_.table(honap_fajl(e, h));
+        for (const auto& b : *bl) {
+            if (b.adojel != adojel) continue;
+            for (std::size_t k = 1; k < b.rekordok.size(); ++k) {
+                const auto r = b.rekordok[k];
+                const std::string m = trim(t.text(r, "megnevezes"));
+                const std::string tipus = t.text(r, "tipus");
+                const double osszeg = t.number(r, "osszeg");
+                if (m == c::kStatisztikaiBer || (!c::flag_at(tipus, c::flag::StatBer) && c::flag_at(tipus, c::flag::Potlek)))
+                    ber += osszeg;
+                if (m == c::kIdober || (!trim(t.text(r, "tbkod")).empty() && osszeg > 0)) napok += t.number(r, "napok");
+            }
+        }
+    }
+    return napok == 0 ? 0.0 : Rnd(ber / napok);
+}
+
+AtalanyElozmeny TaroltHonapok::atalany_elozmeny(int ev, int honap, const std::string& adojel, int sorsz) {
+    AtalanyElozmeny h;
+    for (int m = 1; m < honap; ++m) {
+        const auto* bl = blokkjai(ev, m);
+        if (!bl) continue;
+        const store::DbfTable& t = dir_.table(honap_fajl(ev, m));
+        for (const auto& b : *bl) {
+            if (b.adojel != adojel || b.sorsz != sorsz) continue;
+            for (const auto r : b.rekordok) {
+                const std::string s = t.text(r, "megnevezes");
+                const double osszeg = t.number(r, "osszeg"), alap = t.number(r, "alap");
+                if (starts_with(s, c::kAtalanySzjaAlapPrefix)) h.AB += alap;
+                if (trim(s) == c::kTbJarulek) {
+                    h.TBP += Rnd(osszeg);
+                    h.TBA += alap;
+                }
+                if (starts_with(s, c::kFigyelembeVettAtalany)) h.db += 1;
+                if (starts_with(s, c::kSzjaLevonas)) h.SZP += osszeg;
+                if (starts_with(s, c::kSzocHozAdo)) {
+                    h.SZO += osszeg;
+                    h.SZA += alap;
+                }
+                if (starts_with(s, c::kBevetel)) h.REV += osszeg;
+            }
+        }
+    }
+    return h;
+}
+
+double TaroltHonapok::korabbi_kedv_alap(int ev, int honap, const std::string& adojel, int sorsz, int F) {
+    const auto* bl = blokkjai(ev, honap);
+    if (!bl) return 0;
+    const store::DbfTable& t = dir_.table(honap_fajl(ev, honap));
+    double alap = 0;
+    for (const auto& b : *bl) {
+        if (b.adojel != adojel || b.sorsz != sorsz || b.L >= F) continue;
+        for (const auto r : b.rekordok) {
+            const std::string s = trim(t.text(r, "megnevezes"));
+            if (s == c::kSzocHozAdoKedv || s == c::kKivaKedv) alap += t.number(r, "alap");
+        }
+    }
+    return alap;
+}
+
+std::vector<std::uint32_t> eves_rekordok(const store::DbfTable& tb, const std::string& adojel, int sorsz) {
+    std::vector<std::uint32_t> out;
+    for (const auto r : tb.live())
+        if (trim(tb.text(r, "adojel")) == adojel && std::max(1, static_cast<int>(tb.number(r, "sorsz"))) == sorsz)
+            out.push_back(r);
+    return out;
+}
+
+EvesKeresesEredmeny eves_kereses(const store::DbfTable* tb, const std::vector<std::uint32_t>& rekordok, int honap,
+                                 int F, int L, bool belepett_e_honapban) {
+    EvesKeresesEredmeny e;
+    auto egyenlegek = [&](std::uint32_t r, bool ber) {
+        e.nyito.szabi = tb->number(r, "o_szabi");
+        e.nyito.beteg = tb->number(r, "o_beteg");
+        e.nyito.midokeret = tb->number(r, "midokeret");
+        e.nyito.stat_ber = ber ? tb->number(r, "o_ber") : 0.0;
+        e.nyito.atalany = tb->number(r, "o_atal");
+        e.nyito.szja_alap = tb->number(r, "o_szja_a");
+        e.nyito.szocalap = tb->number(r, "o_szocalap");
+        e.nyito.szep = tb->number(r, "o_szep_k");
+    };
+    if (tb) {
+        for (auto it = rekordok.rbegin(); it != rekordok.rend(); ++it) {
+            const auto r = *it;
+            const int h = static_cast<int>(number_or_zero(tb->text(r, "honap")));
+            const int tol = static_cast<int>(tb->number(r, "tol")), ig = static_cast<int>(tb->number(r, "ig"));
+            if (h > honap) throw Refusal("Következő hónap már rögzítve van");
+            if (h == honap - 1) {
+                egyenlegek(r, false);
+                e.athuzodo_tappenz = tb->number(r, "betegnap") == -1;
+                e.talalt = true;
+                break;
+            }
+            if (h == honap && ig < F) {
+                egyenlegek(r, true);
+                e.talalt = true;
+                break;
+            }
+            if (h == honap && tol == F && ig == L) {
+                // This very period was stored before: storing again replaces
+                // it, so its record is passed over.
+                e.ugyanaz.push_back(r);
+                continue;
+            }
+            if (h == honap)
+                throw Refusal(
+                    "Megváltozott kezdő vagy végdátum dátum, az utolsó bérszámfejtést törölje az új bérszámfejtes "
+                    "előtt");
+        }
+    }
+    if (!e.talalt && !belepett_e_honapban && honap != 1) throw Refusal("Az előző hónap még nincs rögzítve");
+    return e;
+}
+
+namespace {
+
+void sor_iras(store::DbfTable& t, std::size_t rec, const HaviLap::Sor& s) {
+    auto num = [&](const std::string& v) { return number_or_zero(v); };
+    t.set_text(rec, "megnevezes", s[cella::Szoveg]);
+    t.set_number(rec, "orak", num(s[cella::Orak]));
+    t.set_number(rec, "napok", num(s[cella::Napok]));
+    t.set_number(rec, "osszeg", num(s[cella::Osszeg]));
+    t.set_number(rec, "minimum", num(s[cella::Minimum]));
+    t.set_number(rec, "maximum", num(s[cella::Maximum]));
+    t.set_number(rec, "kod", num(s[cella::SzazKod]));
+    if (!s[cella::Szazalek].empty()) t.set_number(rec, "szazalek", num(s[cella::Szazalek]));
+    t.set_text(rec, "tipus", s[cella::Tipus]);
+    std::string tbkod = s[cella::Idoszak];
+    if (!tbkod.empty() && HaviLap::idoszak(tbkod).kod == "19") tbkod = columns(tbkod, 1, 4) + "11";
+    t.set_text(rec, "tbkod", tbkod);
+    const double alap = num(s[cella::Alap]);
+    t.set_number(rec, "alap", alap < 1 ? 0.0 : alap);
+    if (num(s[cella::Alap2]) > 0) t.set_number(rec, "alap1", num(s[cella::Alap2]));
+    t.set_text(rec, "bank", s[cella::Bank]);
+    if (num(s[cella::KedvTipus]) > 0) t.set_number(rec, "adokod", num(s[cella::KedvTipus]));
+    if (num(s[cella::Szamitott]) > 0) t.set_number(rec, "szamitott", num(s[cella::Szamitott]));
+}
+
+}  // namespace
+
+TarolasEredmeny tarolas(store::DataDir& dir, TaroltHonapok& tarolt, const HaviLap& be_lap, const SzamitasBemenet& be,
+                        const std::vector<std::uint32_t>& tb_torlendo) {
+    HaviLap lap = be_lap;
+    const std::string adojel = lap.adojel();
+    const int sorsz = lap.sorsz(), F = lap.F(), L = lap.L();
+    TarolasEredmeny er;
+
+    // The month file: a new one starts from the work table's layout.
+    const std::string nev = honap_fajl(be.ev, be.honap);
+    store::DbfTable* t = dir.table_if_exists(nev);
+    if (!t) {
+        std::string image = store::template_image(store::TableId::Havimunk);
+        if (store::DbfTable* munka = dir.table_if_exists("havimunk.dbf")) {
+            auto ures = store::DbfTable::parse(nev, munka->file_image(store::today()));
+            ures.zap();
+            image = ures.file_image(store::today());
+        }
+        t = &dir.create_table(nev, image);
+    }
+    // 1. The earlier block of the same employee and period goes.
+    auto& bl = tarolt.blokkjai_irashoz(be.ev, be.honap);
+    std::erase_if(bl, [&](const Blokk& b) {
+        if (b.adojel != adojel || b.sorsz != sorsz || b.F != F || b.L != L) return false;
+        for (const auto r : b.rekordok) t->set_deleted(r, true);
+        return true;
+    });
+    Blokk uj_blokk{{}, adojel, sorsz, F, L};
+
+    // 2. Training contract: the yearly norm of the training days.
+    if (be.d.alkalmaz == c::kKodTanulo) {
+        double napok = 0;
+        for (int r = sor::ElsoTetel; r <= lap.sorok(); ++r) {
+            const auto& p = lap.cell(r, cella::Idoszak);
+            if (p.empty()) continue;
+            const auto kod = HaviLap::idoszak(p).kod;
+            if (kod == "-4" || kod == "-3") napok += lap.num(r, cella::Napok);
+        }
+        HaviLap::Sor s{};
+        s[cella::Szoveg] = c::kAlapnorma;
+        s[cella::Tipus] = c::kTipusInfo22;
+        s[cella::Szamitott] =
+            szam(Rnd(Rnd(number_or_zero(be.d.kepzesi_sz) * c::kAlapnormaEvi) / c::kAlapnormaNapok) * napok);
+        lap.hozzaad(s);
+    }
+
+    // 3. Running totals and the block.
+    Egyenlegek o = be.nyito;
+    double atalany_alap = 0;
+    for (int r = 1; r <= lap.sorok(); ++r) {
+        const std::string s = lap.cell(r, cella::Szoveg);
+        if (r >= sor::Idober) {
+            if (s == c::kMidokeretEgyenleg) {
+                o.midokeret += lap.num(r, cella::Orak);
+            } else if (s == c::kMidokeretElszamolas) {
+                lap.set(r, cella::Orak, o.midokeret);
+                o.midokeret = 0;
+            } else if (s == c::kStatisztikaiBer) {
+                o.stat_ber += lap.num(r, cella::Osszeg);
+            } else if (starts_with(s, c::kAtalanySzjaAlapPrefix)) {
+                o.atalany += lap.num(r, cella::Alap);
+                atalany_alap = lap.num(r, cella::Alap);
+            } else if (s == c::kSzjaSzamitasiAlap) {
+                o.szja_alap += lap.num(r, cella::Alap);
+            } else if (szep_sor(s, lap.cell(r, cella::Tipus))) {
+                o.szep += lap.num(r, cella::Alap);
+            }
+        }
+        const auto rec = t->append();
+        if (r == 1) er.elso_blokk_rekord = rec;
+        sor_iras(*t, rec, lap.sor(r));
+        uj_blokk.rekordok.push_back(static_cast<std::uint32_t>(rec));
+    }
+    bl.push_back(std::move(uj_blokk));
+
+    // 5. The yearly record, after the block.
+    store::DbfTable* tb = dir.table_if_exists(eves_fajl(be.ev));
+    if (!tb) tb = &dir.create_table(eves_fajl(be.ev), store::template_image(store::TableId::Tb));
+    for (const auto r : tb_torlendo) tb->set_deleted(r, true);
+    double szabi = 0, betegnap = 0, szja_alap = 0, szja = 0, szocalap = 0;
+    double o_szabi = be.nyito.szabi, o_beteg = be.nyito.beteg, o_szocalap = be.nyito.szocalap;
+    for (int r = sor::Idober; r <= lap.sorok(); ++r) {
+        const std::string s = lap.cell(r, cella::Szoveg);
+        const double osszeg = lap.num(r, cella::Osszeg), napok = lap.num(r, cella::Napok);
+        const auto& p = lap.cell(r, cella::Idoszak);
+        const auto i = p.empty() ? HaviLap::Idoszak{} : HaviLap::idoszak(p);
+        if (s == c::kSzjaSzamitasiAlap) szja_alap = osszeg;
+        else if (s == c::kSzjaLevonas) szja = osszeg;
+        else if (s == c::kSzocAdoAlap) {
+            szocalap = osszeg;
+            o_szocalap += osszeg;
+        }
+        if (i.kod == "11" || i.kod == "19" || starts_with(s, c::kTappenz)) {
+            // Sick pay from day 1 to the end of the employment in the month,
+            // with no sick leave used yet: the next month starts in sick pay.
+            if (starts_with(s, c::kTappenzAthuzodo) && o_beteg == 0 && i.ig == L) {
+                betegnap = -1;
+            } else {
+                betegnap += napok;
+                o_beteg += napok;
+            }
+        } else if (i.kod == "-3" || i.kod == "-5" || i.kod == "-6") {
+            szabi += napok;
+            o_szabi += napok;
+        }
+    }
+    const auto y = tb->append();
+    tb->set_text(y, "adojel", adojel);
+    tb->set_number(y, "sorsz", sorsz);
+    tb->set_text(y, "honap", ket_jegy(be.honap));
+    tb->set_number(y, "tol", F);
+    tb->set_number(y, "ig", L);
+    tb->set_number(y, "szabi", szabi);
+    tb->set_number(y, "o_szabi", o_szabi);
+    tb->set_number(y, "betegnap", betegnap);
+    tb->set_number(y, "o_beteg", o_beteg);
+    tb->set_number(y, "midokeret", o.midokeret);
+    tb->set_number(y, "o_ber", o.stat_ber);
+    tb->set_number(y, "o_atal", o.atalany);
+    tb->set_number(y, "o_szja_a", o.szja_alap);
+    tb->set_number(y, "o_szocalap", o_szocalap);
+    tb->set_number(y, "o_szep_k", o.szep);
+    tb->set_number(y, "atalany", atalany_alap);
+    tb->set_number(y, "szja_alap", szja_alap);
+    tb->set_number(y, "szja", szja);
+    tb->set_number(y, "szocalap", szocalap);
+    er.eves_rekord = y;
+    tarolt.eves_csere(be.ev, adojel, sorsz, tb_torlendo, static_cast<std::uint32_t>(y));
+    return er;
+}
+
+}  // namespace ber::payroll
