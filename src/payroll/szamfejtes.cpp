@@ -347,8 +347,14 @@ ModositoMezok Szamfejtes::modosito_valasztas(int kod) const {
         m.maximum = it->maximum;
     }
     // A commission entry carries neither an amount nor a percentage: its
-    // box takes the sales amount the scale is applied to.
-    if (it->szaz_kod >= 80 && it->szaz_kod <= 89) m.osszeg_be = true;
+    // box takes the sales amount the scale is applied to. Its flag string
+    // sets positions 6 and 16, which on other entries mean holiday
+    // redemption and the under-30 allowance; here they mean neither.
+    const bool jutalek = it->szaz_kod >= 80 && it->szaz_kod <= 89;
+    if (jutalek) {
+        m.osszeg_be = true;
+        return m;
+    }
     const std::string& t = it->tipus;
     if (c::flag_at(t, c::flag::Tulora) || c::flag_at(t, c::flag::EgyebOradij)) m.mennyiseg_be = true;
     if (c::flag_at(t, c::flag::Naponta)) {
@@ -394,7 +400,8 @@ void Szamfejtes::modosito(const ModositoBevitel& be) {
     s[cella::Szoveg] = m.megnevezes;
     s[cella::Orak] = szam(mennyiseg);
     double osszeg = osszeg_doboz;
-    if (c::flag_at(tetel.tipus, c::flag::Alatt25) || c::flag_at(tetel.tipus, c::flag::Alatt30))
+    const bool jutalek = tetel.szaz_kod >= 80 && tetel.szaz_kod <= 89;
+    if (!jutalek && (c::flag_at(tetel.tipus, c::flag::Alatt25) || c::flag_at(tetel.tipus, c::flag::Alatt30)))
         osszeg = eseti_kedvezmeny(c::flag_at(tetel.tipus, c::flag::Alatt25)) + osszeg_doboz;
     if (m.megvaltas) {
         s[cella::Szoveg] = m.megnevezes + " /" + szam(mennyiseg) + " nap/";

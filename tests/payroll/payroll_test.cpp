@@ -2,7 +2,10 @@
 // the computation's rules, storing and deleting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "payroll_fixture.hpp"
+#include "reference/calendar.hpp"
 
 using namespace ber;
 using namespace ber::payroll;
@@ -20,4 +23,318 @@ TEST(PayrollStore, MonthlyWageFullMonthInCash) {
     EXPECT_EQ(osszeg(lap, c::kTbJarulek), 74000);
     EXPECT_EQ(osszeg(lap, c::kSzjaLevonas), 60000);
     EXPECT_EQ(osszeg(lap, c::kFizetendo), 266000);
+}
+
+namespace {
+
+KiesoBevitel kieso(const std::string& fajta, int tol, int ig) { return KiesoBevitel{fajta, tol, ig, {}, {}}; }
+
+std::string refusal_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Refusal& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// Live records of a table as text rows, for comparing stored states.
+std::vector<std::string> live_rows(store::DataDir& dir, const std::string& name) {
+    std::vector<std::string> out;
+    const store::DbfTable* t = dir.table_if_exists(name);
+    if (!t) return out;
+    for (auto r : t->live()) {
+        std::string row;
+        for (const auto& f : t->fields()) row += t->as_text(r, f) + "|";
+        out.push_back(row);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(PayrollAbsence, RefusalsLeaveTheSheetUnchanged) {
+    Ceg ceg;
+    const auto rec = ceg.dolgozo(Ceg::havi("8000000008", 400000));
+    Szamfejtes s(ceg.ctx, ceg.msg);
+    EXPECT_EQ(refusal_of([&] { s.kieso_ido(kieso("-3 - Szabadság", 5, 9)); }), "Először válasszon hónapot");
+    s.honap(3);
+    s.megnyitas(rec);
+    s.kieso_ido(kieso("-3 - Szabadság", 5, 9));
+    const HaviLap before = s.lap();
+    struct Case {
+        KiesoBevitel k;
+        std::string message;
+    };
+    const Case cases[] = {
+        {kieso("11 - Táppénz", 8, 12), " A kieső idők közt nem lehet átfedés"},
+        {kieso("11 - Táppénz", 3, 5), " A kieső idők közt nem lehet átfedés"},
+        {kieso("11 - Táppénz", 12, 10), "Nem megfelelő kezdő- vagy végdátum"},
+        {kieso("Táppénz", 20, 21), "Válassza ki a kieső idő tipusát"},
+        {kieso("-2 - Munkaidőkeret havi egyenleg", 0, 0), "A dolgozó adatainál nincs munkaidőkeret rögzítve."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(refusal_of([&] { s.kieso_ido(c.k); }), c.message) << c.k.fajta << " " << c.k.tol;
+        EXPECT_EQ(s.lap().sorok(), before.sorok());
+    }
+    s.kieso_ido(kieso("11 - Táppénz", 10, 12));  // right after the holiday: accepted
+    // March 2026: 22 working days; holiday Thu 5 - Mon 9 is 3 of them,
+    // sickness Tue 10 - Thu 12 three more.
+    const HaviLap& lap = s.lap();
+    EXPECT_EQ(lap.cell(lap.sorok(), cella::Szoveg), "Táppénz /10-12/");
+    EXPECT_EQ(lap.cell(lap.sorok(), cella::Idoszak), "101211");
+    EXPECT_EQ(lap.idober_napok(), 22 - 3 - 3);
+    EXPECT_EQ(lap.idober_orak(), (22 - 3 - 3) * 8);
+    EXPECT_EQ(lap.num(sor::Idober, cella::Szamitott), 31 - 5 - 3);
+    // The wage share of an absence: days x monthly wage / W.
+    EXPECT_EQ(lap.num(lap.sorok(), cella::Alap), 54545);  // 3 x 400000 / 22 = 54545.45
+    EXPECT_EQ(lap.num(sor::Idober, cella::Osszeg), 290909);  // 400000 / 22 x 16 = 290909.09
+}
+
+TEST(PayrollRunDriver, MonthsInOrderAndOneStoredResultPerPeriod) {
+    Ceg ceg;
+    const auto rec = ceg.dolgozo(Ceg::havi("8000000008", 400000));
+    auto feb = Ceg::havi("8000000016", 300000);
+    feb.belepes = Date{2026, 2, 10};
+    const auto starter = ceg.dolgozo(feb);
+
+    EXPECT_EQ(refusal_of([&] { ceg.mutat(rec, 2); }), "Az előző hónap még nincs rögzítve");
+    EXPECT_NO_THROW(ceg.tarol(starter, 2)) << "entered in February: no January needed";
+
+    ceg.tarol(rec, 1);
+    ceg.tarol(rec, 2);
+    const auto stored = live_rows(ceg.dir(), "ber2602p.dbf");
+    const auto yearly = live_rows(ceg.dir(), "tb26.dbf");
+    ceg.tarol(rec, 2);  // again: replaces
+    EXPECT_EQ(live_rows(ceg.dir(), "ber2602p.dbf").size(), stored.size());
+    EXPECT_EQ(live_rows(ceg.dir(), "tb26.dbf"), yearly);
+    EXPECT_EQ(refusal_of([&] { ceg.mutat(rec, 1); }), "Következő hónap már rögzítve van");
+
+    // February stored for the whole month; an exit date inside it now
+    // changes the period.
+    auto d = employees::load_employee(ceg.dir().table("szemely.dbf"), rec);
+    d.kilepes = Date{2026, 2, 20};
+    employees::employee_save(ceg.dir(), rec, d, ceg.msg);
+    EXPECT_EQ(refusal_of([&] { ceg.mutat(rec, 2); }),
+              "Megváltozott kezdő vagy végdátum dátum, az utolsó bérszámfejtést törölje az új bérszámfejtes előtt");
+    d.kilepes = Date{2026, 1, 31};
+    employees::employee_save(ceg.dir(), rec, d, ceg.msg);
+    EXPECT_EQ(refusal_of([&] { ceg.mutat(rec, 3); }), "A dolgozó ebban a hónapban nem állt alkalmazásban ");
+}
+
+TEST(PayrollRunDriver, TwoRelationshipsKeepTheirOwnBalancesAndDeletions) {
+    Ceg ceg;
+    auto a = Ceg::havi("8000000008", 400000);
+    const auto first = ceg.dolgozo(a);
+    a.alapber = "100000";
+    a.munkaido = "10";
+    const auto second = ceg.dolgozo(a);  // relationship 2 of the same person
+    // January: holiday in the first relationship only.
+    ceg.tarol(first, 1, [](Szamfejtes& s) { s.kieso_ido(kieso("-3 - Szabadság", 12, 16)); });
+    ceg.tarol(second, 1);
+    ceg.tarol(second, 2);
+    // February of the first relationship starts from its own January.
+    const HaviLap feb = ceg.mutat(first, 2);
+    EXPECT_EQ(feb.cell(feb.sorok(), cella::Szoveg), "Évi/kivett szabadság:25(0)/5");
+    // Deleting the last period of relationship 1 takes January, not the
+    // other relationship's February.
+    auto t = torolheto_honap(ceg.ctx, first);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->felirat, "Törölhető hónap : Január 1-31");
+    EXPECT_TRUE(berszamfejtes_torles(ceg.ctx, ceg.msg, first));
+    EXPECT_FALSE(torolheto_honap(ceg.ctx, first));
+    EXPECT_EQ(torolheto_honap(ceg.ctx, second)->honap, 2);
+    EXPECT_EQ(live_rows(ceg.dir(), "tb26.dbf").size(), 2u);
+    // The first relationship's January can be stored again.
+    EXPECT_NO_THROW(ceg.tarol(first, 1));
+}
+
+TEST(PayrollDelete, FromTheEndAndRefusals) {
+    Ceg ceg;
+    const auto rec = ceg.dolgozo(Ceg::havi("8000000008", 400000));
+    EXPECT_EQ(refusal_of([&] { berszamfejtes_torles(ceg.ctx, ceg.msg, std::nullopt); }),
+              "Jelölje ki a dolgozót a törléshez");
+    for (int m = 1; m <= 4; ++m) ceg.tarol(rec, m);
+    RecordingMessenger no(false);
+    EXPECT_FALSE(berszamfejtes_torles(ceg.ctx, no, rec));
+    EXPECT_EQ(no.log().at(0).caption, "Törlés megerősítése");
+    EXPECT_EQ(no.log().at(0).text, "Törölhetem ?");
+    EXPECT_EQ(torolheto_honap(ceg.ctx, rec)->honap, 4);
+    EXPECT_TRUE(berszamfejtes_torles(ceg.ctx, ceg.msg, rec));
+    EXPECT_TRUE(live_rows(ceg.dir(), "ber2604p.dbf").empty());
+    EXPECT_EQ(torolheto_honap(ceg.ctx, rec)->honap, 3);
+    // A missing month file is said, and nothing is deleted.
+    ceg.ctx.data.reset();
+    std::filesystem::remove(ceg.ctx.adat_konyvtar / "ber2603p.dbf");
+    shell::file_nyitasok(ceg.ctx, ceg.msg);
+    EXPECT_NE(refusal_of([&] { berszamfejtes_torles(ceg.ctx, ceg.msg, rec); }).find("ber2603p.dbf"),
+              std::string::npos);
+    EXPECT_EQ(torolheto_honap(ceg.ctx, rec)->honap, 3);
+}
+
+TEST(PayrollSickLeave, QuotaSplitsALineIntoSickLeaveAndSickPay) {
+    Ceg ceg;
+    const auto rec = ceg.dolgozo(Ceg::havi("8000000008", 400000));
+    // January: Mon 5 - Fri 16 is 10 working days of sick leave.
+    const HaviLap jan = ceg.tarol(rec, 1, [](Szamfejtes& s) { s.kieso_ido(kieso("11 - Táppénz", 5, 16)); });
+    EXPECT_TRUE(test::van_sor(jan, "Betegszabadság /5-16/"));
+    // February: Mon 2 - Fri 13 is 10 more; the quota of 15 runs out on Fri 6.
+    const HaviLap feb = ceg.mutat(rec, 2, [](Szamfejtes& s) { s.kieso_ido(kieso("11 - Táppénz", 2, 13)); });
+    const int bsz = test::sor_index(feb, "Betegszabadság /2-6/");
+    ASSERT_GT(bsz, 0);
+    EXPECT_EQ(feb.cell(bsz, cella::Napok), "5");
+    EXPECT_EQ(feb.cell(bsz, cella::Orak), "40");
+    EXPECT_EQ(feb.cell(bsz, cella::Idoszak), " 2 611");
+    EXPECT_EQ(feb.num(bsz, cella::Alap), 100000);    // 400000 / 20 x 5
+    EXPECT_EQ(feb.num(bsz, cella::Osszeg), 70000);   // 70 %
+    const int tp = bsz + 1;
+    EXPECT_EQ(feb.cell(tp, cella::Szoveg), "Táppénz /7-13/");
+    EXPECT_EQ(feb.cell(tp, cella::Napok), "5");
+    EXPECT_EQ(feb.cell(tp, cella::Idoszak), " 71311");
+    EXPECT_EQ(feb.num(tp, cella::Osszeg), 0);
+}
+
+TEST(PayrollSickLeave, SickPayCarriedOverOnlyWhenItRunsToTheEndOfTheMonth) {
+    for (const bool whole_month : {true, false}) {
+        Ceg ceg;
+        const auto rec = ceg.dolgozo(Ceg::havi("8000000008", 400000));
+        const int ig = whole_month ? 31 : 15;
+        ceg.tarol(rec, 1, [&](Szamfejtes& s) { s.kieso_ido(kieso("11 - Táppénz", 1, ig)); });
+        ASSERT_EQ(ceg.msg.log().size() >= 1, true);
+        const auto& tb = ceg.dir().table("tb26.dbf");
+        const auto r = tb.live().back();
+        // January 1-15 has 11 working days.
+        EXPECT_EQ(tb.number(r, "betegnap"), whole_month ? -1 : 11) << ig;
+        // February from Sunday 1: continued sick pay, or a new illness after
+        // returning to work, which starts with sick leave again.
+        const HaviLap feb = ceg.mutat(rec, 2, [](Szamfejtes& s) { s.kieso_ido(kieso("11 - Táppénz", 1, 4)); });
+        EXPECT_EQ(test::van_sor(feb, "Táppénz /1-4/"), whole_month) << ig;
+        EXPECT_EQ(test::van_sor(feb, "Betegszabadság /1-4/"), !whole_month) << ig;
+    }
+}
+
+TEST(PayrollSickLeave, SickPayTakesOverAPaidHolidayInItsRange) {
+    Ceg ceg;
+    ceg.ini(shell::cfg::kBeallitasok, "fiz.ünnep=", "I");
+    reference::munkanap_rogzites(ceg.dir(), Date{2026, 3, 16}, 8);  // a Monday holiday
+    auto d = Ceg::havi("8000000008", 440000);
+    d.belepes = Date{2026, 3, 1};
+    const auto rec = ceg.dolgozo(d);
+    Szamfejtes s(ceg.ctx, ceg.msg);
+    s.honap(3);
+    s.megnyitas(rec);
+    ASSERT_TRUE(test::van_sor(s.lap(), "Fiz. ünnep /16-16/"));
+    EXPECT_EQ(s.lap().W(), 22);
+    EXPECT_EQ(s.lap().idober_napok(), 21);
+    // Thu 12 - Fri 20 without the holiday is 6 working days.
+    EXPECT_EQ(s.napok(12, 20).napok, 6);
+    s.kieso_ido(kieso("19 - Táppénz, betegszabadság nélkül", 12, 20));
+    const HaviLap lap = s.mutat();
+    EXPECT_FALSE(test::van_sor(lap, "Fiz. ünnep /16-16/"));
+    EXPECT_EQ(test::cella(lap, "Táppénz /12-20/", cella::Napok), "7");
+    EXPECT_EQ(test::cella(lap, "Táppénz /12-20/", cella::Orak), "56");
+    EXPECT_TRUE(test::van_sor(s.lap(), "Fiz. ünnep /16-16/")) << "the preview leaves the sheet unchanged";
+}
+
+TEST(PayrollModifiers, PercentageOfABaseWithinItsBounds) {
+    Ceg ceg;
+    const int kod = ceg.katalogus("Levonás %", "00000001", "", "1", 1, "5000", "20000");
+    const auto rec = ceg.dolgozo(Ceg::havi("8000000008", 1000000));
+    for (const auto& [pct, expected] : {std::pair{1.0, 10000.0}, {3.0, 20000.0}, {0.1, 5000.0}}) {
+        const HaviLap lap = ceg.mutat(rec, 1, [&](Szamfejtes& s) {
+            ModositoBevitel m;
+            m.kod = kod;
+            m.szazalek = pct;
+            s.modosito(m);
+        });
+        EXPECT_EQ(osszeg(lap, "Levonás %"), expected) << pct;
+        EXPECT_EQ(test::cella(lap, "Levonás %", cella::Alap), "1000000") << pct;
+    }
+    // A box the entry does not open is refused.
+    Szamfejtes s(ceg.ctx, ceg.msg);
+    s.honap(1);
+    s.megnyitas(rec);
+    ModositoBevitel m;
+    m.kod = kod;
+    m.osszeg = 100;
+    EXPECT_EQ(refusal_of([&] { s.modosito(m); }), "A(z) „Összeg:” mező ennél a bérmódosítónál nem tölthető ki.");
+}
+
+TEST(PayrollModifiers, CommissionScale) {
+    Ceg ceg;
+    reference::save_jutalek(ceg.dir(), 80, "Jutalék", {{0, 100000, "5"}, {100000, 200000, "10"}});
+    const auto lista = reference::bermodosito_lista(ceg.dir().table_if_exists(reference::kCsoportoFile));
+    const auto it = std::find_if(lista.begin(), lista.end(), [](const auto& t) { return t.szaz_kod == 80; });
+    ASSERT_NE(it, lista.end());
+    const auto rec = ceg.dolgozo(Ceg::havi("8000000008", 400000));
+    for (const auto& [sales, expected] : {std::pair{150000.0, 10000.0},  // 5000 + 5000
+                                          {250000.0, 15000.0},           // capped at 200000: 5000 + 10000
+                                          {100000.0, 5000.0}}) {
+        const HaviLap lap = ceg.mutat(rec, 1, [&](Szamfejtes& s) {
+            ModositoBevitel m;
+            m.kod = it->kod;
+            m.osszeg = sales;
+            s.modosito(m);
+        });
+        EXPECT_EQ(osszeg(lap, "Jutalék"), expected) << sales;
+    }
+}
+
+TEST(PayrollNet, CashIsRoundedToFiveForints) {
+    struct Case {
+        double net;
+        std::optional<double> kerekites;
+        double fizetendo;
+    };
+    for (const auto& c : {Case{123457, 2, 123455}, Case{123453, -2, 123455}, Case{123455, std::nullopt, 123455}}) {
+        HaviLap lap;
+        lap.fejlec();
+        lap.set(sor::Idober, cella::Szoveg, c::kIdober);
+        lap.set(sor::Idober, cella::Osszeg, c.net);
+        lap.set(sor::Idober, cella::Tipus, c::kTipusIdober);
+        SzamitasBemenet be;
+        SzamitasEredmeny er;
+        netto_szamitas(lap, be, er);
+        EXPECT_EQ(test::van_sor(lap, c::kKerekites), c.kerekites.has_value()) << c.net;
+        if (c.kerekites) EXPECT_EQ(osszeg(lap, c::kKerekites), *c.kerekites);
+        EXPECT_EQ(osszeg(lap, c::kFizetendo), c.fizetendo);
+    }
+}
+
+TEST(PayrollGuards, NoWorkingDaysInTheMonthGivesZeroNotACrash) {
+    Ceg ceg;
+    reference::kepzesi_nap_rogzites(ceg.dir(), 3, "22");  // every working day of March is training
+    auto d = Ceg::havi("8000000008", 400000);
+    d.belepes = Date{2026, 3, 1};
+    d.kepzesi = "1";
+    const auto rec = ceg.dolgozo(d);
+    const HaviLap lap = ceg.mutat(rec, 3, [](Szamfejtes& s) { s.kieso_ido(kieso("-3 - Szabadság", 2, 3)); });
+    EXPECT_EQ(lap.W(), 0);
+    EXPECT_EQ(osszeg(lap, c::kIdober), 0);
+    EXPECT_EQ(test::cella(lap, "Szabadság /2-3/", cella::Alap), "0");
+}
+
+TEST(PayrollAverage, HolidayRedemptionAcrossTheYearBoundary) {
+    Ceg ceg;
+    const int kod = ceg.katalogus("Szabadság megváltás", "1110011010000000000001", "1");
+    const auto rec = ceg.dolgozo(Ceg::havi("8000000008", 400000));
+    TaroltHonapok t(ceg.dir());
+    EXPECT_EQ(t.atlagber(2026, 2, 6, "8000000008"), 0) << "nothing stored yet";
+    ceg.tarol(rec, 1);
+    // January: 400000 over 22 working days = 18181.8 a day.
+    TaroltHonapok t2(ceg.dir());
+    EXPECT_EQ(t2.atlagber(2026, 2, 6, "8000000008"), 18182);
+    const HaviLap feb = ceg.mutat(rec, 2, [&](Szamfejtes& s) {
+        ModositoBevitel m;
+        m.kod = kod;
+        m.mennyiseg = 3;
+        s.modosito(m);
+    });
+    EXPECT_EQ(osszeg(feb, "Szabadság megváltás /3 nap/"), 54546);  // 3 x 18182
+    // A January reads the previous year's December file.
+    ceg.ctx.data.reset();
+    std::filesystem::copy_file(ceg.ctx.adat_konyvtar / "ber2601p.dbf", ceg.ctx.adat_konyvtar / "ber2512p.dbf");
+    shell::file_nyitasok(ceg.ctx, ceg.msg);
+    TaroltHonapok t3(ceg.dir());
+    EXPECT_EQ(t3.atlagber(2026, 1, 6, "8000000008"), 18182);
 }
