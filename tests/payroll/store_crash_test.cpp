@@ -1,0 +1,113 @@
+// Kills a process in the middle of storing a month, many times, and checks
+// that the employer opens afterwards and that storing the month again gives
+// exactly the result of an uninterrupted store.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <random>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "payroll_fixture.hpp"
+
+using namespace ber;
+using test::Ceg;
+
+namespace {
+
+std::vector<std::string> live_rows(const std::filesystem::path& dir, const std::string& name) {
+    std::vector<std::string> out;
+    if (!std::filesystem::exists(dir / name)) return out;
+    const auto t = store::DbfTable::load(dir / name);
+    t.validate();
+    for (auto r : t.live()) {
+        std::string row;
+        for (const auto& f : t.fields()) row += t.as_text(r, f) + "|";
+        out.push_back(row);
+    }
+    return out;
+}
+
+void staff(Ceg& ceg) {
+    const int premium = ceg.katalogus("Prémium", "0110001010100000000001", "25000");
+    const char* ids[] = {"8000000008", "8000000016", "8000000024", "8000000032", "8000000040"};
+    double wage = 300000;
+    for (const char* id : ids) {
+        auto d = Ceg::havi(id, wage);
+        if (wage > 400000) d.bankszamla = "11773016-00000000-00000000";
+        const auto rec = ceg.dolgozo(d);
+        employees::modifier_add(ceg.dir(), id, 1, premium);
+        (void)rec;
+        wage += 55000;
+    }
+}
+
+shell::EmployerContext open_ctx(const std::filesystem::path& work, const std::filesystem::path& data, Messenger& msg) {
+    shell::EmployerContext ctx;
+    ctx.munka_konyvtar = work;
+    ctx.adat_konyvtar = data;
+    ctx.ev_rovid = "26";
+    shell::file_nyitasok(ctx, msg);
+    return ctx;
+}
+
+}  // namespace
+
+TEST(PayrollCrashSafety, KilledStoreThenStoreAgainEqualsAnUninterruptedStore) {
+    // The reference: the same employer stored once, without interruption.
+    Ceg ref;
+    staff(ref);
+    ASSERT_EQ(payroll::havi_futas(ref.ctx, ref.msg, 1).tarolt, 5);
+    const auto ref_month = live_rows(ref.ctx.adat_konyvtar, "ber2601p.dbf");
+    const auto ref_year = live_rows(ref.ctx.adat_konyvtar, "tb26.dbf");
+    ASSERT_EQ(ref_year.size(), 5u);
+
+    Ceg ceg;
+    staff(ceg);
+    const auto work = ceg.work.path();
+    const auto data = ceg.ctx.adat_konyvtar;
+    ceg.ctx.data.reset();  // the lock goes to the writer process
+
+    std::mt19937 rng(20261215);
+    std::uniform_int_distribution<int> delay_us(500, 30000);
+    int killed_in_flight = 0, interrupted = 0, rolled_forward = 0;
+    for (int round = 0; round < 40; ++round) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            RecordingMessenger quiet(true);
+            try {
+                auto ctx = open_ctx(work, data, quiet);
+                for (;;) payroll::havi_futas(ctx, quiet, 1);  // stores the month again and again
+            } catch (...) {
+            }
+            _exit(3);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself in round " << round;
+        ++killed_in_flight;
+
+        RecordingMessenger msg(true);
+        auto ctx = open_ctx(work, data, msg);
+        // Every table reads back whole before anything else happens.
+        std::vector<std::string> before;
+        EXPECT_NO_THROW(before = live_rows(data, "ber2601p.dbf"));
+        EXPECT_NO_THROW(live_rows(data, "tb26.dbf"));
+        if (before != ref_month) ++interrupted;  // killed between or inside the stores of a pass
+        if (ctx.data->recovered()) ++rolled_forward;
+        const auto r = payroll::havi_futas(ctx, msg, 1);
+        ASSERT_TRUE(r.elutasitva.empty()) << r.elutasitva.front().second;
+        ctx.data.reset();
+        ASSERT_EQ(live_rows(data, "ber2601p.dbf"), ref_month) << "round " << round;
+        ASSERT_EQ(live_rows(data, "tb26.dbf"), ref_year) << "round " << round;
+    }
+    EXPECT_EQ(killed_in_flight, 40);
+    EXPECT_GT(interrupted, 10) << "the kills must land in the middle of storing";
+    std::cout << "killed mid-pass " << interrupted << " times, " << rolled_forward << " commits rolled forward\n";
+}
