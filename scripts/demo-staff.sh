@@ -39,3 +39,20 @@ b modifier add 8526018159 7                     # union dues
 b modifier add 8131860914 5                     # Tóth Péter: shift allowance
 b modifier add 8757491186 8                     # Balogh Tamás: season ticket
 b modifier add 8948219936 2                     # Varga Bence: SZÉP card
+
+# Szabó Éva's family allowance for two children (133330 a child a month).
+b catalogue save '{"megnevezes": "Családi kedvezmény", "osszeg": -266660, "tipus": "000000000000000001"}'  # 10
+b modifier add 8908301666 10
+
+# The first quarter of 2026 stored: every month the whole staff, then the
+# employees with absences or one-off pay stored again with them.
+month() { "$cli" --workdir "$workdir" --data "$data" payroll run-month --month "$1" >/dev/null 2>&1; }
+sheet() { "$cli" --workdir "$workdir" --data "$data" payroll store "$1" --month "$2" --sheet "$3" >/dev/null 2>&1; }
+month 01
+sheet 8526018159 01 '[{"kieso": "-3 - Szabadság", "tol": 12, "ig": 16}]'
+month 02
+sheet 8908301666 02 '[{"kieso": "11 - Táppénz", "tol": 9, "ig": 13}]'
+sheet 8131860914 02 '[{"modosito": 4, "mennyiseg": 10}]'
+month 03
+sheet 8526018159 03 '[{"modosito": 3}]'
+sheet 8390996030 03 '[{"kieso": "-3 - Szabadság", "tol": 23, "ig": 27}, {"kieso": "11 - Táppénz", "tol": 30, "ig": 31}]'
