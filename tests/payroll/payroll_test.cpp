@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "payroll_fixture.hpp"
 #include "reference/calendar.hpp"
@@ -278,6 +279,52 @@ TEST(PayrollModifiers, CommissionScale) {
         });
         EXPECT_EQ(osszeg(lap, "Jutalék"), expected) << sales;
     }
+    // Band data that is not contiguous (overlapping, zero-width, a gap) still
+    // ends, each band paying at most once.
+    ceg.dir().update([&] {
+        auto& alt = ceg.dir().table(reference::kAltAdatFile);
+        for (const auto& [a, b, rate] : {std::tuple{50000.0, 120000.0, "20"}, {120000.0, 120000.0, "50"},
+                                         {130000.0, 140000.0, "1"}}) {
+            const auto r = alt.append();
+            alt.set_text(r, "megnevezes", "jutalék");
+            alt.set_number(r, "tipus", 80);
+            alt.set_number(r, "ertek1", a);
+            alt.set_number(r, "ertek2", b);
+            alt.set_text(r, "szoveg", rate);
+        }
+    });
+    const HaviLap lap = ceg.mutat(rec, 1, [&](Szamfejtes& s) {
+        ModositoBevitel m;
+        m.kod = it->kod;
+        m.osszeg = 150000;
+        s.modosito(m);
+    });
+    // 150000 in 100000-200000 at 10 % = 5000; 100000 in 0-100000 at 5 % = 5000
+    // (the first band that holds it); 0 left.
+    EXPECT_EQ(osszeg(lap, "Jutalék"), 10000);
+}
+
+TEST(PayrollWarnings, HolidayBeyondTheEntitlementAndAMissingEmploymentType) {
+    Ceg ceg;
+    auto d = Ceg::havi("8000000008", 400000);
+    d.szabi = "3";
+    const auto rec = ceg.dolgozo(d);
+    ceg.mutat(rec, 1, [](Szamfejtes& s) { s.kieso_ido(kieso("-3 - Szabadság", 12, 16)); });
+    const auto warned = ceg.msg.texts();
+    EXPECT_EQ(std::count(warned.begin(), warned.end(), "A dolgozó túllépte a szabadság keretét"), 1);
+    // An employment-type code without a line in the type file: no
+    // contribution lines, and the user is told.
+    d.adojel = "8000000016";
+    d.alkalmaz = 998;
+    const auto other = ceg.dolgozo(d);
+    ceg.msg.clear();
+    const HaviLap lap = ceg.mutat(other, 1);
+    const auto texts = ceg.msg.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Az alkalmazás típushoz nincsenek a járulékok meghatározva"),
+              texts.end());
+    EXPECT_FALSE(test::van_sor(lap, c::kTbJarulek));
+    EXPECT_FALSE(test::van_sor(lap, c::kSzjaLevonas));
+    EXPECT_EQ(osszeg(lap, c::kFizetendo), 400000);
 }
 
 TEST(PayrollNet, CashIsRoundedToFiveForints) {
