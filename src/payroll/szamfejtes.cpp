@@ -191,10 +191,7 @@ void Szamfejtes::megnyitas(std::size_t rec) {
     // Standing modifiers of the relationship.
     const Date utolso{ev, honap_, days_in_month(ev, honap_)};
     if (const store::DbfTable* lev = dir.table_if_exists("levonaso.dbf")) {
-        for (const auto r : lev->live()) {
-            if (trim(lev->text(r, "adojel")) != d.adojel ||
-                std::max(1, static_cast<int>(lev->number(r, "sorsz"))) != d.sorsz)
-                continue;
+        for (const auto r : levonasai(d.adojel, d.sorsz)) {
             const auto hatarido = lev->date(r, "hatarido");
             if (hatarido && !is_zero_date(*hatarido) && *hatarido > utolso) continue;
             Sor s{};
@@ -231,6 +228,17 @@ void Szamfejtes::megnyitas(std::size_t rec) {
     d_ = std::move(d);
     naptar_ = std::move(naptar);
     lap_ = std::move(lap);
+}
+
+const std::vector<std::uint32_t>& Szamfejtes::levonasai(const std::string& adojel, int sorsz) {
+    if (!levonas_index_) {
+        levonas_index_.emplace();
+        if (const store::DbfTable* lev = ctx_.data->table_if_exists("levonaso.dbf"))
+            for (const auto r : lev->live())
+                (*levonas_index_)[{trim(lev->text(r, "adojel")), std::max(1, static_cast<int>(lev->number(r, "sorsz")))}]
+                    .push_back(r);
+    }
+    return (*levonas_index_)[{adojel, sorsz}];
 }
 
 NapSzam Szamfejtes::napok(int tol, int ig) const {
@@ -480,6 +488,19 @@ HaviLap Szamfejtes::rogzites() {
     return f.lap;
 }
 
+HaviLap Szamfejtes::rogzites_commit_nelkul() {
+    Futas f = futtatas(true);
+    try {
+        tarolas(*ctx_.data, tarolt_, f.lap, f.be, f.eves.ugyanaz);
+    } catch (const std::exception& e) {
+        throw TarolasiHiba(e.what());
+    }
+    ctx_.feldolgozott_dolgozok.push_back(d_.jonev);
+    lap_.clear();
+    rec_.reset();
+    return f.lap;
+}
+
 HaviFutasEredmeny havi_futas(shell::EmployerContext& ctx, Messenger& msg, int honap) {
     HaviFutasEredmeny e;
     NevesMessenger nm(msg);
@@ -487,22 +508,69 @@ HaviFutasEredmeny havi_futas(shell::EmployerContext& ctx, Messenger& msg, int ho
     s.honap(honap);
     const int ev = ctx.ev();
     const Date elso{ev, honap, 1}, utolso{ev, honap, days_in_month(ev, honap)};
-    const store::DbfTable& sz = ctx.data->table("szemely.dbf");
-    for (const auto rec : sz.ordered("nev")) {
-        if (sz.is_deleted(rec) || sz.number(rec, "alkalmaz") == 0) continue;
-        const auto be = sz.date(rec, "belepes");
-        const auto ki = sz.date(rec, "kilepes");
-        if (be && !is_zero_date(*be) && *be > utolso) continue;
-        if (ki && !is_zero_date(*ki) && *ki < elso) continue;
-        nm.nev = ber::jonev(sz.raw_text(rec, "nev"), std::max(1, static_cast<int>(sz.number(rec, "sorsz"))));
+    std::vector<std::pair<std::size_t, std::string>> dolgozok;
+    {
+        const store::DbfTable& sz = ctx.data->table("szemely.dbf");
+        for (const auto rec : sz.ordered("nev")) {
+            if (sz.is_deleted(rec) || sz.number(rec, "alkalmaz") == 0) continue;
+            const auto be = sz.date(rec, "belepes");
+            const auto ki = sz.date(rec, "kilepes");
+            if (be && !is_zero_date(*be) && *be > utolso) continue;
+            if (ki && !is_zero_date(*ki) && *ki < elso) continue;
+            dolgozok.emplace_back(rec,
+                                  ber::jonev(sz.raw_text(rec, "nev"), std::max(1, static_cast<int>(sz.number(rec, "sorsz")))));
+        }
+    }
+    // Employees are stored in groups, each group one commit: a durable
+    // commit per employee would make the disk's flushes the cost of the
+    // run. A refusal comes before anything changes and only skips that
+    // employee; an error while writing rolls the group back, and the group
+    // is then stored again one employee per commit, so that only the one
+    // that fails is left out.
+    constexpr std::size_t kCsoport = 64;
+    std::vector<std::size_t> csoport;  // indexes into dolgozok, not yet committed
+    auto egyenkent = [&](std::size_t i) {
+        nm.nev = dolgozok[i].second;
         try {
-            s.megnyitas(rec);
+            s.megnyitas(dolgozok[i].first);
             s.rogzites();
             ++e.tarolt;
         } catch (const Refusal& r) {
             e.elutasitva.emplace_back(nm.nev, r.what());
         }
+    };
+    auto lezar = [&] {
+        if (csoport.empty()) return;
+        ctx.data->commit();
+        csoport.clear();
+    };
+    for (std::size_t i = 0; i < dolgozok.size(); ++i) {
+        nm.nev = dolgozok[i].second;
+        try {
+            s.megnyitas(dolgozok[i].first);
+        } catch (const Refusal& r) {
+            e.elutasitva.emplace_back(nm.nev, r.what());
+            continue;
+        }
+        try {
+            s.rogzites_commit_nelkul();
+            csoport.push_back(i);
+            ++e.tarolt;
+            if (csoport.size() >= kCsoport) lezar();
+        } catch (const Refusal& r) {
+            e.elutasitva.emplace_back(nm.nev, r.what());  // nothing was changed
+        } catch (const TarolasiHiba&) {
+            ctx.data->rollback();
+            s.tarolt().elfelejt();
+            e.tarolt -= static_cast<int>(csoport.size());
+            ctx.feldolgozott_dolgozok.resize(ctx.feldolgozott_dolgozok.size() - csoport.size());
+            const auto ujra = csoport;
+            csoport.clear();
+            for (const auto j : ujra) egyenkent(j);
+            egyenkent(i);
+        }
     }
+    lezar();
     return e;
 }
 

@@ -5,8 +5,10 @@
 // the computed result, store it. The screen and ber-cli drive this same
 // sequence; every refusal is a Refusal carrying the system's message and
 // leaves the sheet unchanged.
+#include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,13 @@
 namespace ber::payroll {
 
 struct SzamfejtesAlap;
+
+// Writing a computed period failed after it had changed tables in memory;
+// the caller rolls the uncommitted changes back.
+class TarolasiHiba : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The list "Kieső idők": code, " - ", name, in the screen's order.
 const std::vector<std::string>& kieso_idok();
@@ -75,6 +84,10 @@ public:
     // "Bérszámfejtés rögzítése": computes and stores as one change, then
     // empties the sheet.
     HaviLap rogzites();
+    // The same without the commit, for a run that commits many employees
+    // together: refusals come before anything changes; an error while
+    // writing is a TarolasiHiba, after which the caller rolls back.
+    HaviLap rogzites_commit_nelkul();
 
     // For a whole-month run: the tables' indexes are kept between employees.
     TaroltHonapok& tarolt() { return tarolt_; }
@@ -88,6 +101,9 @@ private:
     Futas futtatas(bool tarol);
     SzamitasBemenet bemenet() const;
     std::vector<std::uint32_t> eves_rekordjai();
+    // Standing modifiers of each relationship, indexed once per session.
+    const std::vector<std::uint32_t>& levonasai(const std::string& adojel, int sorsz);
+    std::optional<std::map<std::pair<std::string, int>, std::vector<std::uint32_t>>> levonas_index_;
     // The young people's allowance already given by occasional payments of
     // the month.
     double eseti_kedvezmeny(bool alatt25) const;

@@ -62,7 +62,6 @@ struct AtalanyElozmeny {
     double AB = 0;    // "Átalány SZJA alap..." alap
     double TBP = 0;   // "TB járulék" osszeg
     double TBA = 0;   // "TB járulék" alap
-    double db = 0;    // count of "Figyelembe vett átalány..." lines
     double SZP = 0;   // "SZJA levonás..." osszeg
     double SZO = 0;   // "Szociális hoz. adó..." osszeg
     double SZA = 0;   // "Szociális hoz. adó..." alap

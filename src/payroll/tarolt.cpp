@@ -109,13 +109,21 @@ double TaroltHonapok::atlagber(int ev, int honap, int n, const std::string& adoj
 }
 
 AtalanyElozmeny TaroltHonapok::atalany_elozmeny(int ev, int honap, const std::string& adojel, int sorsz) {
+    // A flat-rate employee's stored month carries the sums of the months
+    // before it in its "----" information lines. So the sums up to this
+    // month are the latest earlier month's own lines plus its information
+    // lines, and only that month is read; months without information lines
+    // (before the employee was on a flat rate) are summed one by one.
     AtalanyElozmeny h;
-    for (int m = 1; m < honap; ++m) {
+    for (int m = honap - 1; m >= 1; --m) {
         const auto* bl = blokkjai(ev, m);
         if (!bl) continue;
         const store::DbfTable& t = dir_.table(honap_fajl(ev, m));
+        bool volt = false, info = false;
+        AtalanyElozmeny korabbi;
         for (const auto& b : *bl) {
             if (b.adojel != adojel || b.sorsz != sorsz) continue;
+            volt = true;
             for (const auto r : b.rekordok) {
                 const std::string s = t.text(r, "megnevezes");
                 const double osszeg = t.number(r, "osszeg"), alap = t.number(r, "alap");
@@ -124,14 +132,38 @@ AtalanyElozmeny TaroltHonapok::atalany_elozmeny(int ev, int honap, const std::st
                     h.TBP += Rnd(osszeg);
                     h.TBA += alap;
                 }
-                if (starts_with(s, c::kFigyelembeVettAtalany)) h.db += 1;
                 if (starts_with(s, c::kSzjaLevonas)) h.SZP += osszeg;
                 if (starts_with(s, c::kSzocHozAdo)) {
                     h.SZO += osszeg;
                     h.SZA += alap;
                 }
                 if (starts_with(s, c::kBevetel)) h.REV += osszeg;
+                // The sums of the months before this one (the same in every
+                // block of the month).
+                const std::string n = trim(s);
+                double* cel = n == c::kInfoBevetel    ? &korabbi.REV
+                              : n == c::kInfoSzjaAlap   ? &korabbi.AB
+                              : n == c::kInfoLevontSzja ? &korabbi.SZP
+                              : n == c::kInfoLevontTb   ? &korabbi.TBP
+                              : n == c::kInfoTbAlap     ? &korabbi.TBA
+                              : n == c::kInfoSzocAlap   ? &korabbi.SZA
+                              : n == c::kInfoSzocAdo    ? &korabbi.SZO
+                                                        : nullptr;
+                if (cel) {
+                    *cel = osszeg;
+                    info = true;
+                }
             }
+        }
+        if (volt && info) {
+            h.AB += korabbi.AB;
+            h.TBP += korabbi.TBP;
+            h.TBA += korabbi.TBA;
+            h.SZP += korabbi.SZP;
+            h.SZO += korabbi.SZO;
+            h.SZA += korabbi.SZA;
+            h.REV += korabbi.REV;
+            break;
         }
     }
     return h;

@@ -7,6 +7,7 @@
 
 #include "payroll_fixture.hpp"
 #include "reference/calendar.hpp"
+#include "store/catalogue.hpp"
 
 using namespace ber;
 using namespace ber::payroll;
@@ -384,4 +385,82 @@ TEST(PayrollAverage, HolidayRedemptionAcrossTheYearBoundary) {
     shell::file_nyitasok(ceg.ctx, ceg.msg);
     TaroltHonapok t3(ceg.dir());
     EXPECT_EQ(t3.atlagber(2026, 1, 6, "8000000008"), 18182);
+}
+
+TEST(PayrollMonthRun, AWriteErrorLeavesOutOnlyThatEmployee) {
+    Ceg ceg;
+    for (const char* id : {"8000000008", "8000000016", "8000000024"}) {
+        auto d = Ceg::havi(id, 400000);
+        d.anyja = {"Kiss", "Éva", std::string(id) == "8000000016" ? "Mária" : ""};
+        ceg.dolgozo(d);
+    }
+    // A month file of an older layout whose label field holds 40 characters:
+    // the mother's name row of the second employee does not fit in it.
+    auto fields = store::table_def(store::TableId::Havimunk).fields;
+    fields[0].length = 40;
+    ceg.dir().create_table("ber2601p.dbf", store::DbfTable::empty_image(fields));
+    ceg.dir().commit();
+
+    const auto r = havi_futas(ceg.ctx, ceg.msg, 1);
+    EXPECT_EQ(r.tarolt, 2);
+    ASSERT_EQ(r.elutasitva.size(), 1u);
+    EXPECT_EQ(r.elutasitva[0].first, "Teszt 0016");
+    EXPECT_NE(r.elutasitva[0].second.find("megnevezes"), std::string::npos) << r.elutasitva[0].second;
+    EXPECT_FALSE(ceg.dir().has_changes());
+    // What was committed is whole: two blocks and two yearly records.
+    const auto& tb = ceg.dir().table("tb26.dbf");
+    ASSERT_EQ(tb.live().size(), 2u);
+    EXPECT_EQ(tb.text(tb.live()[0], "adojel"), "8000000008");
+    EXPECT_EQ(tb.text(tb.live()[1], "adojel"), "8000000024");
+    const auto blocks = blokkok(ceg.dir().table("ber2601p.dbf"));
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[1].adojel, "8000000024");
+}
+
+TEST(PayrollFlatRate, HistoryOfTheYearEqualsTheStoredMonths) {
+    // The year-so-far lines of a flat-rate employee are read from the latest
+    // stored month only; they must equal the sums over every stored month.
+    Ceg ceg;
+    std::string tipus(22, '0');
+    for (int p : {1, 2, 7, 9, 22}) tipus[p - 1] = '1';
+    const int bevetel = ceg.katalogus("Bevétel", tipus, "1");
+    auto d = Ceg::havi("8000000008", 0);
+    d.alkalmaz = 21;
+    d.atalany = 45;
+    const auto rec = ceg.dolgozo(d);
+    const double revenue[] = {0, 900000, 1500000, 2500000, 700000, 3100000};
+    for (int m = 1; m <= 5; ++m) {
+        ceg.tarol(rec, m, [&](Szamfejtes& s) {
+            ModositoBevitel b;
+            b.kod = bevetel;
+            b.osszeg = revenue[m];
+            s.modosito(b);
+        });
+    }
+    // Sums over the stored blocks, read straight from the files.
+    double rev = 0, ab = 0, tbp = 0, tba = 0, szp = 0;
+    for (int m = 1; m <= 5; ++m) {
+        const auto* t = ceg.dir().table_if_exists(honap_fajl(2026, m));
+        if (!t) continue;
+        for (const auto& b : blokkok(*t))
+            for (const auto r : b.rekordok) {
+                const std::string s = t->text(r, "megnevezes");
+                if (s == "Bevétel") rev += t->number(r, "osszeg");
+                if (s.starts_with("Átalány SZJA alap")) ab += t->number(r, "alap");
+                if (s == "TB járulék") {
+                    tbp += t->number(r, "osszeg");
+                    tba += t->number(r, "alap");
+                }
+                if (s.starts_with("SZJA levonás")) szp += t->number(r, "osszeg");
+            }
+    }
+    EXPECT_EQ(rev, 900000 + 1500000 + 2500000 + 700000 + 3100000);
+    TaroltHonapok t(ceg.dir());
+    const auto h = t.atalany_elozmeny(2026, 6, "8000000008", 1);
+    EXPECT_EQ(h.REV, rev);
+    EXPECT_EQ(h.AB, ab);
+    EXPECT_EQ(h.TBP, tbp);
+    EXPECT_EQ(h.TBA, tba);
+    EXPECT_EQ(h.SZP, szp);
+    EXPECT_GT(tbp, 0);
 }
