@@ -8,9 +8,13 @@ packages=(
   # build
   g++ cmake ninja-build pkg-config
   # libraries
-  nlohmann-json3-dev
+  nlohmann-json3-dev libsodium-dev qt6-base-dev
+  # the desktop program's fonts ("Arial" and "Courier New" resolve to their metric twins)
+  fonts-liberation2
   # tests
   libgtest-dev libgmock-dev clang python3 python3-dbfread python3-dbf
+  # screens under a virtual display (screenshots; the run command without a display)
+  xvfb xauth
   # benchmarks
   libbenchmark-dev libshp-dev
 )
