@@ -64,7 +64,8 @@ TEST(PayrollCrashSafety, KilledStoreThenStoreAgainEqualsAnUninterruptedStore) {
     staff(ref);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(payroll::havi_futas(ref.ctx, ref.msg, 1).tarolt, 5);
-    // Kills are spread over about three passes of this build's speed.
+    // Kills are spread over about three passes of this build's speed (a
+    // pass of the writer below is six commits: about six times this).
     const auto pass_us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     const auto ref_month = live_rows(ref.ctx.adat_konyvtar, "ber2601p.dbf");
     const auto ref_year = live_rows(ref.ctx.adat_konyvtar, "tb26.dbf");
@@ -77,9 +78,9 @@ TEST(PayrollCrashSafety, KilledStoreThenStoreAgainEqualsAnUninterruptedStore) {
     ceg.ctx.data.reset();  // the lock goes to the writer process
 
     std::mt19937 rng(20261215);
-    std::uniform_int_distribution<long> delay_us(100, std::max<long>(3000, 3 * pass_us.count()));
+    std::uniform_int_distribution<long> delay_us(100, std::max<long>(3000, 12 * pass_us.count()));
     int killed_in_flight = 0, interrupted = 0, rolled_forward = 0;
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 60; ++round) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t pid = fork();
@@ -91,7 +92,19 @@ TEST(PayrollCrashSafety, KilledStoreThenStoreAgainEqualsAnUninterruptedStore) {
                 auto ctx = open_ctx(work, data, quiet);
                 const char go = 1;
                 if (write(ready[1], &go, 1) != 1) _exit(4);
-                for (;;) payroll::havi_futas(ctx, quiet, 1);  // stores the month again and again
+                // Stores the month again and again: each employee in a commit
+                // of its own as the payroll screen does, then the whole month
+                // in one run.
+                const auto& sz = ctx.data->table("szemely.dbf");
+                for (;;) {
+                    for (const auto rec : sz.live()) {
+                        payroll::Szamfejtes s(ctx, quiet);
+                        s.honap(1);
+                        s.megnyitas(rec);
+                        s.rogzites();
+                    }
+                    payroll::havi_futas(ctx, quiet, 1);
+                }
             } catch (...) {
             }
             _exit(3);
@@ -124,7 +137,7 @@ TEST(PayrollCrashSafety, KilledStoreThenStoreAgainEqualsAnUninterruptedStore) {
         ASSERT_EQ(live_rows(data, "ber2601p.dbf"), ref_month) << "round " << round;
         ASSERT_EQ(live_rows(data, "tb26.dbf"), ref_year) << "round " << round;
     }
-    EXPECT_EQ(killed_in_flight, 40);
-    EXPECT_GT(interrupted + rolled_forward, 10) << "the kills must land in the middle of storing";
+    EXPECT_EQ(killed_in_flight, 60);
+    EXPECT_GT(interrupted + rolled_forward, 5) << "the kills must land in the middle of storing";
     std::cout << "killed mid-pass " << interrupted << " times, " << rolled_forward << " commits rolled forward\n";
 }

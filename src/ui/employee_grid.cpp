@@ -1,0 +1,116 @@
+#include "ui/employee_grid.hpp"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "common/compounds.hpp"
+#include "common/text.hpp"
+#include "store/data_dir.hpp"
+#include "ui/formatting.hpp"
+#include "ui/qt_messenger.hpp"
+
+namespace ber::ui {
+
+EmployeeGrid::EmployeeGrid(QWidget* parent) : QWidget(parent) {
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto* sor = new QHBoxLayout;
+    auto* cimke = new QLabel("Keresés :");
+    kereso_ = new QLineEdit;
+    kereso_->setObjectName("kereses");
+    cimke->setBuddy(kereso_);
+    sor->addWidget(cimke);
+    sor->addWidget(kereso_, 1);
+    lay->addLayout(sor);
+    tabla_ = new QTableView;
+    tabla_->setObjectName("dolgozok");
+    modell_ = new DbfModel(this);
+    modell_->oszlopok({
+        {"Név", [](const store::DbfTable& t, std::uint32_t r) {
+             return qs(jonev(t.raw_text(r, "nev"), std::max(1, static_cast<int>(t.number(r, "sorsz")))));
+         }},
+        {"Adójel", [](const store::DbfTable& t, std::uint32_t r) { return qs(t.text(r, "adojel")); }},
+        {"Cím", [](const store::DbfTable& t, std::uint32_t r) { return qs(jocim(t.raw_text(r, "cime"))); }},
+    });
+    modell_->hatter = [](const store::DbfTable& t, std::uint32_t r) -> std::optional<QColor> {
+        const auto be = t.date(r, "belepes"), ki = t.date(r, "kilepes");
+        if (be && ki && !is_zero_date(*be) && !is_zero_date(*ki)) return kKilepettSzin();
+        return std::nullopt;
+    };
+    tabla_->setModel(modell_);
+    tabla_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabla_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tabla_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabla_->verticalHeader()->hide();
+    tabla_->horizontalHeader()->setStretchLastSection(true);
+    tabla_->horizontalHeader()->setSectionsClickable(true);
+    lay->addWidget(tabla_, 1);
+
+    connect(tabla_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+        static const char* mezok[] = {"nev", "adojel", "cime"};
+        if (col >= 0 && col < 3) rendez(mezok[col]);
+    });
+    connect(kereso_, &QLineEdit::textEdited, this, &EmployeeGrid::keres);
+    connect(tabla_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid()) emit megnyitva(modell_->rekord(i.row()));
+    });
+}
+
+void EmployeeGrid::betolt(store::DataDir* dir) {
+    dir_ = dir;
+    rendez(rendezes_);
+}
+
+void EmployeeGrid::rendez(const std::string& mezo) {
+    const auto elozo = aktualis();
+    rendezes_ = mezo;
+    const store::DbfTable* t = dir_ ? dir_->table_if_exists("szemely.dbf") : nullptr;
+    std::vector<std::uint32_t> sorok;
+    if (t)
+        for (const auto r : t->ordered(mezo))
+            if (!t->is_deleted(r) && t->number(r, "alkalmaz") != 0) sorok.push_back(r);
+    modell_->kiemelt_oszlop = mezo == "nev" ? 0 : mezo == "adojel" ? 1 : 2;
+    modell_->sorok(t, std::move(sorok));
+    kereso_->clear();
+    if (!(elozo && kivalaszt(*elozo)) && modell_->rowCount() > 0) tabla_->selectRow(0);
+    connect(tabla_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &EmployeeGrid::aktualis_valtozott, Qt::UniqueConnection);
+    emit aktualis_valtozott();
+}
+
+std::optional<std::uint32_t> EmployeeGrid::aktualis() const {
+    const auto i = tabla_->currentIndex();
+    if (!i.isValid() || i.row() >= modell_->rowCount()) return std::nullopt;
+    return modell_->rekord(i.row());
+}
+
+bool EmployeeGrid::kivalaszt(std::uint32_t rekord) {
+    const int s = modell_->sor(rekord);
+    if (s < 0) return false;
+    tabla_->selectRow(s);
+    return true;
+}
+
+void EmployeeGrid::keres(const QString& text) {
+    const store::DbfTable* t = dir_ ? dir_->table_if_exists("szemely.dbf") : nullptr;
+    if (!t || text.isEmpty()) return;
+    const std::string minta = lower_hu(ss(text));
+    for (int i = 0; i < modell_->rowCount(); ++i) {
+        const auto r = modell_->rekord(i);
+        std::string kulcs = rendezes_ == "nev"      ? jonev(t->raw_text(r, "nev"))
+                            : rendezes_ == "adojel" ? t->text(r, "adojel")
+                                                    : jocim(t->raw_text(r, "cime"));
+        if (starts_with(lower_hu(kulcs), minta)) {
+            tabla_->selectRow(i);
+            tabla_->scrollTo(modell_->index(i, 0));
+            return;
+        }
+    }
+}
+
+}  // namespace ber::ui

@@ -1,0 +1,50 @@
+#pragma once
+// The employee grid of the payroll screens: "Név", "Adójel", "Cím" over the
+// employees in payroll (alkalmaz other than 0), ordered by name; a click on
+// a column title orders by it, the search box "Keresés :" moves to the
+// first employee whose key in the current order begins with the text.
+// Employees with both an entry and an exit date are painted light orange.
+#include <QWidget>
+#include <optional>
+
+#include "ui/dbf_model.hpp"
+
+class QLineEdit;
+class QTableView;
+
+namespace ber::store {
+class DataDir;
+}
+
+namespace ber::ui {
+
+class EmployeeGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit EmployeeGrid(QWidget* parent = nullptr);
+    // Reloads from the employer's szemely.dbf (nothing when it is missing).
+    void betolt(store::DataDir* dir);
+    std::optional<std::uint32_t> aktualis() const;
+    bool kivalaszt(std::uint32_t rekord);
+    QLineEdit* kereso() const { return kereso_; }
+    QTableView* tabla() const { return tabla_; }
+    DbfModel* modell() const { return modell_; }
+    const std::string& rendezes() const { return rendezes_; }
+    void rendez(const std::string& mezo);  // "nev", "adojel" or "cime"
+
+signals:
+    // Double click or Enter on an employee.
+    void megnyitva(std::uint32_t rekord);
+    void aktualis_valtozott();
+
+private:
+    void keres(const QString& text);
+
+    store::DataDir* dir_ = nullptr;
+    QLineEdit* kereso_;
+    QTableView* tabla_;
+    DbfModel* modell_;
+    std::string rendezes_ = "nev";
+};
+
+}  // namespace ber::ui

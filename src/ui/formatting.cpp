@@ -1,0 +1,27 @@
+#include "ui/formatting.hpp"
+
+#include <cmath>
+
+#include "common/numbers.hpp"
+
+namespace ber::ui {
+
+QString forint(double amount) {
+    const std::string digits = format_fixed(std::fabs(Rnd(amount)), 0);
+    QString out;
+    const int n = static_cast<int>(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += QChar(0x00A0);  // no-break space between groups
+        out += QChar(digits[i]);
+    }
+    return (amount < 0 && Rnd(amount) != 0 ? "-" : "") + out;
+}
+
+QString datum(const std::optional<Date>& d) {
+    if (!d || is_zero_date(*d)) return {};
+    return QString::fromStdString(d->display());
+}
+
+QColor tcolor(unsigned v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+}  // namespace ber::ui

@@ -1,0 +1,26 @@
+#pragma once
+// How the screens show numbers and dates: amounts right-aligned with the
+// thousands grouped ("1 234 567"), dates as "éééé.HH.nn.", the Delphi
+// colour values of the grids.
+#include <QColor>
+#include <QString>
+#include <optional>
+
+#include "common/dates.hpp"
+
+namespace ber::ui {
+
+QString forint(double amount);            // "1 234 567", "-12 500"
+QString datum(const std::optional<Date>& d);  // "2026.03.31." or empty
+// A colour written as a Delphi TColor value ($00BBGGRR).
+QColor tcolor(unsigned value);
+inline const QColor& kKilepettSzin() {  // light orange: left employees
+    static const QColor c = tcolor(12180223);
+    return c;
+}
+inline const QColor& kRendezettSzin() {  // light blue: the ordering column's title
+    static const QColor c = tcolor(15780518);
+    return c;
+}
+
+}  // namespace ber::ui

@@ -1,0 +1,52 @@
+#include "ui/ini_editor_screen.hpp"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/text.hpp"
+#include "shell/config_keys.hpp"
+#include "shell/ini_file.hpp"
+
+namespace ber::ui {
+
+IniEditorScreen::IniEditorScreen(AppState& app, QWidget* parent) : Screen(app, parent) {
+    auto* lay = new QVBoxLayout(this);
+    szoveg_ = new QPlainTextEdit;
+    szoveg_->setObjectName("ini_szoveg");
+    szoveg_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    szoveg_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    lay->addWidget(szoveg_, 1);
+    auto* gombok = new QHBoxLayout;
+    gombok->addStretch(1);
+    auto* ment = new QPushButton("&Mentés");
+    ment->setObjectName("mentes");
+    auto* kilep = new QPushButton("&Kilépés");
+    kilep->setObjectName("kilepes");
+    gombok->addWidget(ment);
+    gombok->addWidget(kilep);
+    lay->addLayout(gombok);
+    connect(ment, &QPushButton::clicked, this, &IniEditorScreen::mentes);
+    connect(kilep, &QPushButton::clicked, this, &IniEditorScreen::bezar);
+}
+
+void IniEditorScreen::megnyit() {
+    const auto lines = ctx().ini().lines();
+    QStringList l;
+    for (const auto& s : lines) l << qs(s);
+    szoveg_->setPlainText(l.join('\n'));
+}
+
+void IniEditorScreen::mentes() {
+    std::vector<std::string> lines;
+    for (const auto& s : szoveg_->toPlainText().split('\n')) lines.push_back(ss(s));
+    if (!futtat([&] { ctx().ini().save_lines(lines); })) return;
+    const auto ini = ctx().ini();
+    if (shell::adoszam(trim(ini.ini_beolvas(shell::cfg::kCegAdatok, shell::cfg::kAdoszam))) != 4)
+        msg().warning("Hibás cégadószámot adott meg");
+    if (shell::adoszam(trim(ini.ini_beolvas(shell::cfg::kEgyeniVall, shell::cfg::kEvAdoszam))) != 4) emit bezar();
+}
+
+}  // namespace ber::ui

@@ -1,0 +1,26 @@
+#pragma once
+// "INI állomány szerkesztése": the employer's ber1.ini as text, "Mentés"
+// and "Kilépés".
+#include "ui/screen.hpp"
+
+class QPlainTextEdit;
+
+namespace ber::ui {
+
+class IniEditorScreen : public Screen {
+    Q_OBJECT
+public:
+    explicit IniEditorScreen(AppState& app, QWidget* parent = nullptr);
+    void megnyit() override;
+    QString cim() const override { return "INI állomány szerkesztése"; }
+    QPlainTextEdit* szoveg() const { return szoveg_; }
+
+signals:
+    void bezar();  // the editor closes (panelki)
+
+private:
+    void mentes();
+    QPlainTextEdit* szoveg_;
+};
+
+}  // namespace ber::ui

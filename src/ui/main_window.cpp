@@ -1,0 +1,289 @@
+#include "ui/main_window.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <fstream>
+
+#include "shell/employer_list.hpp"
+#include "shell/open_employer.hpp"
+#include "shell/workdir.hpp"
+#include "store/data_dir.hpp"
+#include "store/file_io.hpp"
+#include "ui/calendar_screen.hpp"
+#include "ui/catalogue_screen.hpp"
+#include "ui/commissions_screen.hpp"
+#include "ui/employer_list_screen.hpp"
+#include "ui/employment_types_screen.hpp"
+#include "ui/general_data_screen.hpp"
+#include "ui/ini_editor_screen.hpp"
+#include "ui/new_employer_dialog.hpp"
+#include "ui/password_dialog.hpp"
+#include "ui/payroll_delete_screen.hpp"
+#include "ui/payroll_screen.hpp"
+#include "ui/person_screen.hpp"
+#include "ui/sites_screen.hpp"
+
+namespace ber::ui {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kMarker = "befejezes.txt";
+
+MainWindow::MainWindow(fs::path workdir, QWidget* parent) : QMainWindow(parent), messenger_(this) {
+    app_.workdir = std::move(workdir);
+    app_.msg = &messenger_;
+    setObjectName("fo_ablak");
+    setWindowTitle("Bér");
+    auto* kozep = new QWidget;
+    auto* lay = new QVBoxLayout(kozep);
+    cim_ = new QLabel;
+    cim_->setObjectName("kepernyo_cim");
+    QFont f = cim_->font();
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+    f.setBold(true);
+    cim_->setFont(f);
+    lay->addWidget(cim_);
+    stack_ = new QStackedWidget;
+    lay->addWidget(stack_, 1);
+    setCentralWidget(kozep);
+
+    ures_ = new QWidget;
+    stack_->addWidget(ures_);
+    ceglista_ = new EmployerListScreen;
+    stack_->addWidget(ceglista_);
+    connect(ceglista_, &EmployerListScreen::valasztva, this, [this](const fs::path& d) { ceg_megnyitas(d); });
+
+    auto* ini = new IniEditorScreen(app_);
+    connect(ini, &IniEditorScreen::bezar, this, &MainWindow::panelki);
+    kepernyok_ = {new PayrollScreen(app_),        new PersonScreen(app_),        new CatalogueScreen(app_),
+                  new GeneralDataScreen(app_),    new CalendarScreen(app_),      new EmploymentTypesScreen(app_),
+                  new SitesScreen(app_),          new CommissionsScreen(app_),   ini,
+                  new PayrollDeleteScreen(app_)};
+    for (auto* s : kepernyok_) stack_->addWidget(s);
+    menu_epites();
+    qApp->installEventFilter(this);
+    setMinimumSize(1024, 700);
+    resize(1180, 800);
+    statusBar();
+}
+
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+Screen* MainWindow::kepernyo(const QString& cim) const {
+    for (auto* s : kepernyok_)
+        if (s->cim() == cim) return s;
+    return nullptr;
+}
+
+QWidget* MainWindow::aktualis() const { return stack_->currentWidget(); }
+
+QAction* MainWindow::menupont(QMenu* m, const QString& path, const QString& text, Screen* s) {
+    QAction* a = m->addAction(text);
+    parancsok_[path] = a;
+    if (s) connect(a, &QAction::triggered, this, [this, s] { mutat(s); });
+    else a->setEnabled(false);  // its screen comes later
+    return a;
+}
+
+void MainWindow::menu_epites() {
+    auto* mb = menuBar();
+    auto kep = [this](const char* cim) { return kepernyo(cim); };
+
+    QMenu* kif = mb->addMenu("&Kifizetések");
+    menupont(kif, "Kifizetések/Bérszámfejtés", "&Bérszámfejtés", kep("Bérszámfejtés"))
+        ->setShortcut(QKeySequence("Ctrl+B"));
+    menupont(kif, "Kifizetések/Eseti kifizetés", "&Eseti kifizetés");
+
+    QMenu* ig = mb->addMenu("&Igazolások");
+    for (const char* p : {"Bérjegyzék", "Eseti kifizetések", "Kilépési igazolások", "NAV jelentés",
+                          "Bejelentő (T1041/T1042E)"})
+        menupont(ig, QString("Igazolások/") + p, p);
+
+    QMenu* ossz = mb->addMenu("Ö&sszesítők");
+    menupont(ossz, "Összesítők/Havi összesítő", "Havi összesítő");
+    QMenu* eves = ossz->addMenu("Éves összesítő");
+    menupont(eves, "Összesítők/Éves összesítő/Képernyőre", "Képernyőre");
+    menupont(eves, "Összesítők/Éves összesítő/Nyomtatóra", "Nyomtatóra");
+    for (const char* p : {"Kieső napok", "Eseti listák", "Bérkarton", "Fizetési jegyzék", "Utalások", "Címletező",
+                          "Idő összesítő"})
+        menupont(ossz, QString("Összesítők/") + p, p);
+
+    QMenu* adat = mb->addMenu("&Adatok");
+    menupont(adat, "Adatok/Személyi adatok", "&Személyi adatok", kep("Személyi adatok"))
+        ->setShortcut(QKeySequence("Ctrl+D"));
+    QMenu* lista = adat->addMenu("Dolgozok listája");
+    menupont(lista, "Adatok/Dolgozok listája/Képernyőre", "Képernyőre");
+    menupont(lista, "Adatok/Dolgozok listája/Nyomtatóra", "Nyomtatóra");
+    menupont(adat, "Adatok/Bérmódosítók", "&Bérmódosítók", kep("Bérmódosítók"));
+    menupont(adat, "Adatok/Általános adatok", "Általános &adatok", kep("Általános adatok"));
+    menupont(adat, "Adatok/Munkanap módosítások", "&Munkanap módosítások", kep("Munkanap módosítások"));
+    menupont(adat, "Adatok/Járulékok módosítása", "&Járulékok módosítása", kep("JÁRULÉKOK"));
+    menupont(adat, "Adatok/Telephely/költséghely", "&Telephely/költséghely", kep("Telephely/költséghely"));
+    menupont(adat, "Adatok/Jutalékok", "J&utalékok", kep("Jutalékok"));
+
+    QMenu* karb = mb->addMenu("Ka&rbantartás");
+    menupont(karb, "Karbantartás/INI szerkesztés", "&INI szerkesztés", kep("INI állomány szerkesztése"));
+    menupont(karb, "Karbantartás/Bérszámfejtés törlése", "Bérszámfejtés &törlése", kep("Bérszámfejtés törlése"));
+    menupont(karb, "Karbantartás/Adatok mentése", "Adatok mentése");
+    menupont(karb, "Karbantartás/Nyomtatók", "Nyomtatók");
+    QAction* cv = karb->addAction("&Cégváltás");
+    parancsok_["Karbantartás/Cégváltás"] = cv;
+    connect(cv, &QAction::triggered, this, &MainWindow::cegvaltas);
+    QAction* jv = karb->addAction("&Jelszóváltoztatás");
+    parancsok_["Karbantartás/Jelszóváltoztatás"] = jv;
+    connect(jv, &QAction::triggered, this, [this] {
+        panelki();
+        jelszovaltoztatas(this, app_.workdir, messenger_);
+    });
+
+    QMenu* egyeb = mb->addMenu("&Egyéb");
+    for (const char* p : {"Program infó.", "Leírás", "Program frissítés", "2027 évnyitás", "Adatok ellenőrzése",
+                          "Távsegítség"})
+        menupont(egyeb, QString("Egyéb/") + p, p);
+
+    QAction* ki = mb->addAction("Ki&lépés");
+    ki->setShortcut(QKeySequence("Ctrl+Q"));
+    parancsok_["Kilépés"] = ki;
+    connect(ki, &QAction::triggered, this, &QWidget::close);
+}
+
+void MainWindow::panelki() {
+    stack_->setCurrentWidget(ures_);
+    cim_->clear();
+    if (app_.ctx) app_.ctx->kepernyo_mod.clear();
+}
+
+void MainWindow::mutat(Screen* s) {
+    panelki();
+    if (!app_.open()) {
+        messenger_.warning("Nincs megnyitott cég.");
+        return;
+    }
+    try {
+        s->megnyit();
+    } catch (const Refusal& e) {
+        messenger_.warning(e.what());
+        return;
+    } catch (const std::exception& e) {
+        messenger_.error(e.what());
+        return;
+    }
+    stack_->setCurrentWidget(s);
+    cim_->setText(s->cim());
+}
+
+bool MainWindow::ceg_megnyitas(const fs::path& dir) {
+    auto ctx = std::make_unique<shell::EmployerContext>();
+    ctx->munka_konyvtar = app_.workdir;
+    ctx->adat_konyvtar = dir;
+    ctx->ev_rovid = "26";
+    const bool cegvaltaskor = app_.ctx && app_.ctx->kepernyo_mod == "cegvaltas";
+    if (cegvaltaskor) ctx->kepernyo_mod = "cegvaltas";
+    app_.ctx.reset();  // the previous employer's lock goes first
+    try {
+        try {
+            shell::file_nyitasok(*ctx, messenger_);
+        } catch (const store::LockedError& e) {
+            messenger_.warning(std::string(e.what()) + "\r\nA cég adatait csak olvasásra nyitom meg.");
+            shell::file_nyitasok(*ctx, messenger_, {.read_only = true});
+        } catch (const store::IoError& e) {
+            messenger_.warning(std::string(e.what()) +
+                               "\r\nA cég könyvtára nem írható; az adatokat csak olvasásra nyitom meg.");
+            shell::file_nyitasok(*ctx, messenger_, {.read_only = true});
+        }
+    } catch (const std::exception& e) {
+        messenger_.error(e.what());
+        return false;
+    }
+    const bool ro = ctx->data && ctx->data->read_only();
+    setWindowTitle(QString::fromStdString(ctx->ablak_cim) + (ro ? " – csak olvasásra" : ""));
+    app_.ctx = std::move(ctx);
+    panelki();
+    statusBar()->showMessage(QString::fromStdString(app_.ctx->adat_konyvtar.string()));
+    return true;
+}
+
+void MainWindow::cegvaltas() {
+    panelki();
+    if (app_.ctx) app_.ctx->kepernyo_mod = "cegvaltas";
+    stack_->setCurrentWidget(ceglista_);
+    cim_->setText("Cégváltás");
+}
+
+void MainWindow::indulas() {
+    const fs::path marker = app_.workdir / kMarker;
+    std::error_code ec;
+    if (fs::exists(marker, ec)) {
+        messenger_.warning("Hibás utolsó kilépés. Lehetséges adatsérülés");
+    } else {
+        std::ofstream(marker) << "start";
+    }
+    // Leftovers of earlier printouts.
+    for (const auto& e : fs::directory_iterator(app_.workdir, ec)) {
+        const std::string n = e.path().filename().string();
+        const bool tmp = n.size() > 4 && n.compare(n.size() - 4, 4, ".tmp") == 0;
+        const bool pdf = n.size() > 5 && n[0] == '_' && n.compare(n.size() - 4, 4, ".pdf") == 0;
+        if ((tmp || pdf) && e.is_regular_file(ec)) fs::remove(e.path(), ec);
+    }
+    panelki();
+    auto lista = shell::cegbeolvas(app_.workdir);
+    QAction* cv = parancs("Karbantartás/Cégváltás");
+    if (lista.empty()) {
+        // The first start: a new employer, or the working directory itself.
+        NewEmployerDialog d(app_.workdir, messenger_, this);
+        if (d.exec() == QDialog::Accepted && d.letrehozott()) {
+            ceg_megnyitas(*d.letrehozott());
+            ceglista_->betolt(shell::cegbeolvas(app_.workdir));
+        } else {
+            ceg_megnyitas(app_.workdir);
+        }
+        cv->setEnabled(false);
+    } else if (lista.size() == 1) {
+        ceglista_->betolt(lista);
+        cv->setEnabled(false);
+        ceg_megnyitas(lista.front().directory);
+    } else {
+        ceglista_->betolt(lista);
+        cv->setEnabled(true);
+        stack_->setCurrentWidget(ceglista_);
+        cim_->setText("Cégválasztás");
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    if (isVisible() && !kilepes_kesz_) {
+        kilepes_kesz_ = true;
+        std::error_code ec;
+        fs::remove(app_.workdir / kMarker, ec);
+    }
+    app_.ctx.reset();
+    e->accept();
+}
+
+bool MainWindow::eventFilter(QObject* o, QEvent* e) {
+    // Enter moves to the next field, as the users' earlier programs did;
+    // the INI editor takes it as a new line and a button is pressed by it.
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        auto* w = qobject_cast<QWidget*>(o);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier && w &&
+            w->window() == this && !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QTextEdit*>(w) &&
+            !qobject_cast<QAbstractButton*>(w) && w->focusPolicy() != Qt::NoFocus && w->hasFocus() &&
+            !w->property("enter_sajat").toBool()) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+}  // namespace ber::ui

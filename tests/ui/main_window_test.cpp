@@ -1,0 +1,131 @@
+// The main window: start-up with one, several and no employers, the
+// employer switch, the abnormal-exit marker, the menu and the Enter key.
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QtTest>
+#include <fstream>
+
+#include "ui/employer_list_screen.hpp"
+#include "ui/ini_editor_screen.hpp"
+#include "ui/new_employer_dialog.hpp"
+#include "ui_test_support.hpp"
+
+using namespace ber;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void oneEmployerOpensAtOnceAndSwitchingIsDisabled() {
+        test::Munkakonyvtar m;
+        auto w = test::ablak(m.work.path());
+        QVERIFY(w->app().open());
+        QCOMPARE(w->windowTitle(), QString("bér26 (Próba Kft.)"));
+        QVERIFY(!w->parancs("Karbantartás/Cégváltás")->isEnabled());
+        QVERIFY(std::filesystem::exists(m.work / "befejezes.txt"));
+        // Screens of later work are shown but disabled; this work's are enabled.
+        QVERIFY(!w->parancs("Igazolások/Bérjegyzék")->isEnabled());
+        QVERIFY(w->parancs("Kifizetések/Bérszámfejtés")->isEnabled());
+        w->close();
+        QVERIFY2(!std::filesystem::exists(m.work / "befejezes.txt"), "an orderly exit removes the marker");
+    }
+
+    void severalEmployersShowTheListAndSwitch() {
+        test::Munkakonyvtar m("elso", "Első Kft.");
+        m.uj_ceg("masodik", "Második Bt.");
+        auto w = test::ablak(m.work.path());
+        QVERIFY(!w->app().open());
+        QCOMPARE(w->aktualis(), static_cast<QWidget*>(w->ceglista()));
+        QListWidget* l = w->ceglista()->lista();
+        QCOMPARE(l->count(), 2);
+        l->setCurrentRow(1);
+        emit l->itemActivated(l->item(1));
+        QVERIFY(w->app().open());
+        QCOMPARE(w->windowTitle(), QString("bér26 (Második Bt.)"));
+        QVERIFY(w->parancs("Karbantartás/Cégváltás")->isEnabled());
+        w->parancs("Karbantartás/Cégváltás")->trigger();
+        QCOMPARE(w->aktualis(), static_cast<QWidget*>(w->ceglista()));
+        l->setCurrentRow(0);
+        emit l->itemActivated(l->item(0));
+        QCOMPARE(w->windowTitle(), QString("bér26 (Első Kft.)"));
+    }
+
+    void leftoverMarkerWarnsAndTemporaryFilesGo() {
+        test::Munkakonyvtar m;
+        std::ofstream(m.work / "befejezes.txt") << "start";
+        std::ofstream(m.work / "x.tmp") << "1";
+        std::ofstream(m.work / "_123.pdf") << "1";
+        std::ofstream(m.work / "marad.pdf") << "1";
+        test::dobozok().clear();
+        test::valasz();
+        auto w = test::ablak(m.work.path());
+        QCOMPARE(test::dobozok(), QStringList{"Hibás utolsó kilépés. Lehetséges adatsérülés"});
+        QVERIFY(!std::filesystem::exists(m.work / "x.tmp"));
+        QVERIFY(!std::filesystem::exists(m.work / "_123.pdf"));
+        QVERIFY(std::filesystem::exists(m.work / "marad.pdf"));
+    }
+
+    void firstStartOffersANewEmployer() {
+        test::TempDir work;
+        shell::prepare_workdir(work.path());
+        QTimer::singleShot(50, [] {
+            auto* d = qobject_cast<ui::NewEmployerDialog*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            d->nev->setText("Új Cég Kft.");
+            emit d->nev->textEdited(d->nev->text());
+            QCOMPARE(d->konyvtar->text(), QString("uj_ceg_kft"));
+            d->adoszam->setText("12345678-1-12");  // wrong check digit
+            test::valasz();
+            d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            QTimer::singleShot(400, [d] {
+                d->adoszam->setText("12345676-2-41");
+                d->varos->setText("Pécs");
+                d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            });
+        });
+        test::dobozok().clear();
+        auto w = test::ablak(work.path());
+        QCOMPARE(test::dobozok(), QStringList{"Hibás cégadószámot adott meg"});
+        QVERIFY(w->app().open());
+        QCOMPARE(w->app().ctx->adat_konyvtar, work.path() / "uj_ceg_kft");
+        QCOMPARE(w->windowTitle(), QString("bér26 (Új Cég Kft.)"));
+    }
+
+    void iniEditorSavesAndWarnsAboutTheTaxNumber() {
+        test::Munkakonyvtar m;
+        auto w = test::ablak(m.work.path());
+        w->parancs("Karbantartás/INI szerkesztés")->trigger();
+        auto* ini = qobject_cast<ui::IniEditorScreen*>(w->aktualis());
+        QVERIFY(ini);
+        QVERIFY(ini->szoveg()->toPlainText().contains("név1=Próba Kft."));
+        QString t = ini->szoveg()->toPlainText();
+        t.replace("adószám=12345676-2-41", "adószám=12345678-1-12");
+        ini->szoveg()->setPlainText(t + "\n[BEALLITASOK]\nfiz.ünnep=I");
+        test::dobozok().clear();
+        test::valasz();
+        ini->findChild<QPushButton*>("mentes")->click();
+        QCOMPARE(test::dobozok(), QStringList{"Hibás cégadószámot adott meg"});
+        QCOMPARE(w->app().ctx->ini().ini_beolvas("[BEALLITASOK]", "fiz.ünnep"), std::string("I"));
+        QVERIFY2(w->aktualis() != ini, "without an entrepreneur tax number the editor closes");
+    }
+
+    void enterMovesToTheNextFieldExceptInTheIniEditor() {
+        test::Munkakonyvtar m;
+        auto w = test::ablak(m.work.path());
+        w->parancs("Karbantartás/INI szerkesztés")->trigger();
+        auto* ini = qobject_cast<ui::IniEditorScreen*>(w->aktualis());
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        ini->szoveg()->setFocus();
+        ini->szoveg()->setPlainText("a");
+        ini->szoveg()->moveCursor(QTextCursor::End);
+        QTest::keyClick(ini->szoveg(), Qt::Key_Return);
+        QCOMPARE(ini->szoveg()->toPlainText(), QString("a\n"));
+        QVERIFY(ini->szoveg()->hasFocus());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

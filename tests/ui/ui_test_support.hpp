@@ -1,0 +1,83 @@
+#pragma once
+// Helpers for the screen tests: a fresh working directory with an employer,
+// the main window on it, and answering the message boxes and dialogs the
+// screens open (they are modal: the answer is scheduled before the action).
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "employees/employee_record.hpp"
+#include "shell/workdir.hpp"
+#include "test_support.hpp"
+#include "ui/main_window.hpp"
+
+namespace ber::test {
+
+// The texts of the message boxes answered so far, in order.
+inline QStringList& dobozok() {
+    static QStringList l;
+    return l;
+}
+
+// Answers the next modal message box (within a few seconds) with `button`
+// and records its text. Call before the action that opens it.
+inline void valasz(QMessageBox::StandardButton button = QMessageBox::Ok, int probak = 200) {
+    QTimer::singleShot(10, [button, probak] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            dobozok() << box->text();
+            if (auto* b = box->button(button)) b->click();
+            else box->reject();
+        } else if (probak > 0) {
+            valasz(button, probak - 1);
+        }
+    });
+}
+
+// Fills the next modal dialog's first line edit with `text` and accepts it
+// (or cancels when `ok` is false).
+inline void dialogus(const QString& text, bool ok = true, int probak = 200) {
+    QTimer::singleShot(10, [text, ok, probak] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (d && !qobject_cast<QMessageBox*>(d)) {
+            if (auto* e = d->findChild<QLineEdit*>()) e->setText(text);
+            if (ok) d->accept();
+            else d->reject();
+        } else if (probak > 0) {
+            dialogus(text, ok, probak - 1);
+        }
+    });
+}
+
+// A working directory with one employer ("ceg") and, optionally, employees.
+struct Munkakonyvtar {
+    TempDir work;
+    std::filesystem::path ceg;
+    explicit Munkakonyvtar(const std::string& dir = "ceg", const std::string& nev = "Próba Kft.") {
+        shell::prepare_workdir(work.path());
+        ceg = uj_ceg(dir, nev);
+    }
+    std::filesystem::path uj_ceg(const std::string& dir, const std::string& nev) {
+        shell::NewEmployer e;
+        e.nev = nev;
+        e.adoszam = "12345676-2-41";
+        e.varos = "Győr";
+        return shell::create_employer(work.path(), dir, e);
+    }
+};
+
+// The main window on a working directory, started as the program starts.
+inline std::unique_ptr<ui::MainWindow> ablak(const std::filesystem::path& workdir) {
+    auto w = std::make_unique<ui::MainWindow>(workdir);
+    w->show();
+    w->indulas();
+    return w;
+}
+
+}  // namespace ber::test
