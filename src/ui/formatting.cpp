@@ -1,5 +1,7 @@
 #include "ui/formatting.hpp"
 
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <cmath>
 
 #include "common/numbers.hpp"
@@ -20,6 +22,16 @@ QString forint(double amount) {
 QString datum(const std::optional<Date>& d) {
     if (!d || is_zero_date(*d)) return {};
     return QString::fromStdString(d->display());
+}
+
+void egeszszam_be(QLineEdit* e) {
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression("[-0-9]*"), e));
+    e->setAlignment(Qt::AlignRight);
+}
+
+void tizedesszam_be(QLineEdit* e) {
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression("[-0-9.]*"), e));
+    e->setAlignment(Qt::AlignRight);
 }
 
 QColor tcolor(unsigned v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }

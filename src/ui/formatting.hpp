@@ -8,7 +8,14 @@
 
 #include "common/dates.hpp"
 
+class QLineEdit;
+
 namespace ber::ui {
+
+// The key filters of the numeric boxes: whole numbers (digits and "-") and
+// decimal numbers (digits, "-" and ".").
+void egeszszam_be(QLineEdit* e);
+void tizedesszam_be(QLineEdit* e);
 
 QString forint(double amount);            // "1 234 567", "-12 500"
 QString datum(const std::optional<Date>& d);  // "2026.03.31." or empty
