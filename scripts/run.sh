@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The README's run command: installs what is missing, builds, creates the demo
-# working directory with a demo employer on first use and opens it.
+# working directory with a demo employer on first use and opens it in the
+# desktop program. Without a display it says so and does the same main job
+# with ber-cli: opens the demo employer, stores its next month and prints
+# where the results are.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
-ninja -C "$root/build" ber-cli
+ninja -C "$root/build" ber-cli ber
 
 cli="$root/build/src/app/ber-cli"
 workdir=${BER_HOME:-"$root/demo"}
@@ -14,8 +17,30 @@ if [ ! -d "$workdir/minta" ]; then
     --tax-number 12345676-2-41 --irsz 9021 --varos Győr --kozter-nev Árpád --kozter-jelleg út --hazszam 12
   "$root/scripts/demo-staff.sh" "$cli" "$workdir" minta
 fi
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$root/build/src/app/ber" --workdir "$workdir"
+fi
+
+echo
+echo "Nincs grafikus megjelenítő (DISPLAY), ezért a program ablaka nem nyitható meg."
+echo "Ugyanezt a fő munkát a parancssori változat (ber-cli) végzi el:"
 echo
 "$cli" --workdir "$workdir" --data minta open
+next=""
+for m in 01 02 03 04 05 06 07 08 09 10 11 12; do
+  if [ ! -e "$workdir/minta/ber26${m}p.dbf" ]; then next=$m; break; fi
+done
+echo
+if [ -z "$next" ]; then
+  echo "A mintacég 2026 minden hónapja tárolva van."
+else
+  echo "A következő hónap (2026.${next}.) bérszámfejtése minden dolgozóra:"
+  "$cli" --workdir "$workdir" --data minta payroll run-month --month "$next" 2>/dev/null || true
+  echo
+  echo "Az eredmények: $workdir/minta/ber26${next}p.dbf (a dolgozók havi lapjai) és tb26.dbf (éves göngyölítés)."
+  echo "Megtekintés:   $cli --workdir \"$workdir\" --data minta table dump ber26${next}p.dbf"
+  echo "Egy dolgozóé:  $cli --workdir \"$workdir\" --data minta payroll preview 8526018159 --month $next"
+fi
 echo
 echo "Munkakönyvtár: $workdir"
 echo "Parancsok: $cli --workdir \"$workdir\" help"

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Pictures of every screen of the desktop program with the demo employer,
+# taken under a virtual display (Xvfb): docs/screenshots/*.png, or the
+# folder given as the first argument.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-"$root/docs/screenshots"}
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build" -G Ninja -DBUILD_TESTING=ON >/dev/null
+ninja -C "$root/build" ber-cli ui_screenshots
+
+cli="$root/build/src/app/ber-cli"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$cli" --workdir "$work" employer create minta --name "Minta Kereskedelmi Kft." \
+  --tax-number 12345676-2-41 --irsz 9021 --varos Győr --kozter-nev Árpád --kozter-jelleg út --hazszam 12 >/dev/null
+"$root/scripts/demo-staff.sh" "$cli" "$work" minta >/dev/null 2>&1
+xvfb-run -a -s "-screen 0 1400x1000x24" env QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
+  "$root/build/tests/ui/ui_screenshots" "$work" "$out"
