@@ -8,7 +8,11 @@
 #include <QtTest>
 #include <fstream>
 
+#include "shell/password.hpp"
+#include "store/data_dir.hpp"
+#include "store/file_io.hpp"
 #include "ui/employer_list_screen.hpp"
+#include "ui/password_dialog.hpp"
 #include "ui/ini_editor_screen.hpp"
 #include "ui/new_employer_dialog.hpp"
 #include "ui_test_support.hpp"
@@ -124,6 +128,80 @@ private slots:
         QTest::keyClick(ini->szoveg(), Qt::Key_Return);
         QCOMPARE(ini->szoveg()->toPlainText(), QString("a\n"));
         QVERIFY(ini->szoveg()->hasFocus());
+    }
+
+    void lockedEmployerOpensReadOnlyWithAMessage() {
+        test::Munkakonyvtar m;
+        store::DataDir other(m.ceg);  // another program holds the employer
+        test::dobozok().clear();
+        test::valasz();
+        auto w = test::ablak(m.work.path());
+        QCOMPARE(test::dobozok().size(), 1);
+        QVERIFY(test::dobozok()[0].contains("csak olvasásra"));
+        QVERIFY(w->app().open());
+        QVERIFY(w->app().ctx->data->read_only());
+        QVERIFY(w->windowTitle().endsWith("csak olvasásra"));
+    }
+
+    void loginThreeWrongEntriesEnd() {
+        test::TempDir work;
+        shell::jelszo_mentes(work.path(), "titok");
+        ui::QtMessenger msg;
+        // Wrong, cancelled (counts as wrong, with its message), wrong.
+        test::dobozok().clear();
+        test::dialogus("rossz");
+        QTimer::singleShot(300, [] {
+            test::dialogus("", false);
+            test::valasz();
+            QTimer::singleShot(300, [] { test::dialogus("rossz2"); });
+        });
+        QVERIFY(!ui::bejelentkezes(nullptr, work.path(), msg));
+        QCOMPARE(test::dobozok(), QStringList{"Jelszó megadása kötelező"});
+        // The right one at the third attempt, with blanks around it.
+        test::dialogus("a");
+        QTimer::singleShot(300, [] {
+            test::dialogus("b");
+            QTimer::singleShot(300, [] { test::dialogus("  titok "); });
+        });
+        QVERIFY(ui::bejelentkezes(nullptr, work.path(), msg));
+    }
+
+    void loginAcceptsTheOlderScrambledFileOnceAndRewritesIt() {
+        test::TempDir work;
+        store::atomic_write_file(work / shell::kJelszoFajl,
+                                 shell::Encryption("Regi", shell::regi_kulcs(work.path()), true));
+        ui::QtMessenger msg;
+        test::dialogus("Regi");
+        QVERIFY(ui::bejelentkezes(nullptr, work.path(), msg));
+        QVERIFY(store::read_file(work / shell::kJelszoFajl).rfind("$argon2id$", 0) == 0);
+    }
+
+    void passwordChange() {
+        test::TempDir work;
+        ui::QtMessenger msg;
+        test::dobozok().clear();
+        // No password yet: new, repeated differently.
+        test::dialogus("egy");
+        QTimer::singleShot(300, [] {
+            test::dialogus("kettő");
+            test::valasz();
+        });
+        ui::jelszovaltoztatas(nullptr, work.path(), msg);
+        QVERIFY(!shell::jelszo_van(work.path()));
+        // Equal entries: set.
+        test::dialogus("uj");
+        QTimer::singleShot(300, [] {
+            test::dialogus(" uj ");
+            test::valasz();
+        });
+        ui::jelszovaltoztatas(nullptr, work.path(), msg);
+        QCOMPARE(test::dobozok(), (QStringList{"Nem egyeznek a jelszavak", "Jelszó megváltoztatva"}));
+        QVERIFY(shell::jelszo_ellenorzes(work.path(), "uj"));
+        // A wrong old password ends the change silently.
+        test::dialogus("nem ez");
+        ui::jelszovaltoztatas(nullptr, work.path(), msg);
+        QVERIFY(shell::jelszo_ellenorzes(work.path(), "uj"));
+        QCOMPARE(test::dobozok().size(), 2);
     }
 };
 
