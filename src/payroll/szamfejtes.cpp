@@ -107,6 +107,9 @@ Szamfejtes::Szamfejtes(shell::EmployerContext& ctx, Messenger& msg)
 
 void Szamfejtes::honap(int h) {
     if (h < 1 || h > 12) throw Refusal("Hibás hónap: " + std::to_string(h));
+    // The sheet belongs to its month: a new month starts from an empty
+    // sheet even when the employee's month cannot be opened.
+    if (h != honap_) lap_.clear();
     honap_ = h;
     if (rec_) megnyitas(*rec_);
 }
@@ -254,7 +257,6 @@ NapSzam Szamfejtes::napok(int tol, int ig) const {
 
 double Szamfejtes::orak(double napok) const { return Rnd(napok * d_.munkaido / 5); }
 
-
 void Szamfejtes::kieso_ido(const KiesoBevitel& k) {
     if (honap_ == 0) throw Refusal(kNincsHonap);
     if (lap_.empty()) throw Refusal(kNincsDolgozo);
@@ -384,6 +386,7 @@ double Szamfejtes::megvaltas_osszeg(double napok) {
 void Szamfejtes::modosito(const ModositoBevitel& be) {
     if (honap_ == 0) throw Refusal("először válassszon hónapot");
     if (lap_.empty()) throw Refusal(kNincsDolgozo);
+    if (be.kod == 0) throw Refusal("Válassza ki a bérmódosítót");
     const ModositoMezok m = modosito_valasztas(be.kod);
     auto tiltott = [](const std::optional<double>& v, bool be_van, const char* mezo) {
         if (v && !be_van)
@@ -423,6 +426,29 @@ void Szamfejtes::modosito(const ModositoBevitel& be) {
     if (m.szazalek_be) s[cella::Szazalek] = szam(be.szazalek.value_or(m.szazalek));
     s[cella::Tipus] = tetel.tipus;
     lap_.hozzaad(s);
+}
+
+std::string tetel_szoveg(const HaviLap& lap, int r, const std::function<std::string(double)>& osszeg) {
+    const auto ft = [&](double v) { return (osszeg ? osszeg(v) : szam(v)) + " Ft."; };
+    const Sor& s = lap.sor(r);
+    const std::string& szoveg = s[cella::Szoveg];
+    if (!s[cella::Idoszak].empty()) {
+        if (HaviLap::idoszak(s[cella::Idoszak]).kod == "-2") return szoveg + " " + s[cella::Orak] + " óra";
+        return szoveg;
+    }
+    // Lines entered on the screen carry their quantity (possibly "0");
+    // standing modifiers and the allowance lines have none.
+    if (!s[cella::Orak].empty()) {
+        std::string t = szoveg;
+        if (lap.num(r, cella::Orak) != 0)
+            t += " " + s[cella::Orak] + (c::flag_at(s[cella::Tipus], c::flag::Naponta) ? " nap" : " óra");
+        if (!s[cella::Osszeg].empty()) t += " " + ft(lap.num(r, cella::Osszeg));
+        if (!s[cella::Szazalek].empty()) t += " " + s[cella::Szazalek] + " %";
+        return t;
+    }
+    if (!s[cella::Szazalek].empty()) return szoveg + " " + s[cella::Szazalek] + " %.";
+    if (lap.num(r, cella::Osszeg) != 0) return szoveg + " " + ft(lap.num(r, cella::Osszeg));
+    return szoveg;
 }
 
 double Szamfejtes::eseti_kedvezmeny(bool alatt25) const {
@@ -596,7 +622,10 @@ std::optional<TorolhetoHonap> utolso_idoszak(shell::EmployerContext& ctx, const 
 std::optional<TorolhetoHonap> torolheto_honap(shell::EmployerContext& ctx, std::size_t rec) {
     const store::DbfTable& sz = ctx.data->table("szemely.dbf");
     if (rec >= sz.size() || sz.is_deleted(rec)) return std::nullopt;
-    return utolso_idoszak(ctx, trim(sz.text(rec, "adojel")), std::max(1, static_cast<int>(sz.number(rec, "sorsz"))));
+    const int sorsz = std::max(1, static_cast<int>(sz.number(rec, "sorsz")));
+    auto t = utolso_idoszak(ctx, trim(sz.text(rec, "adojel")), sorsz);
+    if (t) t->jonev = ber::jonev(sz.raw_text(rec, "nev"), sorsz);
+    return t;
 }
 
 bool berszamfejtes_torles(shell::EmployerContext& ctx, Messenger& msg, std::optional<std::size_t> rec) {

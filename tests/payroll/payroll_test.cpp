@@ -464,3 +464,23 @@ TEST(PayrollFlatRate, HistoryOfTheYearEqualsTheStoredMonths) {
     EXPECT_EQ(h.SZP, szp);
     EXPECT_GT(tbp, 0);
 }
+
+TEST(PayrollSession, AnotherMonthThatCannotOpenLeavesNoSheetOfTheFormerMonth) {
+    Ceg ceg;
+    auto d = Ceg::havi("8000000008", 400000);
+    d.kilepes = Date{2026, 1, 31};
+    const auto rec = ceg.dolgozo(d);
+    Szamfejtes s(ceg.ctx, ceg.msg);
+    s.honap(1);
+    s.megnyitas(rec);
+    ASSERT_FALSE(s.lap().empty());
+    s.honap(2);  // opens (the frame is empty: not employed in February)
+    EXPECT_EQ(s.lap().L(), 0);
+    EXPECT_EQ(refusal_of([&] { s.rogzites(); }), "A dolgozó ebban a hónapban nem állt alkalmazásban ");
+    // A month that refuses to open: nothing of January's sheet is left to store.
+    d.munkaido = "0";
+    employees::employee_save(ceg.dir(), rec, d, ceg.msg);
+    EXPECT_EQ(refusal_of([&] { s.honap(3); }), "A dolgozó adatainál 0 munkaidő van rögzítve !");
+    EXPECT_TRUE(s.lap().empty());
+    EXPECT_EQ(refusal_of([&] { s.rogzites(); }), "Először válassza ki a dolgozót");
+}
