@@ -5,6 +5,7 @@
 // the computed result, store it. The screen and ber-cli drive this same
 // sequence; every refusal is a Refusal carrying the system's message and
 // leaves the sheet unchanged.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,6 +66,9 @@ public:
 
     // Opens the employee's month (record of szemely.dbf).
     void megnyitas(std::size_t rec);
+    // The employee (record of szemely.dbf) whose month is open or was last
+    // asked for; none after a store.
+    std::optional<std::size_t> rekord() const { return rec_; }
     const HaviLap& lap() const { return lap_; }
     const BerDolgozo& dolgozo() const { return d_; }
 
@@ -119,6 +123,14 @@ private:
     HaviLap lap_;
 };
 
+// An item line (row 7 on) as the payroll screen lists it: absences by
+// their text, the working-time frame lines with their hours + " óra",
+// modifiers entered on the screen with quantity (" óra" / " nap"), amount
+// (" Ft.") and percentage (" %"), standing modifiers with their amount
+// (" Ft.") or percentage (" %."). `osszeg` writes an amount; by default as
+// the sheet does.
+std::string tetel_szoveg(const HaviLap& lap, int r, const std::function<std::string(double)>& osszeg = {});
+
 // Whole-month run: every employee in payroll (alkalmaz other than 0)
 // employed in the month is stored with the standing data and no absences.
 struct HaviFutasEredmeny {
@@ -132,6 +144,7 @@ struct TorolhetoHonap {
     std::uint32_t eves_rekord = 0;
     int honap = 0, tol = 0, ig = 0;
     std::string felirat;  // "Törölhető hónap : " + month name + " " + tol + "-" + ig
+    std::string jonev;    // the employee's name as the lists show it
 };
 std::optional<TorolhetoHonap> torolheto_honap(shell::EmployerContext& ctx, std::size_t rec);
 // Asks "Törölhetem ?" and deletes the yearly record and the block as one

@@ -1,9 +1,458 @@
 #include "ui/payroll_screen.hpp"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "common/contracts.hpp"
+#include "common/dates.hpp"
+#include "common/numbers.hpp"
+#include "reference/modifier_catalogue.hpp"
+#include "ui/employee_grid.hpp"
+#include "ui/formatting.hpp"
+
 namespace ber::ui {
 
-PayrollScreen::PayrollScreen(AppState& app, QWidget* parent) : Screen(app, parent) {}
+using payroll::HaviLap;
+namespace cella = payroll::cella;
 
-void PayrollScreen::megnyit() {}
+namespace {
+
+// A number box: empty means "not given" (the engine's default), anything
+// else must be a number written with a point.
+std::optional<double> doboz(const QLineEdit* e) {
+    const QString t = e->text().trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    return sstrtofloat(ss(t));
+}
+
+std::optional<double> doboz_ha_nyitott(const QLineEdit* e) {
+    return e->isEnabled() ? doboz(e) : std::nullopt;
+}
+
+QLineEdit* szamdoboz(const char* nev, bool tizedes) {
+    auto* e = new QLineEdit("0");
+    e->setObjectName(nev);
+    if (tizedes) tizedesszam_be(e);
+    else egeszszam_be(e);
+    return e;
+}
+
+QPushButton* gomb(const QString& felirat, const char* nev) {
+    auto* b = new QPushButton(felirat);
+    b->setObjectName(nev);
+    return b;
+}
+
+// A list that shows at least a few lines and takes the height there is.
+void lista_magassag(QListWidget* l, int sorok) {
+    l->setMinimumHeight(l->fontMetrics().height() * sorok + 8);
+}
+
+}  // namespace
+
+PayrollScreen::PayrollScreen(AppState& app, QWidget* parent) : Screen(app, parent) {
+    auto* fo = new QHBoxLayout(this);
+    fo->setContentsMargins(0, 0, 0, 0);
+
+    // Left: the month and the employees.
+    auto* bal = new QVBoxLayout;
+    honap_ = new QComboBox;
+    honap_->setObjectName("honap");
+    honap_->setPlaceholderText("Válasszon hónapot");
+    for (int m = 1; m <= 12; ++m) honap_->addItem(qs(Honapnev(m)), m);
+    honap_->setCurrentIndex(-1);
+    honap_->setMaxVisibleItems(12);
+    bal->addWidget(honap_);
+    racs_ = new EmployeeGrid;
+    racs_->setObjectName("dolgozo_racs");
+    bal->addWidget(racs_, 1);
+    fo->addLayout(bal, 4);
+
+    // Middle: the entries.
+    auto* kozep = new QVBoxLayout;
+    auto* kieso = new QGroupBox("Kieső idők");
+    auto* kl = new QGridLayout(kieso);
+    kieso_lista_ = new QListWidget;
+    kieso_lista_->setObjectName("kieso_lista");
+    for (const auto& k : payroll::kieso_idok()) kieso_lista_->addItem(qs(k));
+    lista_magassag(kieso_lista_, 5);
+    kl->addWidget(kieso_lista_, 0, 0, 1, 4);
+    tol_ = new QComboBox;
+    tol_->setObjectName("kieso_tol");
+    ig_ = new QComboBox;
+    ig_->setObjectName("kieso_ig");
+    napok_ = szamdoboz("kieso_napok", true);
+    orak_ = szamdoboz("kieso_orak", true);
+    auto cimke = [](const QString& t, QWidget* buddy) {
+        auto* l = new QLabel(t);
+        l->setBuddy(buddy);
+        return l;
+    };
+    kl->addWidget(cimke("Kezdő nap :", tol_), 1, 0);
+    kl->addWidget(tol_, 1, 1);
+    kl->addWidget(cimke("Utolsó nap :", ig_), 1, 2);
+    kl->addWidget(ig_, 1, 3);
+    kl->addWidget(cimke("Napok :", napok_), 2, 0);
+    kl->addWidget(napok_, 2, 1);
+    kl->addWidget(cimke("Órák :", orak_), 2, 2);
+    kl->addWidget(orak_, 2, 3);
+    kieso_rogzit_ = gomb("Rögzít", "kieso_rogzit");
+    kl->addWidget(kieso_rogzit_, 3, 3, Qt::AlignRight);
+    kl->setColumnStretch(1, 1);
+    kl->setColumnStretch(3, 1);
+    kl->setRowStretch(0, 1);
+    kozep->addWidget(kieso, 1);
+
+    auto* mod = new QGroupBox("bérmódosítók");
+    auto* ml = new QGridLayout(mod);
+    modosito_lista_ = new QListWidget;
+    modosito_lista_->setObjectName("modosito_lista");
+    lista_magassag(modosito_lista_, 5);
+    ml->addWidget(modosito_lista_, 0, 0, 1, 4);
+    osszeg_ = szamdoboz("modosito_osszeg", true);
+    szazalek_ = szamdoboz("modosito_szazalek", true);
+    minimum_ = szamdoboz("modosito_minimum", true);
+    maximum_ = szamdoboz("modosito_maximum", true);
+    mennyiseg_ = szamdoboz("modosito_mennyiseg", true);
+    mennyiseg_felirat_ = cimke("óra :", mennyiseg_);
+    mennyiseg_felirat_->setObjectName("modosito_mennyiseg_felirat");
+    ml->addWidget(cimke("Összeg:", osszeg_), 1, 0);
+    ml->addWidget(osszeg_, 1, 1);
+    ml->addWidget(cimke("% :", szazalek_), 1, 2);
+    ml->addWidget(szazalek_, 1, 3);
+    ml->addWidget(cimke("Minimum", minimum_), 2, 0);
+    ml->addWidget(minimum_, 2, 1);
+    ml->addWidget(cimke("Maximum", maximum_), 2, 2);
+    ml->addWidget(maximum_, 2, 3);
+    ml->addWidget(mennyiseg_felirat_, 3, 0);
+    ml->addWidget(mennyiseg_, 3, 1);
+    modosito_rogzit_ = gomb("Rögzít", "modosito_rogzit");
+    ml->addWidget(modosito_rogzit_, 3, 3, Qt::AlignRight);
+    ml->setColumnStretch(1, 1);
+    ml->setColumnStretch(3, 1);
+    ml->setRowStretch(0, 1);
+    kozep->addWidget(mod, 1);
+    fo->addLayout(kozep, 5);
+
+    // Right: the month sheet.
+    auto* jobb = new QVBoxLayout;
+    nev_ = new QLabel;
+    nev_->setObjectName("dolgozo_neve");
+    QFont f = nev_->font();
+    f.setBold(true);
+    nev_->setFont(f);
+    jobb->addWidget(nev_);
+    tetelek_ = new QListWidget;
+    tetelek_->setObjectName("tetelek");
+    jobb->addWidget(tetelek_, 1);
+    mutat_ = gomb("Mutat", "mutat");
+    rogzites_ = gomb("Bérszámfejtés rögzítése", "rogzites");
+    auto* gombok = new QHBoxLayout;
+    gombok->addWidget(mutat_);
+    gombok->addWidget(rogzites_, 1);
+    jobb->addLayout(gombok);
+    fo->addLayout(jobb, 4);
+
+    // Tab order: month, employees, the absence entry, the modifier entry,
+    // the sheet and its buttons.
+    QWidget* sorrend[] = {honap_,     racs_->kereso(), racs_->tabla(), kieso_lista_, tol_,     ig_,
+                          napok_,     orak_,           kieso_rogzit_,  modosito_lista_, osszeg_, szazalek_,
+                          minimum_,   maximum_,        mennyiseg_,     modosito_rogzit_, tetelek_, mutat_,
+                          rogzites_};
+    for (std::size_t i = 1; i < std::size(sorrend); ++i) setTabOrder(sorrend[i - 1], sorrend[i]);
+
+    connect(honap_, &QComboBox::currentIndexChanged, this, &PayrollScreen::honap_valtozott);
+    connect(racs_, &EmployeeGrid::megnyitva, this, &PayrollScreen::dolgozo_megnyitas);
+    connect(tol_, &QComboBox::currentIndexChanged, this, &PayrollScreen::napok_kitoltese);
+    connect(ig_, &QComboBox::currentIndexChanged, this, &PayrollScreen::napok_kitoltese);
+    connect(napok_, &QLineEdit::textChanged, this, &PayrollScreen::orak_kitoltese);
+    connect(kieso_rogzit_, &QPushButton::clicked, this, &PayrollScreen::kieso_rogzites);
+    connect(modosito_lista_, &QListWidget::currentItemChanged, this, &PayrollScreen::modosito_valasztva);
+    connect(mennyiseg_, &QLineEdit::textEdited, this, &PayrollScreen::megvaltas_osszege);
+    connect(modosito_rogzit_, &QPushButton::clicked, this, &PayrollScreen::modosito_rogzites);
+    connect(mutat_, &QPushButton::clicked, this, &PayrollScreen::elonezet);
+    connect(rogzites_, &QPushButton::clicked, this, &PayrollScreen::tarolas);
+
+    modosito_mezok_alaphelyzet();
+}
+
+void PayrollScreen::megnyit() {
+    szf_.reset();
+    szf_ = std::make_unique<payroll::Szamfejtes>(ctx(), msg());
+    racs_->betolt(&dir());
+    {
+        const QSignalBlocker b(modosito_lista_);
+        modosito_lista_->clear();
+        for (const auto& t : reference::bermodosito_lista(dir().table_if_exists(reference::kCsoportoFile))) {
+            auto* i = new QListWidgetItem(qs(reference::list_line(t)));
+            i->setData(Qt::UserRole, t.kod);
+            modosito_lista_->addItem(i);
+        }
+    }
+    modosito_mezok_alaphelyzet();
+    kieso_alaphelyzet();
+    lap_frissites();
+    const int h = honap_->currentData().toInt();
+    if (h == 0) return;
+    futtat([&] {
+        szf_->honap(h);
+        if (const auto r = racs_->aktualis()) szf_->megnyitas(*r);
+    });
+    lap_frissites();
+}
+
+void PayrollScreen::hideEvent(QHideEvent* e) {
+    // Leaving the screen ends the session and drops its month sheet.
+    if (!e->spontaneous()) {
+        szf_.reset();
+        if (elonezet_) elonezet_->hide();
+    }
+    Screen::hideEvent(e);
+}
+
+void PayrollScreen::honap_valtozott(int index) {
+    if (!szf_ || index < 0) return;
+    const int h = honap_->itemData(index).toInt();
+    futtat([&] {
+        szf_->honap(h);  // reopens the employee whose month is open
+        const auto r = racs_->aktualis();
+        if (r && szf_->rekord() != std::optional<std::size_t>(*r)) szf_->megnyitas(*r);
+    });
+    kieso_alaphelyzet();
+    lap_frissites();
+}
+
+void PayrollScreen::dolgozo_megnyitas(std::uint32_t rekord) {
+    if (!szf_) return;
+    if (futtat([&] { szf_->megnyitas(rekord); })) kieso_alaphelyzet();
+    lap_frissites();
+}
+
+void PayrollScreen::lap_frissites() {
+    tetelek_->clear();
+    nev_->clear();
+    if (!szf_) return;
+    const HaviLap& lap = szf_->lap();
+    if (lap.empty()) return;
+    nev_->setText(qs(lap.nev()));
+    const auto ft = [](double v) { return ss(forint(v)); };
+    for (int r = payroll::sor::ElsoTetel; r <= lap.sorok(); ++r)
+        tetelek_->addItem(qs(payroll::tetel_szoveg(lap, r, ft)));
+    // The absence days offered are the employed days of the month.
+    const int F = lap.F(), L = lap.L();
+    if (tol_->count() != (L >= F && F > 0 ? L - F + 1 : 0) || (F > 0 && tol_->itemData(0).toInt() != F)) {
+        for (QComboBox* c : {tol_, ig_}) {
+            const QSignalBlocker b(c);
+            c->clear();
+            if (F > 0)
+                for (int d = F; d <= L; ++d) c->addItem(QString::number(d), d);
+            c->setCurrentIndex(-1);
+        }
+    }
+}
+
+void PayrollScreen::kieso_alaphelyzet() {
+    kieso_lista_->clearSelection();
+    kieso_lista_->setCurrentRow(-1);
+    tol_->setCurrentIndex(-1);
+    ig_->setCurrentIndex(-1);
+    napok_->setText("0");
+    orak_->setText("0");
+}
+
+void PayrollScreen::napok_kitoltese() {
+    if (!szf_ || szf_->lap().empty()) return;
+    const int tol = tol_->currentData().toInt(), ig = ig_->currentData().toInt();
+    if (tol <= 0 || ig < tol) return;
+    int n = 0;
+    if (futtat([&] { n = szf_->napok(tol, ig).napok; })) napok_->setText(QString::number(n));
+}
+
+void PayrollScreen::orak_kitoltese() {
+    if (!szf_ || szf_->lap().empty()) return;
+    const auto n = parse_number(ss(napok_->text().trimmed()));
+    if (n) orak_->setText(qs(payroll::szam(szf_->orak(*n))));
+}
+
+void PayrollScreen::kieso_rogzites() {
+    if (!szf_) return;
+    const bool ok = futtat([&] {
+        payroll::KiesoBevitel k;
+        if (const auto* i = kieso_lista_->currentItem(); i && i->isSelected()) k.fajta = ss(i->text());
+        k.tol = tol_->currentData().toInt();
+        k.ig = ig_->currentData().toInt();
+        k.napok = doboz(napok_);
+        k.orak = doboz(orak_);
+        szf_->kieso_ido(k);
+    });
+    if (!ok) return;
+    lap_frissites();
+    kieso_alaphelyzet();
+}
+
+void PayrollScreen::modosito_mezok_alaphelyzet() {
+    mezok_ = {};
+    for (QLineEdit* e : {osszeg_, szazalek_, minimum_, maximum_, mennyiseg_}) {
+        e->setText("0");
+        e->setEnabled(false);
+    }
+    mennyiseg_felirat_->setText("óra :");
+}
+
+void PayrollScreen::modosito_valasztva() {
+    modosito_mezok_alaphelyzet();
+    const auto* i = modosito_lista_->currentItem();
+    if (!szf_ || !i) return;
+    payroll::ModositoMezok m;
+    if (!futtat([&] { m = szf_->modosito_valasztas(i->data(Qt::UserRole).toInt()); })) return;
+    mezok_ = m;
+    if (m.osszeg_be) {
+        osszeg_->setEnabled(true);
+        osszeg_->setText(qs(payroll::szam(m.osszeg)));
+    }
+    if (m.szazalek_be) {
+        for (QLineEdit* e : {szazalek_, minimum_, maximum_}) e->setEnabled(true);
+        szazalek_->setText(qs(payroll::szam(m.szazalek)));
+        minimum_->setText(qs(payroll::szam(m.minimum)));
+        maximum_->setText(qs(payroll::szam(m.maximum)));
+    }
+    mennyiseg_->setEnabled(m.mennyiseg_be);
+    mennyiseg_felirat_->setText(m.mennyiseg_felirat == "nap" ? "nap" : "óra :");
+}
+
+void PayrollScreen::megvaltas_osszege() {
+    if (!szf_ || !mezok_.megvaltas) return;
+    const auto n = parse_number(ss(mennyiseg_->text().trimmed()));
+    double osszeg = 0;
+    if (futtat([&] { osszeg = szf_->megvaltas_osszeg(n.value_or(0)); }))
+        osszeg_->setText(qs(payroll::szam(Rnd(osszeg))));
+}
+
+void PayrollScreen::modosito_rogzites() {
+    if (!szf_) return;
+    const auto* i = modosito_lista_->currentItem();
+    const bool ok = futtat([&] {
+        payroll::ModositoBevitel b;
+        b.kod = i ? i->data(Qt::UserRole).toInt() : 0;
+        b.osszeg = doboz_ha_nyitott(osszeg_);
+        b.szazalek = doboz_ha_nyitott(szazalek_);
+        b.minimum = doboz_ha_nyitott(minimum_);
+        b.maximum = doboz_ha_nyitott(maximum_);
+        b.mennyiseg = doboz_ha_nyitott(mennyiseg_);
+        szf_->modosito(b);
+    });
+    if (ok) lap_frissites();
+}
+
+void PayrollScreen::elonezet() {
+    if (!szf_) return;
+    HaviLap lap;
+    if (futtat([&] { lap = szf_->mutat(); })) elonezet_mutatasa(lap);
+}
+
+void PayrollScreen::tarolas() {
+    if (!szf_) return;
+    if (!futtat([&] { szf_->rogzites(); })) return;
+    lap_frissites();
+    kieso_alaphelyzet();
+    {
+        const QSignalBlocker b(modosito_lista_);
+        modosito_lista_->setCurrentRow(-1);
+    }
+    modosito_mezok_alaphelyzet();
+}
+
+void PayrollScreen::elonezet_mutatasa(const HaviLap& lap) {
+    if (!elonezet_) {
+        elonezet_ = new QDialog(this);
+        elonezet_->setObjectName("berjegyzek_elonezet");
+        elonezet_->setWindowTitle("BÉRJEGYZÉK ELŐNÉZET");
+        elonezet_->setModal(true);
+        auto* lay = new QVBoxLayout(elonezet_);
+        auto* cim = new QLabel("BÉRJEGYZÉK ELŐNÉZET");
+        QFont f = cim->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.2);
+        cim->setFont(f);
+        lay->addWidget(cim);
+        elonezet_fejlec_ = new QLabel;
+        elonezet_fejlec_->setObjectName("elonezet_fejlec");
+        elonezet_fejlec_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        lay->addWidget(elonezet_fejlec_);
+        elonezet_tabla_ = new QTableWidget(0, 5);
+        elonezet_tabla_->setObjectName("elonezet_tabla");
+        elonezet_tabla_->setHorizontalHeaderLabels({"Megnevezés", "Óra", "Nap", "Összeg (Ft)", "%"});
+        elonezet_tabla_->verticalHeader()->hide();
+        elonezet_tabla_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        elonezet_tabla_->setSelectionBehavior(QAbstractItemView::SelectRows);
+        elonezet_tabla_->setAlternatingRowColors(true);
+        elonezet_tabla_->setShowGrid(false);
+        elonezet_tabla_->verticalHeader()->setDefaultSectionSize(elonezet_tabla_->fontMetrics().height() + 6);
+        elonezet_tabla_->setWordWrap(false);
+        auto* h = elonezet_tabla_->horizontalHeader();
+        h->setSectionResizeMode(0, QHeaderView::Stretch);
+        h->setMinimumSectionSize(elonezet_tabla_->fontMetrics().horizontalAdvance("0000000"));
+        for (int c = 1; c < 5; ++c) h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        lay->addWidget(elonezet_tabla_, 1);
+        auto* gombok = new QDialogButtonBox(QDialogButtonBox::Close);
+        gombok->button(QDialogButtonBox::Close)->setText("Bezárás");
+        gombok->button(QDialogButtonBox::Close)->setObjectName("elonezet_bezar");
+        connect(gombok, &QDialogButtonBox::rejected, elonezet_, &QDialog::reject);
+        lay->addWidget(gombok);
+        elonezet_->resize(680, 600);
+    }
+    const auto& c = ctx();
+    QStringList fejlec;
+    if (!c.ceg_nev.empty()) fejlec << qs(c.ceg_nev);
+    fejlec << QString("%1    Adóazonosító jel: %2").arg(qs(lap.nev()), qs(lap.adojel()));
+    fejlec << QString("Időszak: %1").arg(qs(c.lista_idoszak));
+    elonezet_fejlec_->setText(fejlec.join('\n'));
+
+    // The base-wage line and every item line after it.
+    const int elso = payroll::sor::Idober;
+    elonezet_tabla_->setRowCount(std::max(0, lap.sorok() - elso + 1));
+    const auto szam_ha = [](double v) { return v == 0 ? QString() : qs(payroll::szam(v)); };
+    for (int r = elso; r <= lap.sorok(); ++r) {
+        const int t = r - elso;
+        const bool osszeg_van = !lap.cell(r, cella::Osszeg).empty();
+        const double szazalek = lap.num(r, cella::Szazalek);
+        const QString ertekek[] = {
+            qs(lap.cell(r, cella::Szoveg)),
+            szam_ha(lap.num(r, cella::Orak)),
+            szam_ha(lap.num(r, cella::Napok)),
+            osszeg_van ? forint(lap.num(r, cella::Osszeg)) : QString(),
+            szazalek > 0 ? qs(payroll::szam(szazalek)) : QString(),
+        };
+        const bool kiemelt = lap.cell(r, cella::Szoveg) == contract::kFizetendo;
+        for (int k = 0; k < 5; ++k) {
+            auto* item = new QTableWidgetItem(ertekek[k]);
+            item->setTextAlignment(Qt::AlignVCenter | (k == 0 ? Qt::AlignLeft : Qt::AlignRight));
+            if (kiemelt) {
+                QFont f = item->font();
+                f.setBold(true);
+                item->setFont(f);
+            }
+            elonezet_tabla_->setItem(t, k, item);
+        }
+    }
+    elonezet_tabla_->setCurrentIndex({});
+    elonezet_tabla_->scrollToTop();
+    elonezet_->show();
+    elonezet_->raise();
+    elonezet_->activateWindow();
+}
 
 }  // namespace ber::ui

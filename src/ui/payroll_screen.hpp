@@ -1,8 +1,24 @@
 #pragma once
-// The screen "Bérszámfejtés".
+// The screen "Bérszámfejtés": the month and the employee open the month
+// sheet; absences and one-off modifiers are added to it; "Mutat" previews
+// the computed result, "Bérszámfejtés rögzítése" stores it. One payroll
+// session lives from opening the screen until it is left.
+#include <memory>
+
+#include "payroll/szamfejtes.hpp"
 #include "ui/screen.hpp"
 
+class QComboBox;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
 namespace ber::ui {
+
+class EmployeeGrid;
 
 class PayrollScreen : public Screen {
     Q_OBJECT
@@ -10,6 +26,61 @@ public:
     explicit PayrollScreen(AppState& app, QWidget* parent = nullptr);
     void megnyit() override;
     QString cim() const override { return "Bérszámfejtés"; }
+
+    // The session of this opening (none while the screen is not shown).
+    payroll::Szamfejtes* szamfejtes() const { return szf_.get(); }
+
+protected:
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    void honap_valtozott(int index);
+    void dolgozo_megnyitas(std::uint32_t rekord);
+    void napok_kitoltese();
+    void orak_kitoltese();
+    void kieso_rogzites();
+    void modosito_valasztva();
+    void megvaltas_osszege();
+    void modosito_rogzites();
+    void elonezet();
+    void tarolas();
+
+    // Shows the session's month sheet: the name, the item lines, the days
+    // of the absence combos.
+    void lap_frissites();
+    void kieso_alaphelyzet();
+    void modosito_mezok_alaphelyzet();
+    void elonezet_mutatasa(const payroll::HaviLap& lap);
+
+    std::unique_ptr<payroll::Szamfejtes> szf_;
+    payroll::ModositoMezok mezok_;
+
+    QComboBox* honap_;
+    EmployeeGrid* racs_;
+    // "Kieső idők"
+    QListWidget* kieso_lista_;
+    QComboBox* tol_;
+    QComboBox* ig_;
+    QLineEdit* napok_;
+    QLineEdit* orak_;
+    QPushButton* kieso_rogzit_;
+    // "bérmódosítók"
+    QListWidget* modosito_lista_;
+    QLineEdit* osszeg_;
+    QLineEdit* szazalek_;
+    QLineEdit* minimum_;
+    QLineEdit* maximum_;
+    QLabel* mennyiseg_felirat_;
+    QLineEdit* mennyiseg_;
+    QPushButton* modosito_rogzit_;
+    // The month sheet
+    QLabel* nev_;
+    QListWidget* tetelek_;
+    QPushButton* mutat_;
+    QPushButton* rogzites_;
+    QDialog* elonezet_ = nullptr;
+    QLabel* elonezet_fejlec_ = nullptr;
+    QTableWidget* elonezet_tabla_ = nullptr;
 };
 
 }  // namespace ber::ui
