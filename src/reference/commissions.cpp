@@ -22,6 +22,10 @@ std::optional<std::size_t> catalogue_entry(const store::DbfTable& cs, int skala)
 }
 }  // namespace
 
+void jutalek_sav_ellenorzes(const JutalekSav& sav) {
+    if (sav.felso <= sav.also) throw Refusal("Hibás összeg");
+}
+
 std::vector<std::string> jutalek_lista(store::DataDir& dir) {
     const store::DbfTable* cs = dir.table_if_exists(kCsoportoFile);
     std::vector<std::string> out;
@@ -57,7 +61,7 @@ void save_jutalek(store::DataDir& dir, int skala, const std::string& nev, const 
     double also = 0;
     for (const auto& s : sorok) {
         if (s.felso <= 0) break;  // an empty row closes the scale
-        if (s.felso <= also) throw Refusal("Hibás összeg");
+        jutalek_sav_ellenorzes({also, s.felso, s.szazalek});
         if (!trim(s.szazalek).empty() && !parse_number(s.szazalek))
             throw Refusal("Hibás jutalékszázalék: „" + trim(s.szazalek) + "”.");
         savok.push_back({also, s.felso, trim(s.szazalek)});

@@ -32,6 +32,10 @@ std::vector<std::string> jutalek_lista(store::DataDir& dir);
 // A scale with its bands in table order (at most seven).
 Jutalek load_jutalek(store::DataDir& dir, int skala);
 
+// One band as the user leaves its upper-bound or rate box: an upper bound
+// not above its lower bound is refused with "Hibás összeg".
+void jutalek_sav_ellenorzes(const JutalekSav& sav);
+
 // "Tárolás": a name is required ("A megnevezés megadása kötelező"); every row
 // whose upper bound is above 0 is a band, the first starting at 0 and each
 // next at the previous upper bound, each upper bound above its lower bound

@@ -1,9 +1,224 @@
 #include "ui/catalogue_screen.hpp"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/numbers.hpp"
+#include "common/text.hpp"
+#include "ui/formatting.hpp"
+
 namespace ber::ui {
+namespace {
+constexpr int kKod = Qt::UserRole;  // the entry's code, kept with its line
+constexpr const char* kUjModosito = "Új módosító";
 
-CatalogueScreen::CatalogueScreen(AppState& app, QWidget* parent) : Screen(app, parent) {}
+QString egesz(double v) { return qs(format_fixed(v, 0)); }
+}  // namespace
 
-void CatalogueScreen::megnyit() {}
+CatalogueScreen::CatalogueScreen(AppState& app, QWidget* parent) : Screen(app, parent) {
+    lista_ = new QListWidget;
+    lista_->setObjectName("modositok");
+    lista_->setMinimumWidth(260);
+
+    nev_ = new QLineEdit;
+    nev_->setObjectName("megnevezes");
+    nev_->setMaxLength(40);
+    osszeg_ = new QLineEdit;
+    osszeg_->setObjectName("osszeg");
+    szazalek_ = new QLineEdit;
+    szazalek_->setObjectName("szazalek");
+    minimum_ = new QLineEdit;
+    minimum_->setObjectName("minimum");
+    maximum_ = new QLineEdit;
+    maximum_->setObjectName("maximum");
+    for (QLineEdit* e : {osszeg_, minimum_, maximum_}) egeszszam_be(e);
+    tizedesszam_be(szazalek_);
+    for (QLineEdit* e : {osszeg_, szazalek_, minimum_, maximum_}) e->setFixedWidth(110);
+    alap_ = new QComboBox;
+    alap_->setObjectName("szamitas_alapja");
+    for (const auto& a : reference::szamitas_alapja_lista())
+        alap_->addItem(qs(a), std::stoi(a.substr(0, 2)));  // the code is the first two characters
+    alap_->setPlaceholderText(" ");
+
+    auto mertekkel = [](QWidget* w, const char* egyseg) {
+        auto* l = new QHBoxLayout;
+        l->addWidget(w);
+        l->addWidget(new QLabel(egyseg));
+        l->addStretch(1);
+        return l;
+    };
+    auto* adatok = new QGroupBox;
+    auto* form = new QFormLayout(adatok);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->addRow("Megnevezés ", nev_);
+    form->addRow("Módosítás összege :", mertekkel(osszeg_, "Ft"));
+    form->addRow("Százalék :", mertekkel(szazalek_, "%"));
+    form->addRow("Számítás alapja", alap_);
+    form->addRow("MInimum :", mertekkel(minimum_, "Ft"));
+    form->addRow("Maximum :", mertekkel(maximum_, "Ft"));
+
+    auto* jelzok = new QGroupBox;
+    auto* racs = new QGridLayout(jelzok);
+    racs->setVerticalSpacing(2);
+    constexpr int kSorok = 11;  // two columns: positions 1-11 and 12-22
+    for (std::size_t i = 0; i < reference::kFlagCount; ++i) {
+        auto* c = new QCheckBox(qs(reference::flag_feliratok()[i]));
+        c->setObjectName(QString("jelzo%1").arg(i + 1, 2, 10, QChar('0')));
+        const int poz = static_cast<int>(i) + 1;
+        connect(c, &QCheckBox::clicked, this, [this, poz] { jelolo_valtozott(poz); });
+        racs->addWidget(c, static_cast<int>(i) % kSorok, static_cast<int>(i) / kSorok);
+        jelolok_[i] = c;
+    }
+
+    auto* uj = new QPushButton("Új  módosító");
+    uj->setObjectName("uj_modosito");
+    auto* rogzit = new QPushButton("Rögzít");
+    rogzit->setObjectName("rogzit");
+    torol_ = new QPushButton("Töröl");
+    torol_->setObjectName("torol");
+    auto* gombok = new QHBoxLayout;
+    gombok->addWidget(uj);
+    gombok->addWidget(torol_);
+    gombok->addStretch(1);
+    gombok->addWidget(rogzit);
+
+    auto* jobb = new QVBoxLayout;
+    jobb->addWidget(adatok);
+    jobb->addWidget(jelzok);
+    jobb->addLayout(gombok);
+    jobb->addStretch(1);
+    auto* lay = new QHBoxLayout(this);
+    lay->addWidget(lista_, 2);
+    lay->addLayout(jobb, 3);
+
+    setTabOrder(lista_, nev_);
+    setTabOrder(nev_, osszeg_);
+    setTabOrder(osszeg_, szazalek_);
+    setTabOrder(szazalek_, alap_);
+    setTabOrder(alap_, minimum_);
+    setTabOrder(minimum_, maximum_);
+    QWidget* elozo = maximum_;
+    for (QCheckBox* c : jelolok_) {
+        setTabOrder(elozo, c);
+        elozo = c;
+    }
+    setTabOrder(elozo, rogzit);
+    setTabOrder(rogzit, uj);
+    setTabOrder(uj, torol_);
+
+    connect(lista_, &QListWidget::currentRowChanged, this, &CatalogueScreen::kivalasztas);
+    connect(uj, &QPushButton::clicked, this, &CatalogueScreen::uj_modosito);
+    connect(rogzit, &QPushButton::clicked, this, &CatalogueScreen::rogzites);
+    connect(torol_, &QPushButton::clicked, this, &CatalogueScreen::torles);
+}
+
+void CatalogueScreen::megnyit() {
+    lista_betoltes();
+    nev_->clear();
+}
+
+void CatalogueScreen::lista_betoltes(std::optional<int> kod) {
+    tetelek_ = reference::bermodosito_lista(dir().table_if_exists(reference::kCsoportoFile));
+    ctx().bermodosito_lista = tetelek_;
+    {
+        const QSignalBlocker b(lista_);
+        lista_->clear();
+        for (const auto& t : tetelek_) {
+            auto* item = new QListWidgetItem(qs(reference::list_line(t)), lista_);
+            item->setData(kKod, t.kod);
+            if (kod && *kod == t.kod) lista_->setCurrentItem(item);
+        }
+    }
+    kivalasztas(lista_->currentRow());
+}
+
+std::optional<int> CatalogueScreen::kivalasztott_kod() const {
+    const QListWidgetItem* item = lista_->currentItem();
+    if (!item || !item->data(kKod).isValid()) return std::nullopt;
+    return item->data(kKod).toInt();
+}
+
+void CatalogueScreen::kivalasztas(int sor) {
+    torol_->setEnabled(sor >= 0);
+    const auto kod = kivalasztott_kod();
+    const shell::BermodositoTetel* t = nullptr;
+    for (const auto& e : tetelek_)
+        if (kod && e.kod == *kod) t = &e;
+    if (!t) {  // no line, or the "Új módosító" line
+        tipus_mutatas("");
+        for (QLineEdit* e : {nev_, osszeg_, szazalek_, minimum_, maximum_}) e->clear();
+        alap_->setCurrentIndex(-1);
+        return;
+    }
+    tipus_mutatas(t->tipus);
+    nev_->setText(qs(trim(t->megnevezes)));
+    osszeg_->setText(egesz(t->osszeg));
+    // Shortest form ("10", "12.5"): a box reading "0" leaves the amount alone.
+    szazalek_->setText(QString::number(t->szazalek));
+    minimum_->setText(egesz(t->minimum));
+    maximum_->setText(egesz(t->maximum));
+    alap_->setCurrentIndex(alap_->findData(t->szaz_kod));
+}
+
+void CatalogueScreen::tipus_mutatas(const std::string& tipus) {
+    for (std::size_t i = 0; i < reference::kFlagCount; ++i) jelolok_[i]->setChecked(i < tipus.size() && tipus[i] == '1');
+}
+
+std::string CatalogueScreen::tipus() const {
+    std::string t;
+    for (QCheckBox* c : jelolok_) t += c->isChecked() ? '1' : '0';
+    return t;
+}
+
+void CatalogueScreen::jelolo_valtozott(int pozicio) { tipus_mutatas(reference::apply_flag_rules(tipus(), pozicio)); }
+
+void CatalogueScreen::uj_modosito() {
+    tipus_mutatas("");
+    for (QLineEdit* e : {nev_, osszeg_, szazalek_, minimum_, maximum_}) e->clear();
+    alap_->setCurrentIndex(-1);
+    const int utolso = lista_->count() - 1;
+    const QSignalBlocker b(lista_);
+    if (utolso < 0 || lista_->item(utolso)->data(kKod).isValid()) lista_->addItem(kUjModosito);
+    lista_->setCurrentRow(lista_->count() - 1);
+    torol_->setEnabled(true);
+    nev_->setFocus();
+}
+
+void CatalogueScreen::rogzites() {
+    reference::CatalogueInput in;
+    in.selected = lista_->currentItem() != nullptr;
+    in.kod = kivalasztott_kod();
+    in.megnevezes = ss(nev_->text());
+    in.tipus = tipus();
+    in.osszeg = ss(osszeg_->text());
+    in.szazalek = ss(szazalek_->text());
+    if (alap_->currentIndex() >= 0) in.szaz_kod = alap_->currentData().toInt();
+    in.minimum = ss(minimum_->text());
+    in.maximum = ss(maximum_->text());
+    int kod = 0;
+    if (!futtat([&] { kod = reference::save_catalogue_entry(dir(), in); })) return;
+    lista_betoltes(kod);
+}
+
+void CatalogueScreen::torles() {
+    if (!lista_->currentItem()) return;
+    const auto kod = kivalasztott_kod();
+    if (!kod) {  // an "Új módosító" line never stored
+        delete lista_->currentItem();
+        lista_betoltes();
+        return;
+    }
+    futtat([&] { reference::delete_catalogue_entry(dir(), *kod, msg()); });
+    lista_betoltes();
+}
 
 }  // namespace ber::ui

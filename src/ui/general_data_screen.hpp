@@ -1,6 +1,11 @@
 #pragma once
-// The screen "Általános adatok".
+// The screen "Általános adatok": the employer's general rates and amounts.
+#include <map>
+#include <string>
+
 #include "ui/screen.hpp"
+
+class QLineEdit;
 
 namespace ber::ui {
 
@@ -10,6 +15,15 @@ public:
     explicit GeneralDataScreen(AppState& app, QWidget* parent = nullptr);
     void megnyit() override;
     QString cim() const override { return "Általános adatok"; }
+
+    // The box of a general record ("mini_ber", "adó 1.sáv", ...).
+    QLineEdit* mezo(const std::string& megnevezes) const { return mezok_.at(megnevezes); }
+
+private slots:
+    void rogzites();
+
+private:
+    std::map<std::string, QLineEdit*> mezok_;
 };
 
 }  // namespace ber::ui

@@ -216,6 +216,8 @@ TEST(Commissions, ScalesRoundTripWithTheirCatalogueEntry) {
     EXPECT_THROW(save_jutalek(dir, 83, " ", {}), Refusal);
     EXPECT_THROW(save_jutalek(dir, 83, "Értékesítés", {{0, 100000, "5"}, {0, 90000, "10"}}), Refusal)
         << "an upper bound not above its lower bound";
+    EXPECT_THROW(jutalek_sav_ellenorzes({100000, 100000, "5"}), Refusal);
+    EXPECT_NO_THROW(jutalek_sav_ellenorzes({100000, 100001, "5"}));
     save_jutalek(dir, 83, "Értékesítés", {{0, 100000, "5"}, {0, 200000, "10"}});
     Jutalek j = load_jutalek(dir, 83);
     EXPECT_EQ(j.nev, "Értékesítés");
