@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "common/text.hpp"
 #include "employees/employee_record.hpp"
+#include "employees/person_lists.hpp"
 #include "shell/workdir.hpp"
 #include "store/catalogue.hpp"
 #include "test_support.hpp"
@@ -249,4 +252,35 @@ TEST(EmployeeRecord, LeaveDaysNumberChecksSearchAndFormerEmployees) {
     EXPECT_TRUE(former_employee(sz, 0, Date{2026, 12, 15}));
     EXPECT_FALSE(former_employee(sz, 0, Date{2026, 3, 1}));
     EXPECT_FALSE(former_employee(sz, 1, Date{2026, 12, 15}));
+}
+
+TEST(EmployeeRecord, PickListCodesFindTheirEntries) {
+    const auto& jv = jogviszony_lista();
+    ASSERT_EQ(jv.size(), 75u);
+    // Code 40 stands for two relationships in the list (foster parent and a
+    // sole proprietor beside a partnership); a stored 40 shows the first.
+    std::set<int> duplicates;
+    for (std::size_t i = 0; i < jv.size(); ++i) {
+        const auto first = jogviszony_index(jogviszony_kod(jv[i]));
+        ASSERT_TRUE(first) << jv[i];
+        if (*first != i) duplicates.insert(jogviszony_kod(jv[i]));
+    }
+    EXPECT_EQ(duplicates, std::set<int>{40});
+    EXPECT_EQ(jv[*jogviszony_index(40)], " 40 - nevelőszülő");
+    EXPECT_EQ(jogviszony_kod(" 41 - munk. végzésre irányuló egyéb jogviszony"), 41);
+    EXPECT_EQ(jogviszony_kod("900 - Tbj. szerint biztosítottnak nem minősülő"), 900);
+    EXPECT_FALSE(jogviszony_index(999));
+
+    for (const auto* l : {&nyugdij_lista(), &adokedvezmeny_lista()}) {
+        for (std::size_t i = 0; i < l->size(); ++i) {
+            const std::string kod = ketjegyu_kod((*l)[i]);
+            EXPECT_EQ(kod.size(), 2u);
+            EXPECT_EQ(ketjegyu_index(*l, kod), i) << (*l)[i];
+        }
+        EXPECT_FALSE(ketjegyu_index(*l, ""));
+        EXPECT_FALSE(ketjegyu_index(*l, "  "));
+    }
+    EXPECT_EQ(nyugdij_lista().size(), 11u);
+    EXPECT_EQ(adokedvezmeny_lista().size(), 12u);
+    EXPECT_EQ(ketjegyu_kod(""), "00");
 }
