@@ -12,7 +12,7 @@ packages=(
   # the desktop program's fonts ("Arial" and "Courier New" resolve to their metric twins)
   fonts-liberation2
   # tests
-  libgtest-dev libgmock-dev clang python3 python3-dbfread python3-dbf
+  libgtest-dev libgmock-dev clang python3 python3-dbfread python3-dbf poppler-utils
   # screens under a virtual display (screenshots; the run command without a display)
   xvfb xauth
   # benchmarks

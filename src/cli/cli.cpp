@@ -65,7 +65,7 @@ namespace {
 std::vector<Command> all_commands() {
     std::vector<Command> all;
     for (auto&& group : {employer_commands(), table_commands(), reference_commands(), employee_commands(), record_commands(),
-                       payroll_commands()})
+                       payroll_commands(), print_commands()})
         for (auto& c : group) all.push_back(c);
     return all;
 }
@@ -124,7 +124,7 @@ Args parse(int argc, char** argv, const std::vector<Command>& cmds, const Comman
         if (s.size() > 2 && s.rfind("--", 0) == 0) {
             const std::string name = s.substr(2);
             if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0 && name != "json" && name != "help" &&
-                name != "deleted" && name != "save")
+                name != "deleted" && name != "save" && name != "archive")
                 a.options[name] = argv[++i];
             else
                 a.flags.push_back(name);

@@ -82,6 +82,7 @@ std::vector<Command> reference_commands();
 std::vector<Command> employee_commands();
 std::vector<Command> record_commands();
 std::vector<Command> payroll_commands();
+std::vector<Command> print_commands();
 
 // The employee record named "8000000008" or "8000000008/2" (the number is
 // needed when the person has several relationships).

@@ -1,0 +1,81 @@
+// ber-cli print: printouts into PDF files. The payslips of a stored month,
+// one employee's or everybody's, into one file or filed per employee in the
+// employer's "doku" folder.
+#include <nlohmann/json.hpp>
+
+#include "cli/cli.hpp"
+#include "common/text.hpp"
+#include "reports/payslips.hpp"
+#include "store/file_io.hpp"
+
+namespace ber::cli {
+namespace {
+
+int honap_opcio(const Args& a) {
+    const std::string m = a.required("month");
+    if (!is_integer_text(m) || m.size() > 2) throw UsageError("a hónap 1-12 közötti szám");
+    const int h = std::stoi(m);
+    if (h < 1 || h > 12) throw UsageError("a hónap 1-12 közötti szám");
+    return h;
+}
+
+// "8000000008" or "8000000008/2", matched against the stored blocks (an
+// employee deleted since still has his stored payslips).
+reports::Kijeloles kijeloles(const std::string& s) {
+    reports::Kijeloles k;
+    const auto per = s.find('/');
+    k.adojel = trim(s.substr(0, per));
+    if (k.adojel.empty()) throw UsageError("az --employee értéke ADÓJEL vagy ADÓJEL/SORSZ");
+    if (per != std::string::npos) {
+        const std::string n = trim(s.substr(per + 1));
+        if (!is_integer_text(n) || n.size() > 6) throw UsageError("a SORSZ egész szám");
+        k.sorsz = std::stoi(n);
+    }
+    return k;
+}
+
+int print_payslip(const Args& a, Io& io) {
+    if (!a.words.empty()) throw UsageError("fölösleges argumentum: " + a.words.front());
+    const int honap = honap_opcio(a);
+    const auto pdf = a.option("pdf");
+    const bool archiv = a.flag("archive");
+    if (pdf.has_value() == archiv) throw UsageError("a --pdf FÁJL vagy az --archive kapcsoló közül pontosan egy kell");
+    std::vector<reports::Kijeloles> kik;
+    if (const auto e = a.option("employee")) kik.push_back(kijeloles(*e));
+
+    reports::GuiAlkalmazas gui;  // fonts and drawing; no window is opened
+    auto e = open_employer_for(a, io);
+    nlohmann::json fajlok = nlohmann::json::array();
+    if (archiv) {
+        for (const auto& f : reports::havi_berjegyzekek_archiv(e->ctx, honap, kik, io.msg))
+            fajlok.push_back(store::display_path(f));
+    } else {
+        const std::filesystem::path cel = std::filesystem::absolute(std::filesystem::u8path(*pdf));
+        if (reports::havi_berjegyzekek_pdf(e->ctx, honap, kik, cel, io.msg) > 0)
+            fajlok.push_back(store::display_path(cel));
+    }
+    if (a.flag("json")) {
+        io.out << nlohmann::json{{"fajlok", fajlok}}.dump() << "\n";
+    } else {
+        for (const auto& f : fajlok) io.out << f.get<std::string>() << "\n";
+    }
+    return fajlok.empty() ? kRefused : kOk;
+}
+
+}  // namespace
+
+std::vector<Command> print_commands() {
+    return {
+        {"print payslip", "egy tárolt hónap bérjegyzékei PDF-be",
+         "Használat: ber-cli print payslip --month HH [--employee ADÓJEL[/SORSZ]] (--pdf FÁJL | --archive) [--json]\n"
+         "  --pdf FÁJL   a kiválasztott bérjegyzékek egy PDF fájlba, mindegyik új oldalon\n"
+         "  --archive    dolgozónként és időszakonként külön PDF a cég „doku” mappájába\n"
+         "               (ADÓJEL_HÓNAP.pdf; több jogviszony vagy időszak esetén\n"
+         "               ADÓJEL_HÓNAP_SORSZ_ELSŐNAP-UTOLSÓNAP.pdf)\n"
+         "Az --employee nélkül a hónap minden dolgozója.\n"
+         "Példa: ber-cli print payslip --month 01 --employee 8000000008 --pdf januar.pdf\n",
+         print_payslip},
+    };
+}
+
+}  // namespace ber::cli

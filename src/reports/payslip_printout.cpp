@@ -1,0 +1,498 @@
+#include "reports/payslip_printout.hpp"
+
+#include <string_view>
+
+#include "common/contracts.hpp"
+#include "common/numbers.hpp"
+#include "common/text.hpp"
+
+namespace ber::reports {
+
+namespace c = ber::contract;
+using payroll::HaviLap;
+
+namespace {
+
+// Whole-number text of a stored or computed figure; anything that is not a
+// number is "0".
+std::string egesz_szoveg(double v) { return format_fixed(Rnd(v), 0); }
+
+long long egesz(const std::string& s) { return static_cast<long long>(Rnd(number_or_zero(trim(s)))); }
+
+ListaTabla ures_tabla() {
+    ListaTabla t(1, std::vector<std::string>(bj::Cellak));  // row 0: scratch
+    return t;
+}
+
+}  // namespace
+
+// ---- Data gathering ---------------------------------------------------------
+
+ListaTabla berjegyzek_sorok(const store::DbfTable& t, const payroll::Blokk& b) {
+    ListaTabla out = ures_tabla();
+    out.reserve(b.rekordok.size() + 2);
+    // A numeric field as the table gives it: empty when blank.
+    auto ahogy_olvasva = [&](std::uint32_t r, const char* mezo) -> std::string {
+        if (!t.has_field(mezo) || t.is_blank(r, mezo)) return {};
+        return payroll::szam(t.number(r, mezo));
+    };
+    auto egeszkent = [&](std::uint32_t r, const char* mezo) -> std::string {
+        return t.has_field(mezo) ? egesz_szoveg(t.number(r, mezo)) : "0";
+    };
+    for (const auto r : b.rekordok) {
+        std::vector<std::string> sor(bj::Cellak);
+        sor[bj::Szoveg] = t.text(r, "megnevezes");
+        sor[bj::Orak] = egeszkent(r, "orak");
+        sor[bj::Napok] = egeszkent(r, "napok");
+        sor[bj::Osszeg] = egeszkent(r, "osszeg");
+        sor[bj::Szazalek] = egeszkent(r, "szazalek");
+        sor[bj::Tipus] = t.text(r, "tipus");
+        sor[bj::Szamitott] = ahogy_olvasva(r, "szamitott");
+        sor[bj::Alap] = ahogy_olvasva(r, "alap");
+        sor[bj::Minimum] = ahogy_olvasva(r, "minimum");
+        out.push_back(std::move(sor));
+    }
+    out.emplace_back(bj::Cellak);  // terminator
+    return out;
+}
+
+ListaTabla berjegyzek_sorok(const HaviLap& lap) {
+    namespace hc = payroll::cella;
+    ListaTabla out = ures_tabla();
+    out.reserve(static_cast<std::size_t>(lap.sorok()) + 2);
+    for (int r = 1; r <= lap.sorok(); ++r) {
+        std::vector<std::string> sor(bj::Cellak);
+        sor[bj::Szoveg] = trim_right(lap.cell(r, hc::Szoveg));
+        sor[bj::Orak] = egesz_szoveg(lap.num(r, hc::Orak));
+        sor[bj::Napok] = egesz_szoveg(lap.num(r, hc::Napok));
+        sor[bj::Osszeg] = egesz_szoveg(lap.num(r, hc::Osszeg));
+        sor[bj::Szazalek] = egesz_szoveg(lap.num(r, hc::Szazalek));
+        sor[bj::Tipus] = lap.cell(r, hc::Tipus);
+        // The store writes the computed value only when above 0, the base as 0
+        // below 1, and the minimum as 0 when empty.
+        const double sz = lap.num(r, hc::Szamitott), alap = lap.num(r, hc::Alap);
+        sor[bj::Szamitott] = sz > 0 ? payroll::szam(sz) : "";
+        sor[bj::Alap] = payroll::szam(alap < 1 ? 0.0 : alap);
+        sor[bj::Minimum] = payroll::szam(lap.num(r, hc::Minimum));
+        out.push_back(std::move(sor));
+    }
+    out.emplace_back(bj::Cellak);
+    return out;
+}
+
+// ---- Drawing ----------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kFolytatas = "Folytatás a következő oldalon";
+// The band behind the amount paid out. Its colour is the three-dimensional
+// highlight colour of the desktop; a light grey keeps it visible on paper.
+const QColor kSavSzin(0xE6, 0xE6, 0xE6);
+
+class Rajz {
+public:
+    Rajz(Vaszon& v, ListaTabla& t, const std::string& cim, const BerjegyzekKeret& k)
+        : v_(v), t_(t), cim_(cim), k_(k), W_(v.W()), H_(v.H()) {
+        for (auto& s : t_) s.resize(std::max<std::size_t>(s.size(), bj::Cellak));
+        K_ = k.kimenet == Kimenet::Nyomtato ? 12 : 10;
+        M_ = Vaszon::kerekit(H_ * 0.018);
+        A_ = Vaszon::kerekit(W_ * 0.02);
+        D_ = Vaszon::kerekit(W_ * 0.6);
+        E_ = Vaszon::kerekit(W_ * 0.75);
+        F_ = Vaszon::kerekit(W_ * 0.92);
+        // Payslip lines: row 6 to the last before the terminator.
+        utolso_ = static_cast<int>(t_.size()) - 2;
+    }
+
+    void rajzol();
+
+private:
+    const std::string& cel(int r, int c) const { return t_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]; }
+    std::string& cel(int r, int c) { return t_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]; }
+    std::string fej(int r, int c) const { return r < static_cast<int>(t_.size()) ? cel(r, c) : std::string(); }
+    bool kesz(int r) const { return starts_with(cel(r, bj::Szoveg), "---"); }
+    bool kezdet(int r, std::string_view minta) const { return starts_with(cel(r, bj::Szoveg), minta); }
+    bool jelzo(int r, int pos) const { return c::flag_at(cel(r, bj::Tipus), pos); }
+    void nyomtatva(int r) { cel(r, bj::Szoveg) = "---"; }
+    std::string ft(int r) const { return trim(cel(r, bj::Osszeg)) + " Ft."; }
+    std::string ft_neg(int r) const { return std::to_string(-egesz(cel(r, bj::Osszeg))) + " Ft."; }
+
+    int fejlec(bool folytatas);
+    void logo();
+    void oldal_ellenorzes();
+    void sor_vege() {
+        y_ += M_;
+        oldal_ellenorzes();
+    }
+    void reszletek(int r, bool mindig);
+    void vizszintes() { v_.vonal(A_, y_ + M_ / 2, F_, y_ + M_ / 2); }
+    void ado_adatok();
+
+    template <class Fn>
+    void minden_sor(Fn fn) {
+        for (int r = 6; r <= utolso_; ++r)
+            if (!kesz(r)) fn(r);
+    }
+
+    Vaszon& v_;
+    ListaTabla& t_;
+    const std::string& cim_;
+    const BerjegyzekKeret& k_;
+    double W_, H_;
+    int K_, M_, A_, D_, E_, F_;
+    int utolso_;
+    int y_ = 0;
+    long long levonasok_ = 0;
+};
+
+void Rajz::logo() {
+    if (!k_.logo || k_.logo->isNull() || k_.logo->width() <= 0 || k_.logo->height() <= 0) return;
+    const QImage& img = *k_.logo;
+    double s = (W_ / 100 * k_.logo_meret) / img.width();
+    const double hely = H_ / 100 * (100 - k_.logo_y);
+    if (hely < img.height() * s) s = hely / img.height();
+    const int w = Vaszon::kerekit(img.width() * s), h = Vaszon::kerekit(img.height() * s);
+    if (w <= 0 || h <= 0) return;
+    v_.kep(img, Vaszon::kerekit(W_ / 100 * k_.logo_x), Vaszon::kerekit(H_ / 100 * k_.logo_y), w, h);
+}
+
+// The page header of the first and of every continuation page; returns the
+// y of the wage line.
+int Rajz::fejlec(bool folytatas) {
+    if (folytatas) v_.uj_oldal();
+    logo();
+    v_.betu(kArial, 10, false);
+    Cegnev(v_, Vaszon::kerekit(H_ * 0.03), Vaszon::kerekit(W_ * 0.05), k_.ceg);
+
+    const int T = Vaszon::kerekit(H_ * 0.13);
+    const int kozep = Vaszon::kerekit(W_ / 2);
+    v_.betu(kCourierNew, K_ + 8, true);
+    v_.szoveg(kozep, T, cim_, Igazitas::Kozep);
+    v_.meret(K_);
+    v_.szoveg(kozep, T + 2 * M_, k_.ceg.lista_idoszak, Igazitas::Kozep);
+
+    const int cimke = Vaszon::kerekit(W_ / 11.13), ertek = Vaszon::kerekit(W_ * 0.45);
+    v_.felkover(true);
+    int y = T + 6 * M_;
+    auto sor = [&](const char* felirat, const std::string& s) {
+        v_.szoveg(cimke, y, felirat);
+        v_.szoveg(ertek, y, s);
+        y += M_;
+    };
+    const std::string anyja = fej(5, bj::Szoveg);
+    sor("Dolgozó neve", fej(1, bj::Szoveg));
+    sor("Dolgozó adóazonosító jele", fej(2, bj::Szoveg));
+    sor("Anyja neve", trim(columns(anyja, 1, 20)) + " " + trim(columns(anyja, 21, 40)));
+    sor("Dolgozó beosztása", fej(4, bj::Szoveg));
+    sor("Dolgozó munkahelye", fej(3, bj::Szoveg));
+    // The wage line: whichever wages are set, on the same line.
+    const int ber_sor = y;
+    auto ber = [&](int r, const char* felirat) {
+        const long long v = egesz(fej(r, bj::Osszeg));
+        if (v > 0) {
+            v_.szoveg(cimke, ber_sor, felirat);
+            v_.szoveg(ertek, ber_sor, std::to_string(v) + " Ft.");
+        }
+    };
+    ber(2, "Havibére");
+    ber(3, "Órabére");
+    ber(5, "Napibére");
+    if (starts_with(fej(4, bj::Szamitott), "1"))
+        v_.szoveg(Vaszon::kerekit(W_ * 0.58), ber_sor, "(Veszélyeztetett ágazat)");
+    return ber_sor;
+}
+
+void Rajz::oldal_ellenorzes() {
+    if (y_ <= H_ * 0.85) return;
+    v_.szoveg(A_, y_ + M_, kFolytatas);
+    const QFont f = v_.font();
+    y_ = fejlec(true) + 2 * M_;
+    v_.font(f);  // the section goes on in its own style
+}
+
+void Rajz::reszletek(int r, bool mindig) {
+    if (mindig || trim(cel(r, bj::Napok)) != "0")
+        v_.szoveg(D_, y_, trim(cel(r, bj::Napok)) + " nap", Igazitas::Jobb);
+    if (mindig || trim(cel(r, bj::Orak)) != "0")
+        v_.szoveg(E_, y_, trim(cel(r, bj::Orak)) + " óra", Igazitas::Jobb);
+    if (jelzo(r, c::flag::Naponta)) v_.szoveg(D_, y_, trim(cel(r, bj::Szamitott)) + " nap", Igazitas::Jobb);
+}
+
+void Rajz::rajzol() {
+    namespace f = c::flag;
+    y_ = fejlec(false) + 2 * M_;
+    const bool kepzesi = trim(fej(2, bj::Minimum)) == std::to_string(c::kKodTanulo);
+
+    // Totals of the tax data page, from the lines as they stand before any
+    // is printed.
+    long long bevetel = 0, szja_alap = 0, szja = 0, tb_alap = 0, tb = 0, szocho = 0, szocho_alap = 0,
+              koltseghanyad = 0;
+    for (int r = 6; r <= utolso_; ++r) {
+        const long long o = egesz(cel(r, bj::Osszeg));
+        if (kezdet(r, c::kInfoBevetel) || kezdet(r, c::kBevetel)) bevetel += o;
+        if (kezdet(r, c::kInfoSzjaAlap) || kezdet(r, c::kAtalanySzjaAlapPrefix) || kezdet(r, c::kSzjaSzamitasiAlap))
+            szja_alap += o;
+        if (kezdet(r, c::kInfoLevontSzja) || kezdet(r, c::kSzjaLevonas)) szja += o;
+        if (kezdet(r, c::kTbJarulek)) {
+            tb_alap += egesz(cel(r, bj::Alap));
+            tb += o;
+        }
+        if (kezdet(r, c::kInfoTbAlap)) tb_alap += o;
+        if (kezdet(r, c::kInfoLevontTb)) tb += o;
+        if (kezdet(r, c::kInfoSzocAdo)) szocho += o;
+        if (kezdet(r, c::kSzocHozAdo)) {
+            szocho += o;
+            szocho_alap += egesz(cel(r, bj::Alap));
+        }
+        if (kezdet(r, c::kInfoSzocAlap)) szocho_alap += o;
+        if (kezdet(r, "Figyelembe vett átalány")) koltseghanyad += egesz(cel(r, bj::Szazalek));
+    }
+
+    // 1. Time and statistical wage lines, bold.
+    minden_sor([&](int r) {
+        if (!jelzo(r, f::StatBer)) return;
+        const bool idober = trim(cel(r, bj::Szoveg)) == c::kIdober;
+        v_.szoveg(A_, y_, idober && kepzesi ? std::string("Képzési bér") : cel(r, bj::Szoveg));
+        reszletek(r, r == 6);
+        v_.szoveg(F_, y_, ft(r), Igazitas::Jobb);
+        nyomtatva(r);
+        sor_vege();
+    });
+
+    // 2. Lines in proportion to the days worked; the housing support is
+    // remembered for the end.
+    v_.felkover(false);
+    std::string lakhatasi = "0";
+    minden_sor([&](int r) {
+        if (trim(cel(r, bj::Szoveg)) == c::kLakhatasi) lakhatasi = trim(cel(r, bj::Osszeg));
+        if (!jelzo(r, f::NapokAranyaban)) return;
+        v_.szoveg(A_, y_, cel(r, bj::Szoveg));
+        v_.szoveg(E_, y_, ft(r), Igazitas::Jobb);
+        nyomtatva(r);
+        sor_vege();
+    });
+
+    // 3. The statistical wage, after an empty line.
+    sor_vege();
+    auto felirat_es_osszeg = [&](std::string_view minta) {
+        minden_sor([&](int r) {
+            if (!kezdet(r, minta)) return;
+            v_.szoveg(A_, y_, cel(r, bj::Szoveg));
+            v_.szoveg(E_, y_, ft(r), Igazitas::Jobb);
+            nyomtatva(r);
+            sor_vege();
+        });
+    };
+    felirat_es_osszeg(c::kStatisztikaiBer);
+
+    // 4.
+    vizszintes();
+    sor_vege();
+
+    // 5. Lines of the income tax base.
+    minden_sor([&](int r) {
+        if (!jelzo(r, f::SzjaAlap)) return;
+        v_.szoveg(A_, y_, cel(r, bj::Szoveg));
+        if (trim(cel(r, bj::Napok)) != "0")
+            v_.szoveg(D_, y_, trim(cel(r, bj::Napok)) + " nap       ", Igazitas::Jobb);
+        if (trim(cel(r, bj::Orak)) != "0") v_.szoveg(E_, y_, trim(cel(r, bj::Orak)) + " óra", Igazitas::Jobb);
+        v_.szoveg(E_, y_, ft(r), Igazitas::Jobb);
+        nyomtatva(r);
+        sor_vege();
+    });
+
+    // 6, 7.
+    felirat_es_osszeg(c::kSzjaSzamitasiAlap);
+    felirat_es_osszeg(c::kSzamitottSzja);
+
+    // 8. Income tax modifiers.
+    minden_sor([&](int r) {
+        if (!jelzo(r, f::SzjaModosito)) return;
+        v_.szoveg(A_, y_, cel(r, bj::Szoveg));
+        reszletek(r, false);
+        v_.szoveg(F_, y_, ft(r), Igazitas::Jobb);
+        nyomtatva(r);
+        sor_vege();
+    });
+
+    // 9. The income tax withheld, bold, as a deduction.
+    v_.felkover(true);
+    minden_sor([&](int r) {
+        if (!kezdet(r, c::kSzjaLevonas)) return;
+        v_.szoveg(A_, y_, cel(r, bj::Szoveg));
+        v_.szoveg(F_, y_, ft_neg(r), Igazitas::Jobb);
+        levonasok_ += egesz(cel(r, bj::Osszeg));
+        nyomtatva(r);
+        sor_vege();
+    });
+
+    // 10.
+    vizszintes();
+    v_.felkover(false);
+    sor_vege();
+
+    // 11-14. The social contribution tax and its allowance.
+    felirat_es_osszeg(c::kSzocAdoAlap);
+    std::string& munka = t_[0][1];
+    munka = "0";
+    minden_sor([&](int r) {
+        if (!kezdet(r, c::kSzocHozAdo)) return;
+        munka = trim(cel(r, bj::Osszeg));
+        v_.szoveg(A_, y_, cel(r, bj::Szoveg));
+        v_.szoveg(E_, y_, ft(r), Igazitas::Jobb);
+        nyomtatva(r);
+        sor_vege();
+    });
+    minden_sor([&](int r) {
+        if (!kezdet(r, c::kSzocHozAdoKedv)) return;
+        const long long o = egesz(cel(r, bj::Osszeg));
+        if (o == 0) return;
+        v_.szoveg(A_, y_, cel(r, bj::Szoveg));
+        if (o < 1) {
+            v_.szoveg(E_, y_, ft(r), Igazitas::Jobb);
+            munka = std::to_string(egesz(munka) + o);
+        } else {
+            v_.szoveg(E_, y_, "-" + ft(r), Igazitas::Jobb);
+            munka = std::to_string(egesz(munka) - o);
+        }
+        nyomtatva(r);
+        sor_vege();
+    });
+    if (!munka.empty()) {
+        if (egesz(munka) < 0) munka = "0";
+        v_.szoveg(A_, y_, "Fizetendő szociális hoz. adó");
+        v_.szoveg(E_, y_, munka + " Ft.", Igazitas::Jobb);
+        sor_vege();
+    }
+
+    // 15.
+    vizszintes();
+    sor_vege();
+
+    // 16. Deductions, bold.
+    v_.felkover(true);
+    minden_sor([&](int r) {
+        if (!jelzo(r, f::Levonas)) return;
+        v_.szoveg(A_, y_, cel(r, bj::Szoveg));
+        reszletek(r, false);
+        v_.szoveg(F_, y_, trim(cel(r, bj::Szoveg)) == "Kerekítés" ? ft(r) : ft_neg(r), Igazitas::Jobb);
+        levonasok_ += egesz(cel(r, bj::Osszeg));
+        nyomtatva(r);
+        sor_vege();
+    });
+
+    // 17.
+    v_.felkover(false);
+    v_.szoveg(A_, y_, "Levonások összesen");
+    v_.szoveg(E_, y_, std::to_string(-levonasok_) + " Ft.", Igazitas::Jobb);
+    y_ += M_;
+    vizszintes();
+    sor_vege();
+
+    // 18. Everything else but the amount paid out.
+    minden_sor([&](int r) {
+        if (char_left(cel(r, bj::Szoveg), 9) == c::kFizetendo) return;
+        if (kezdet(r, "Figyelembe vett költség")) {
+            v_.szoveg(A_, y_, cel(r, bj::Szoveg) + "(" + trim(cel(r, bj::Szazalek)) + " %)");
+            v_.szoveg(E_, y_, ft(r), Igazitas::Jobb);
+        } else {
+            v_.szoveg(A_, y_, cel(r, bj::Szoveg));
+        }
+        const bool semmi =
+            trim(cel(r, bj::Orak)) == "0" && trim(cel(r, bj::Napok)) == "0" && trim(cel(r, bj::Osszeg)) == "0";
+        if (!semmi) {
+            reszletek(r, false);
+            if (jelzo(r, f::Potlek)) {
+                v_.felkover(true);
+                v_.szoveg(F_, y_, ft(r), Igazitas::Jobb);
+                v_.felkover(false);
+            } else {
+                v_.szoveg(E_, y_, ft(r), Igazitas::Jobb);
+            }
+        }
+        nyomtatva(r);
+        sor_vege();
+    });
+
+    // 19. The amount paid out on a band, bold.
+    v_.felkover(true);
+    v_.kitolt(A_, y_, F_, y_ + M_, kSavSzin);
+    minden_sor([&](int r) {
+        const std::string eleje = char_left(cel(r, bj::Szoveg), 9);
+        if (eleje != c::kFizetendo && eleje != "Fizetendő") return;
+        v_.szoveg(A_, y_, "Fizetendő");
+        v_.szoveg(F_, y_, ft(r), Igazitas::Jobb);
+        nyomtatva(r);
+        y_ += M_;
+    });
+
+    // 20.
+    if (lakhatasi != "0") {
+        v_.szoveg(A_, y_, c::kLakhatasi);
+        v_.szoveg(F_, y_, lakhatasi + " Ft.", Igazitas::Jobb);
+        y_ += M_;
+    }
+
+    // 21.
+    v_.felkover(false);
+    Alairas(v_, y_ + 3 * M_, {"Kifizető", "Ellenjegyző", "Dolgozó", "Az összeget átvettem :"}, k_.ceg);
+
+    if (koltseghanyad != 0) {
+        // Flat-rate taxed persons: the figures their tax and contributions
+        // were computed from, on a page of its own.
+        v_.uj_oldal();
+        v_.betu(kArial, 10, false);
+        Cegnev(v_, Vaszon::kerekit(H_ / 28.57), Vaszon::kerekit(W_ / 11.13), k_.ceg);
+        const int kozep = Vaszon::kerekit(W_ / 2);
+        int y = Vaszon::kerekit(H_ / 8.52);
+        v_.betu(kArial, K_ + 4, true);
+        v_.szoveg(kozep, y, "Adó és járulékszámításnál figyelembe vett adatok", Igazitas::Kozep);
+        y += 3 * M_;
+        v_.szoveg(kozep, y, k_.ceg.lista_idoszak, Igazitas::Kozep);
+        y += 3 * M_;
+        v_.meret(K_);
+        const int cimke = Vaszon::kerekit(W_ / 11.13), ertek = Vaszon::kerekit(W_ * 0.45);
+        const std::string anyja = fej(5, bj::Szoveg);
+        const std::pair<const char*, std::string> fejsorok[] = {
+            {"Dolgozó neve", fej(1, bj::Szoveg)},
+            {"Dolgozó adóazonosító jele", fej(2, bj::Szoveg)},
+            {"Anyja neve", trim(columns(anyja, 1, 20)) + " " + trim(columns(anyja, 21, 40))},
+            {"Dolgozó beosztása", fej(4, bj::Szoveg)},
+            {"Dolgozó munkahelye", fej(3, bj::Szoveg)}};
+        for (std::size_t i = 0; i < std::size(fejsorok); ++i) {
+            if (i) y += M_;
+            v_.szoveg(cimke, y, fejsorok[i].first);
+            v_.szoveg(ertek, y, fejsorok[i].second);
+        }
+        v_.felkover(false);
+        y += 3 * M_;
+        const int bal = Vaszon::kerekit(W_ / 7), jobb = Vaszon::kerekit(W_ * 0.75);
+        const long long kedv_alap = szja_alap < 1392001 ? 0 : szja_alap - 1392000;
+        const std::pair<const char*, std::string> sorok[] = {
+            {"Bevétel", std::to_string(bevetel) + " Ft."},
+            {"Költséghányad", std::to_string(koltseghanyad) + "  %."},
+            {"SZJA alap", std::to_string(szja_alap) + " Ft."},
+            {"SZJA alap kedvezmény levonásával", std::to_string(kedv_alap) + " Ft."},
+            {"Levont SZJA", std::to_string(szja) + " Ft."},
+            {"TB járulék alap", std::to_string(tb_alap) + " Ft."},
+            {"Levont TB járulék", std::to_string(tb) + " Ft."},
+            {"Szoc. adó alap", std::to_string(szocho_alap) + " Ft."},
+            {"Levont szoc.ho.", std::to_string(szocho) + " Ft."}};
+        for (const auto& [felirat, ertek_szoveg] : sorok) {
+            v_.szoveg(bal, y, felirat);
+            v_.szoveg(jobb, y, ertek_szoveg, Igazitas::Jobb);
+            y += 2 * M_;
+        }
+    }
+}
+
+}  // namespace
+
+void berjegyzek(Vaszon& v, ListaTabla sorok, const std::string& cim, const BerjegyzekKeret& k) {
+    if (sorok.empty()) sorok = ures_tabla();
+    // Rows 1-5 are read even from a short block; pad so every read is in range.
+    while (sorok.size() < 7) sorok.emplace_back(bj::Cellak);
+    Rajz(v, sorok, cim, k).rajzol();
+}
+
+}  // namespace ber::reports

@@ -1,0 +1,294 @@
+#include "reports/payslips.hpp"
+
+#include <QImageReader>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+#include "common/numbers.hpp"
+#include "common/text.hpp"
+#include "reports/report_files.hpp"
+#include "shell/config_keys.hpp"
+#include "store/data_dir.hpp"
+#include "store/file_io.hpp"
+
+namespace ber::reports {
+
+namespace fs = std::filesystem;
+namespace cfg = shell::cfg;
+
+namespace {
+
+constexpr const char* kLogoNev = "logonév";
+constexpr const char* kLogoX = "start_x";
+constexpr const char* kLogoY = "start_y";
+constexpr const char* kLogoMeret = "méret";
+constexpr const char* kPdfTarolas = "pdf tárolás";
+constexpr const char* kBerNyomtatas = "bér nyomtatás";
+
+double szam_vagy(const std::string& s, double alap) {
+    const auto v = parse_number(trim(s));
+    return v ? *v : alap;
+}
+
+std::string ket_jegy(int v) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02d", v);
+    return b;
+}
+
+// The stored month: its table and blocks.
+struct Honap {
+    const store::DbfTable* t = nullptr;
+    std::vector<payroll::Blokk> blokkok;
+};
+
+Honap honap_betolt(const shell::EmployerContext& ctx, int honap) {
+    if (!ctx.data) throw Refusal("Nincs megnyitott cég.");
+    if (honap < 1 || honap > 12) throw Refusal("Válassszon hónapot");
+    const std::string nev = payroll::honap_fajl(ctx.ev(), honap);
+    Honap h;
+    h.t = ctx.data->table_if_exists(nev);
+    if (!h.t) throw Refusal(Honapnev(honap) + " hónapnak nincs tárolt bérszámfejtése (" + nev + ").");
+    h.blokkok = payroll::blokkok(*h.t);
+    return h;
+}
+
+// The selected blocks in file order; a selection that matches nothing is
+// refused before anything is written.
+std::vector<const payroll::Blokk*> kivalaszt(const Honap& h, const std::vector<Kijeloles>& kik, int honap) {
+    std::vector<const payroll::Blokk*> out;
+    for (const auto& b : h.blokkok) {
+        bool kell = kik.empty();
+        for (const auto& k : kik)
+            if (trim(k.adojel) == b.adojel && (!k.sorsz || *k.sorsz == b.sorsz)) kell = true;
+        if (kell) out.push_back(&b);
+    }
+    for (const auto& k : kik) {
+        bool van = false;
+        for (const auto* b : out)
+            if (b->adojel == trim(k.adojel) && (!k.sorsz || *k.sorsz == b->sorsz)) van = true;
+        if (!van)
+            throw Refusal("Nincs tárolt bérjegyzék " + Honapnev(honap) + " hónapban: " + k.adojel +
+                          (k.sorsz ? "/" + std::to_string(*k.sorsz) : std::string()));
+    }
+    if (out.empty()) throw Refusal(Honapnev(honap) + " hónapban nincs tárolt bérjegyzék.");
+    return out;
+}
+
+// Writes a PDF through a temporary file beside it, so that a failed write
+// leaves an earlier copy of the same name as it was.
+bool pdf_irasa(const fs::path& cel, const std::string& cim, Messenger& msg,
+               const std::function<void(Vaszon&)>& rajz) {
+    fs::path tmp = cel;
+    tmp += ".tmp";
+    std::error_code ec;
+    try {
+        PdfVaszon v(tmp, cim);
+        rajz(v);
+        if (!v.befejez()) throw VaszonHiba("");
+    } catch (const VaszonHiba&) {
+        fs::remove(tmp, ec);
+        msg.warning("A PDF fájl nem írható: " + store::display_path(cel));
+        return false;
+    }
+    fs::rename(tmp, cel, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        msg.warning("A PDF fájl nem írható: " + store::display_path(cel));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+BerjegyzekKeret berjegyzek_keret(const shell::EmployerContext& ctx, int honap, Kimenet kimenet, Messenger& msg) {
+    BerjegyzekKeret k;
+    k.kimenet = kimenet;
+    k.ceg.ceg_nev = ctx.ceg_nev;
+    k.ceg.ceg_cim1 = ctx.ceg_cim1;
+    k.ceg.ceg_cim2 = ctx.ceg_cim2;
+    k.ceg.ceg_adoszam = ctx.ceg_adoszam;
+    k.ceg.lista_idoszak = "20" + ctx.ev_rovid + " " + Honapnev(honap);
+    k.ceg.datum = store::today();
+
+    const auto ini = ctx.ini().lines();
+    k.ceg.lista_helyseg = shell::ini_read_lines(ini, cfg::kCegAdatok, cfg::kVaros);
+    std::string logo = shell::ini_read_lines(ini, cfg::kLogo, kLogoNev);
+    k.logo_x = szam_vagy(shell::ini_read_lines(ini, cfg::kLogo, kLogoX), 1);
+    k.logo_y = szam_vagy(shell::ini_read_lines(ini, cfg::kLogo, kLogoY), 1);
+    k.logo_meret = szam_vagy(shell::ini_read_lines(ini, cfg::kLogo, kLogoMeret), 100);
+    if (logo.empty()) return k;
+
+    // Names written on Windows may use backslashes.
+    for (auto& ch : logo)
+        if (ch == '\\') ch = '/';
+    fs::path p = ctx.adat_konyvtar / fs::u8path(logo);
+    if (p.has_parent_path() && p.has_filename())
+        p = store::resolve_case_insensitive(p.parent_path(), p.filename().string());
+    std::error_code ec;
+    if (char_count(logo) < 4 || ascii_upper(char_substr(logo, char_count(logo) - 4)) != ".JPG") {
+        msg.warning("A logó csak .JPG kiterjesztésű kép lehet, ezért a bérjegyzéken nem jelenik meg: " +
+                    store::display_path(p));
+    } else if (!fs::is_regular_file(p, ec)) {
+        msg.warning("A logó fájl nem található, ezért a bérjegyzéken nem jelenik meg: " + store::display_path(p));
+    } else {
+        QImageReader r(QString::fromStdString(p.string()), "jpeg");
+        QImage img = r.read();
+        if (img.isNull())
+            msg.warning("A logó nem olvasható JPEG kép, ezért a bérjegyzéken nem jelenik meg: " +
+                        store::display_path(p));
+        else
+            k.logo = std::move(img);
+    }
+    return k;
+}
+
+// ---- Preview ------------------------------------------------------------------
+
+std::optional<fs::path> elonezet_pdf(const shell::EmployerContext& ctx, const payroll::HaviLap& lap, int honap,
+                                     Messenger& msg, fs::path fajl) {
+    const auto k = berjegyzek_keret(ctx, honap, Kimenet::PdfMutat, msg);
+    if (fajl.empty()) fajl = tmpfilenev(ctx.munka_konyvtar);
+    const auto sorok = berjegyzek_sorok(lap);
+    if (!pdf_irasa(fajl, kBerjegyzekMunkaCim, msg, [&](Vaszon& v) { berjegyzek(v, sorok, kElonezetCim, k); }))
+        return std::nullopt;
+    return fajl;
+}
+
+std::vector<QImage> elonezet_kepek(const shell::EmployerContext& ctx, const payroll::HaviLap& lap, int honap,
+                                   Messenger& msg, double dpi) {
+    const auto k = berjegyzek_keret(ctx, honap, Kimenet::PdfMutat, msg);
+    KepVaszon v(dpi);
+    berjegyzek(v, berjegyzek_sorok(lap), kElonezetCim, k);
+    v.befejez();
+    return v.elvesz();
+}
+
+// ---- A stored month ---------------------------------------------------------
+
+int havi_berjegyzekek_pdf(const shell::EmployerContext& ctx, int honap, const std::vector<Kijeloles>& kik,
+                          const fs::path& fajl, Messenger& msg) {
+    const Honap h = honap_betolt(ctx, honap);
+    const auto blokkok = kivalaszt(h, kik, honap);
+    const auto k = berjegyzek_keret(ctx, honap, Kimenet::PdfMutat, msg);
+    const bool ok = pdf_irasa(fajl, kBerjegyzekMunkaCim, msg, [&](Vaszon& v) {
+        bool elso = true;
+        for (const auto* b : blokkok) {
+            if (!elso) v.uj_oldal();
+            elso = false;
+            berjegyzek(v, berjegyzek_sorok(*h.t, *b), kBerjegyzekCim, k);
+        }
+    });
+    return ok ? static_cast<int>(blokkok.size()) : 0;
+}
+
+fs::path archiv_fajlnev(const fs::path& adat_konyvtar, const std::string& adojel, int honap, int sorsz, int F, int L,
+                        bool tobb_blokk) {
+    std::string nev = trim(adojel) + "_" + std::to_string(honap);
+    if (tobb_blokk) nev += "_" + std::to_string(sorsz) + "_" + ket_jegy(F) + "-" + ket_jegy(L);
+    return adat_konyvtar / "doku" / (nev + ".pdf");
+}
+
+namespace {
+
+std::vector<fs::path> archival(const shell::EmployerContext& ctx, int honap, const Honap& h,
+                               const std::vector<const payroll::Blokk*>& blokkok, Messenger& msg) {
+    std::vector<fs::path> out;
+    const fs::path doku = ctx.adat_konyvtar / "doku";
+    std::error_code ec;
+    fs::create_directories(doku, ec);
+    if (ec || !fs::is_directory(doku)) {
+        msg.warning("A bérjegyzékek PDF másolata nem menthető: a „doku” mappa nem hozható létre (" +
+                    store::display_path(doku) + ").");
+        return out;
+    }
+    std::map<std::string, int> per_fo;
+    for (const auto& b : h.blokkok) ++per_fo[b.adojel];
+    const auto k = berjegyzek_keret(ctx, honap, Kimenet::PdfArchiv, msg);
+    for (const auto* b : blokkok) {
+        const fs::path cel = archiv_fajlnev(ctx.adat_konyvtar, b->adojel, honap, b->sorsz, b->F, b->L,
+                                            per_fo[b->adojel] > 1);
+        if (pdf_irasa(cel, kBerjegyzekMunkaCim, msg,
+                      [&](Vaszon& v) { berjegyzek(v, berjegyzek_sorok(*h.t, *b), kBerjegyzekCim, k); }))
+            out.push_back(cel);
+    }
+    return out;
+}
+
+int nyomtatas(const shell::EmployerContext& ctx, int honap, const Honap& h,
+              const std::vector<const payroll::Blokk*>& blokkok, int peldany, QPagedPaintDevice& nyomtato,
+              const std::string& nyomtato_nev, Messenger& msg) {
+    const auto k = berjegyzek_keret(ctx, honap, Kimenet::Nyomtato, msg);
+    int n = 0;
+    for (const auto* b : blokkok)
+        for (int i = 0; i < peldany; ++i) {
+            try {
+                nyomtato.setPageOrientation(QPageLayout::Portrait);
+                EszkozVaszon v(nyomtato, "");
+                berjegyzek(v, berjegyzek_sorok(*h.t, *b), kBerjegyzekCim, k);
+                if (!v.befejez()) throw VaszonHiba("");
+                ++n;
+            } catch (const VaszonHiba&) {
+                msg.warning("A nyomtató nem érhető el" + (nyomtato_nev.empty() ? std::string() : ": " + nyomtato_nev) +
+                            ". A bérjegyzék nem lett kinyomtatva.");
+                return n;
+            }
+        }
+    return n;
+}
+
+}  // namespace
+
+std::vector<fs::path> havi_berjegyzekek_archiv(const shell::EmployerContext& ctx, int honap,
+                                               const std::vector<Kijeloles>& kik, Messenger& msg) {
+    const Honap h = honap_betolt(ctx, honap);
+    return archival(ctx, honap, h, kivalaszt(h, kik, honap), msg);
+}
+
+int havi_berjegyzekek_nyomtatas(const shell::EmployerContext& ctx, int honap, const std::vector<Kijeloles>& kik,
+                                QPagedPaintDevice& nyomtato, const std::string& nyomtato_nev, Messenger& msg) {
+    const Honap h = honap_betolt(ctx, honap);
+    return nyomtatas(ctx, honap, h, kivalaszt(h, kik, honap), 1, nyomtato, nyomtato_nev, msg);
+}
+
+// ---- After a store --------------------------------------------------------------
+
+RogzitesUtaniMasolatok rogzites_utani_masolatok(const shell::EmployerContext& ctx) {
+    const auto ini = ctx.ini().lines();
+    RogzitesUtaniMasolatok m;
+    const std::string pdf = shell::ini_read_lines(ini, cfg::kBeallitasok, kPdfTarolas);
+    m.archiv = !pdf.empty() && ascii_upper(pdf) == "I";
+    const std::string n = trim(shell::ini_read_lines(ini, cfg::kBeallitasok, kBerNyomtatas));
+    m.nyomtatott = is_integer_text(n) && n.size() < 4 ? std::max(0, std::stoi(n)) : 0;
+    return m;
+}
+
+std::optional<fs::path> rogzites_utan(const shell::EmployerContext& ctx, int honap, const std::string& adojel,
+                                      int sorsz, int F, int L, Messenger& msg, QPagedPaintDevice* nyomtato,
+                                      const std::string& nyomtato_nev) {
+    const auto m = rogzites_utani_masolatok(ctx);
+    if (!m.archiv && (m.nyomtatott == 0 || !nyomtato)) return std::nullopt;
+    std::optional<fs::path> filed;
+    try {
+        const Honap h = honap_betolt(ctx, honap);
+        const payroll::Blokk* blokk = nullptr;
+        for (const auto& b : h.blokkok)
+            if (b.adojel == trim(adojel) && b.sorsz == sorsz && b.F == F && b.L == L) blokk = &b;
+        if (!blokk) throw Refusal("A tárolt bérszámfejtés nem található: " + adojel);
+        if (m.archiv) {
+            const auto f = archival(ctx, honap, h, {blokk}, msg);
+            if (!f.empty()) filed = f.front();
+        }
+        if (m.nyomtatott > 0 && nyomtato)
+            nyomtatas(ctx, honap, h, {blokk}, m.nyomtatott, *nyomtato, nyomtato_nev, msg);
+    } catch (const Refusal& e) {
+        msg.warning(std::string("A bérjegyzék nem készült el: ") + e.what());
+    }
+    return filed;
+}
+
+}  // namespace ber::reports

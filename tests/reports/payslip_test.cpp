@@ -1,0 +1,276 @@
+// Payslips of a small employer, read back with poppler: the lines and
+// amounts where they belong, A4 pages with embedded fonts, the preview
+// agreeing with the stored month, filing in the "doku" folder, the logo and
+// the printer path.
+#include <QPdfWriter>
+#include <fstream>
+
+#include "payroll/payroll_fixture.hpp"
+#include "reports/payslips.hpp"
+#include "reports/pdf_tools.hpp"
+
+namespace ber::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ber::reports;
+
+// January, 400,000 a month, paid in cash: TB 74,000, SZJA 60,000, net 266,000.
+struct Januar : Ceg {
+    std::size_t rec;
+    Januar() {
+        auto d = havi("8000000008", 400000);
+        d.nev = {"Űrhajós", "Győző", ""};
+        d.anyja = {"Őri", "Erzsébet", ""};
+        d.munkakor = "raktáros";
+        rec = dolgozo(d);
+    }
+};
+
+std::size_t sorszam(const std::string& text, const std::string& caption) {
+    const auto ls = sorok(text);
+    for (std::size_t i = 0; i < ls.size(); ++i)
+        if (ls[i] == sor(text, caption)) return i;
+    return std::string::npos;
+}
+
+TEST(Payslip, StoredMonthPutsEveryFigureOnItsLineAndColumn) {
+    BER_POPPLER_KELL();
+    Januar ceg;
+    ceg.tarol(ceg.rec, 1);
+    RecordingMessenger msg;
+    const fs::path pdf = ceg.work / "januar.pdf";
+    ASSERT_EQ(havi_berjegyzekek_pdf(ceg.ctx, 1, {}, pdf, msg), 1);
+    EXPECT_TRUE(msg.log().empty());
+
+    const std::string t = pdf_szoveg(pdf);
+    EXPECT_NE(t.find("B É R J E G Y Z É K"), std::string::npos);
+    EXPECT_NE(t.find("2026 Január"), std::string::npos);
+    EXPECT_NE(t.find("Próba Kft."), std::string::npos);
+    EXPECT_EQ(oszlopok(sor(t, "Dolgozó neve")), (std::vector<std::string>{"Dolgozó neve", "Űrhajós Győző"}));
+    EXPECT_EQ(oszlopok(sor(t, "Anyja neve")), (std::vector<std::string>{"Anyja neve", "Őri Erzsébet"}));
+    EXPECT_EQ(oszlopok(sor(t, "Dolgozó adóazonosító jele")),
+              (std::vector<std::string>{"Dolgozó adóazonosító jele", "8000000008"}));
+    EXPECT_EQ(oszlopok(sor(t, "Dolgozó beosztása")), (std::vector<std::string>{"Dolgozó beosztása", "raktáros"}));
+    EXPECT_EQ(oszlopok(sor(t, "Havibére")), (std::vector<std::string>{"Havibére", "400000 Ft."}));
+
+    // The time wage with its days and hours; the amounts.
+    const auto idober = oszlopok(sor(t, "Idöbér"));
+    ASSERT_EQ(idober.size(), 4u);
+    EXPECT_TRUE(idober[1].ends_with(" nap"));
+    EXPECT_TRUE(idober[2].ends_with(" óra"));
+    EXPECT_EQ(idober[3], "400000 Ft.");
+    EXPECT_EQ(oszlopok(sor(t, "SZJA levonás")), (std::vector<std::string>{"SZJA levonás", "-60000 Ft."}));
+    EXPECT_EQ(oszlopok(sor(t, "TB járulék")), (std::vector<std::string>{"TB járulék", "-74000 Ft."}));
+    EXPECT_EQ(oszlopok(sor(t, "Levonások összesen")),
+              (std::vector<std::string>{"Levonások összesen", "-134000 Ft."}));
+    EXPECT_EQ(oszlopok(sor(t, "Fizetendő szociális hoz. adó")),
+              (std::vector<std::string>{"Fizetendő szociális hoz. adó", "52000 Ft."}));
+    EXPECT_EQ(oszlopok(sor(t, "Fizetendő")), (std::vector<std::string>{"Fizetendő", "266000 Ft."}));
+    EXPECT_EQ(t.find("Fizetendö"), std::string::npos);  // the stored spelling never shows
+    EXPECT_EQ(t.find("----"), std::string::npos);       // nor the hidden accumulator lines
+
+    // Deductions and the amount paid out in the right-hand column, the
+    // figures they are built from in the middle one.
+    const double F = jobb_szel(pdf, "Idöbér"), E = jobb_szel(pdf, "Statisztikai bér");
+    EXPECT_NEAR(F, 595 * 0.92, 1);
+    EXPECT_NEAR(E, 595 * 0.75, 1);
+    EXPECT_NEAR(jobb_szel(pdf, "SZJA levonás"), F, 0.5);
+    EXPECT_NEAR(jobb_szel(pdf, "TB járulék"), F, 0.5);
+    EXPECT_NEAR(jobb_szel(pdf, "Fizetendő 266000"), F, 0.5);
+    EXPECT_NEAR(jobb_szel(pdf, "Levonások összesen"), E, 0.5);
+
+    // Section order, then the signatures.
+    const std::vector<std::string> rend = {"Idöbér",       "Statisztikai bér", "SZJA számítási alap",
+                                           "SZJA levonás", "Szoc.adó alap",    "TB járulék",
+                                           "Levonások összesen", "Fizetendő",  "Az összeget átvettem :"};
+    for (std::size_t i = 1; i < rend.size(); ++i)
+        EXPECT_LT(sorszam(t, rend[i - 1]), sorszam(t, rend[i])) << rend[i - 1] << " / " << rend[i];
+    const auto alairasok = oszlopok(sor(t, "Kifizető"));
+    EXPECT_EQ(alairasok, (std::vector<std::string>{"Kifizető", "Ellenjegyző", "Dolgozó"}));
+    EXPECT_NE(t.find("Győr, "), std::string::npos);
+
+    // Exactly A4, real fonts embedded.
+    const std::string info = pdfinfo(pdf);
+    EXPECT_NE(info.find("Page size:       595 x 842 pts"), std::string::npos) << info;
+    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+    const auto fonts = sorok(pdffonts(pdf));
+    ASSERT_GT(fonts.size(), 2u);
+    for (std::size_t i = 2; i < fonts.size(); ++i) {
+        EXPECT_TRUE(fonts[i].starts_with("Liberation")) << fonts[i];
+        EXPECT_NE(fonts[i].find(" yes "), std::string::npos) << "not embedded: " << fonts[i];
+    }
+}
+
+TEST(Payslip, PreviewOfTheSheetMatchesTheStoredMonth) {
+    BER_POPPLER_KELL();
+    Januar ceg;
+    RecordingMessenger msg;
+    const auto lap = ceg.mutat(ceg.rec, 1);
+    const auto elo = elonezet_pdf(ceg.ctx, lap, 1, msg, ceg.work / "elo.pdf");
+    ASSERT_TRUE(elo);
+    ceg.tarol(ceg.rec, 1);
+    const fs::path tarolt = ceg.work / "tarolt.pdf";
+    ASSERT_EQ(havi_berjegyzekek_pdf(ceg.ctx, 1, {{"8000000008", 1}}, tarolt, msg), 1);
+
+    const std::string a = pdf_szoveg(*elo), b = pdf_szoveg(tarolt);
+    EXPECT_NE(a.find("BÉRJEGYZÉK ELŐNÉZET"), std::string::npos);
+    // Everything from the header block on is the same.
+    const auto tol = [](const std::string& s) { return s.substr(s.find("Dolgozó neve")); };
+    EXPECT_EQ(tol(a), tol(b));
+
+    // The screen's page images: A4 at the asked resolution, something drawn.
+    const auto kepek = elonezet_kepek(ceg.ctx, lap, 1, msg, 96);
+    ASSERT_EQ(kepek.size(), 1u);
+    EXPECT_EQ(kepek[0].width(), 793);
+    EXPECT_EQ(kepek[0].height(), 1123);
+    int sotet = 0;
+    for (int y = 0; y < kepek[0].height(); y += 2)
+        for (int x = 0; x < kepek[0].width(); x += 2)
+            if (qGray(kepek[0].pixel(x, y)) < 128) ++sotet;
+    EXPECT_GT(sotet, 1000);
+}
+
+TEST(Payslip, FilingMakesTheFolderAndKeepsEveryBlockOfAPerson) {
+    BER_POPPLER_KELL();
+    Ceg ceg;
+    auto a = Ceg::havi("8000000008", 400000);
+    const auto elso = ceg.dolgozo(a);
+    a.alapber = "300000";
+    const auto masodik = ceg.dolgozo(a);  // the same person's second relationship
+    const auto masik = ceg.dolgozo(Ceg::havi("8000000016", 350000));
+    for (auto r : {elso, masodik, masik}) ceg.tarol(r, 1);
+    // The employer lives in a subdirectory of the working directory.
+    ASSERT_NE(ceg.ctx.adat_konyvtar, ceg.ctx.munka_konyvtar);
+    const fs::path doku = ceg.ctx.adat_konyvtar / "doku";
+    fs::remove_all(doku);
+
+    RecordingMessenger msg;
+    const auto fajlok = havi_berjegyzekek_archiv(ceg.ctx, 1, {}, msg);
+    EXPECT_TRUE(msg.log().empty());
+    ASSERT_EQ(fajlok.size(), 3u);
+    for (const auto& f : fajlok) {
+        EXPECT_EQ(f.parent_path(), doku);
+        EXPECT_TRUE(fs::is_regular_file(f)) << f;
+    }
+    // One block: the plain name. Two blocks of one person: two files, each
+    // with its own relationship's figures.
+    EXPECT_EQ(fajlok[2].filename(), "8000000016_1.pdf");
+    EXPECT_NE(fajlok[0], fajlok[1]);
+    EXPECT_FALSE(fs::exists(doku / "8000000008_1.pdf"));
+    EXPECT_NE(pdf_szoveg(fajlok[0]).find("400000 Ft."), std::string::npos);
+    EXPECT_NE(pdf_szoveg(fajlok[1]).find("300000 Ft."), std::string::npos);
+    EXPECT_EQ(pdf_szoveg(fajlok[1]).find("400000 Ft."), std::string::npos);
+
+    // After a store: filed only when the settings ask for it.
+    const auto b = payroll::blokkok(ceg.dir().table("ber2601p.dbf"));
+    EXPECT_FALSE(rogzites_utan(ceg.ctx, 1, "8000000016", b[2].sorsz, b[2].F, b[2].L, msg));
+    ceg.ini(shell::cfg::kBeallitasok, "pdf tárolás=", "i");
+    fs::remove_all(doku);
+    const auto f = rogzites_utan(ceg.ctx, 1, "8000000016", b[2].sorsz, b[2].F, b[2].L, msg);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(*f, doku / "8000000016_1.pdf");
+    EXPECT_TRUE(fs::is_regular_file(*f));
+}
+
+TEST(Payslip, AFolderOrFileThatCannotBeWrittenIsReportedAndNothingElseIsLost) {
+    Januar ceg;
+    ceg.tarol(ceg.rec, 1);
+    const fs::path doku = ceg.ctx.adat_konyvtar / "doku";
+    fs::remove_all(doku);
+    std::ofstream(doku) << "not a folder";
+    RecordingMessenger msg;
+    EXPECT_TRUE(havi_berjegyzekek_archiv(ceg.ctx, 1, {}, msg).empty());
+    ASSERT_EQ(msg.log().size(), 1u);
+    EXPECT_NE(msg.log()[0].text.find("„doku” mappa nem hozható létre"), std::string::npos);
+
+    // An earlier copy stays when the new one cannot be written.
+    fs::remove(doku);
+    fs::create_directory(doku);
+    const fs::path regi = doku / "8000000008_1.pdf";
+    std::ofstream(regi) << "earlier copy";
+    fs::permissions(doku, fs::perms::owner_read | fs::perms::owner_exec);
+    msg.clear();
+    const auto f = havi_berjegyzekek_archiv(ceg.ctx, 1, {}, msg);
+    fs::permissions(doku, fs::perms::owner_all);
+    if (::geteuid() != 0) {  // root writes anyway
+        EXPECT_TRUE(f.empty());
+        ASSERT_EQ(msg.log().size(), 1u);
+        EXPECT_NE(msg.log()[0].text.find("nem írható"), std::string::npos);
+        std::ifstream in(regi);
+        std::string s;
+        std::getline(in, s);
+        EXPECT_EQ(s, "earlier copy");
+    }
+    // The stored month is untouched.
+    EXPECT_EQ(payroll::blokkok(ceg.dir().table("ber2601p.dbf")).size(), 1u);
+
+    // Nothing stored, or nobody of that name: refused before writing.
+    EXPECT_THROW(havi_berjegyzekek_pdf(ceg.ctx, 2, {}, ceg.work / "x.pdf", msg), Refusal);
+    EXPECT_THROW(havi_berjegyzekek_pdf(ceg.ctx, 1, {{"8000000016", {}}}, ceg.work / "x.pdf", msg), Refusal);
+    EXPECT_FALSE(fs::exists(ceg.work / "x.pdf"));
+}
+
+TEST(Payslip, LogoMissingUnreadableOrDrawn) {
+    BER_POPPLER_KELL();
+    Januar ceg;
+    ceg.tarol(ceg.rec, 1);
+    const fs::path pdf = ceg.work / "logo.pdf";
+    auto futtat = [&](RecordingMessenger& msg) { return havi_berjegyzekek_pdf(ceg.ctx, 1, {}, pdf, msg); };
+
+    ceg.ini(shell::cfg::kLogo, "logonév=", "nincs.jpg");
+    RecordingMessenger msg;
+    EXPECT_EQ(futtat(msg), 1);  // the payslip is still made, with every line
+    ASSERT_EQ(msg.log().size(), 1u);
+    EXPECT_NE(msg.log()[0].text.find("logó fájl nem található"), std::string::npos);
+    EXPECT_NE(msg.log()[0].text.find("nincs.jpg"), std::string::npos);
+    EXPECT_NE(sor(pdf_szoveg(pdf), "Fizetendő"), "");
+
+    std::ofstream(ceg.ctx.adat_konyvtar / "rossz.JPG") << "not a picture";
+    ceg.ini(shell::cfg::kLogo, "logonév=", "rossz.JPG");
+    msg.clear();
+    EXPECT_EQ(futtat(msg), 1);
+    ASSERT_EQ(msg.log().size(), 1u);
+    EXPECT_NE(msg.log()[0].text.find("nem olvasható"), std::string::npos);
+
+    QImage kep(200, 80, QImage::Format_RGB32);
+    kep.fill(Qt::darkBlue);
+    ASSERT_TRUE(kep.save(QString::fromStdString((ceg.ctx.adat_konyvtar / "logo.jpg").string()), "JPG"));
+    ceg.ini(shell::cfg::kLogo, "logonév=", "logo.jpg");
+    ceg.ini(shell::cfg::kLogo, "méret=", "20");
+    msg.clear();
+    EXPECT_EQ(futtat(msg), 1);
+    EXPECT_TRUE(msg.log().empty());
+    const auto lista = sorok(parancs_kimenet("pdfimages -list " + idezve(pdf) + " 2>/dev/null"));
+    ASSERT_EQ(lista.size(), 3u);  // two header lines, one image
+}
+
+TEST(Payslip, PrinterPathUsesTheDevicesOwnResolution) {
+    BER_POPPLER_KELL();
+    Januar ceg;
+    ceg.tarol(ceg.rec, 1);
+    RecordingMessenger msg;
+    // A paged device at a printer's resolution stands in for a QPrinter.
+    const fs::path pdf = ceg.work / "nyomtato.pdf";
+    {
+        QPdfWriter nyomtato(QString::fromStdString(pdf.string()));
+        nyomtato.setResolution(600);
+        nyomtato.setPageSize(QPageSize(QPageSize::A4));
+        nyomtato.setPageOrientation(QPageLayout::Landscape);  // left over from an earlier printout
+        EXPECT_EQ(havi_berjegyzekek_nyomtatas(ceg.ctx, 1, {}, nyomtato, "Irodai", msg), 1);
+    }
+    EXPECT_TRUE(msg.log().empty());
+    const std::string t = pdf_szoveg(pdf);
+    EXPECT_EQ(oszlopok(sor(t, "Fizetendő")), (std::vector<std::string>{"Fizetendő", "266000 Ft."}));
+    EXPECT_NEAR(jobb_szel(pdf, "Fizetendő 266000"), jobb_szel(pdf, "Idöbér"), 0.5);
+    EXPECT_NE(pdfinfo(pdf).find("595 x 842 pts"), std::string::npos);  // portrait again
+
+    // A printer that is gone.
+    QPdfWriter elment(QString::fromStdString((ceg.work / "nincs" / "ilyen" / "x.pdf").string()));
+    EXPECT_EQ(havi_berjegyzekek_nyomtatas(ceg.ctx, 1, {}, elment, "Irodai", msg), 0);
+    ASSERT_EQ(msg.log().size(), 1u);
+    EXPECT_EQ(msg.log()[0].text, "A nyomtató nem érhető el: Irodai. A bérjegyzék nem lett kinyomtatva.");
+}
+
+}  // namespace
+}  // namespace ber::test
