@@ -1,5 +1,6 @@
 #include "shell/employer_context.hpp"
 
+#include "common/text.hpp"
 #include "shell/config_keys.hpp"
 #include "store/file_io.hpp"
 
@@ -7,6 +8,12 @@ namespace ber::shell {
 
 IniFile EmployerContext::ini() const {
     return IniFile(store::resolve_case_insensitive(adat_konyvtar, cfg::kIniFileName));
+}
+
+void nav_export_beallitas(EmployerContext& ctx, const std::string& konyvtar) {
+    const std::string t = trim(konyvtar);
+    ctx.ini().ini_beszur(cfg::kBeallitasok, std::string(cfg::kNavExport) + "=", t);
+    ctx.nav_export_konyvtar = t;
 }
 
 }  // namespace ber::shell

@@ -61,4 +61,8 @@ struct EmployerContext {
     int ev() const { return 2000 + std::stoi(ev_rovid); }
 };
 
+// Leaving the export-directory box: the directory, trimmed, goes into
+// [BEALLITASOK] "NAV export" and into nav_export_konyvtar.
+void nav_export_beallitas(EmployerContext& ctx, const std::string& konyvtar);
+
 }  // namespace ber::shell

@@ -317,3 +317,24 @@ TEST(FileNyitasok, SecondWriterIsRefusedButMayRead) {
     EXPECT_TRUE(rep.read_only);
     EXPECT_EQ(reader.ceg_nev, "Zárt Kft.");
 }
+
+TEST(ExportDirectory, StoredTrimmedAndReadAtTheNextOpening) {
+    ber::test::TempDir work;
+    ber::shell::NewEmployer e;
+    e.nev = "Próba Kft.";
+    e.adoszam = "12345676-2-41";
+    ber::shell::EmployerContext ctx;
+    ctx.munka_konyvtar = work.path();
+    ctx.adat_konyvtar = ber::shell::create_employer(work.path(), "ceg", e);
+    ber::RecordingMessenger msg(true);
+    ber::shell::file_nyitasok(ctx, msg);
+    ber::shell::nav_export_beallitas(ctx, "  /srv/nav export/ ");
+    EXPECT_EQ(ctx.nav_export_konyvtar, "/srv/nav export/");
+    EXPECT_EQ(ctx.ini().ini_beolvas("[BEALLITASOK]", "NAV export"), "/srv/nav export/");
+    ber::shell::EmployerContext again;
+    again.munka_konyvtar = work.path();
+    again.adat_konyvtar = ctx.adat_konyvtar;
+    ctx.data.reset();
+    ber::shell::file_nyitasok(again, msg);
+    EXPECT_EQ(again.nav_export_konyvtar, "/srv/nav export/");
+}
