@@ -609,7 +609,7 @@ std::optional<TorolhetoHonap> utolso_idoszak(shell::EmployerContext& ctx, const 
     for (const auto r : eves_rekordok(*tb, adojel, sorsz)) {
         const int h = static_cast<int>(number_or_zero(tb->text(r, "honap")));
         const int tol = static_cast<int>(tb->number(r, "tol")), ig = static_cast<int>(tb->number(r, "ig"));
-        if (!t || h > t->honap || (h == t->honap && ig >= t->ig)) t = TorolhetoHonap{r, h, tol, ig, {}};
+        if (!t || h > t->honap || (h == t->honap && ig >= t->ig)) t = TorolhetoHonap{r, h, tol, ig, {}, {}};
     }
     if (t)
         t->felirat = "Törölhető hónap : " + Honapnev(t->honap) + " " + std::to_string(t->tol) + "-" +
