@@ -344,7 +344,9 @@ TEST(PayrollNet, CashIsRoundedToFiveForints) {
         SzamitasEredmeny er;
         netto_szamitas(lap, be, er);
         EXPECT_EQ(test::van_sor(lap, c::kKerekites), c.kerekites.has_value()) << c.net;
-        if (c.kerekites) EXPECT_EQ(osszeg(lap, c::kKerekites), *c.kerekites);
+        if (c.kerekites) {
+            EXPECT_EQ(osszeg(lap, c::kKerekites), *c.kerekites);
+        }
         EXPECT_EQ(osszeg(lap, c::kFizetendo), c.fizetendo);
     }
 }
