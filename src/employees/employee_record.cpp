@@ -7,13 +7,14 @@
 #include "common/text.hpp"
 
 namespace ber::employees {
-namespace {
 
 std::optional<Date> stored_date(const store::DbfTable& sz, std::size_t r, const char* f) {
     auto d = sz.date(r, f);
     if (d && is_zero_date(*d)) return std::nullopt;
     return d;
 }
+
+namespace {
 
 std::string number_text(const store::DbfTable& sz, std::size_t r, const char* f) {
     if (sz.is_blank(r, f)) return {};

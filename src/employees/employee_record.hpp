@@ -55,6 +55,10 @@ struct DolgozoAdatok {
     std::string csaladi = "N", cs_ossz, tars_nev, tars_ado;
 };
 
+// A date field of a record; empty for a blank date and for the zero date
+// 1899.12.30 that older programs store for "no date".
+std::optional<Date> stored_date(const store::DbfTable& sz, std::size_t r, const char* field);
+
 // Dates of records must fall within 1900-2100; a refusal names the field.
 void check_date_range(const std::optional<Date>& d, const char* field);
 

@@ -3,17 +3,9 @@
 #include "common/compounds.hpp"
 #include "common/numbers.hpp"
 #include "common/text.hpp"
+#include "employees/employee_record.hpp"
 
 namespace ber::payroll {
-namespace {
-
-std::optional<Date> real_date(const store::DbfTable& t, std::size_t r, const char* f) {
-    auto d = t.date(r, f);
-    if (d && is_zero_date(*d)) return std::nullopt;
-    return d;
-}
-
-}  // namespace
 
 BerDolgozo BerDolgozo::load(const store::DbfTable& sz, std::size_t r) {
     BerDolgozo d;
@@ -25,10 +17,10 @@ BerDolgozo BerDolgozo::load(const store::DbfTable& sz, std::size_t r) {
     d.anyja = sz.raw_text(r, "anyja");
     d.telephely = sz.text(r, "telephely");
     d.munkakor = sz.text(r, "munkakor");
-    d.szul_datum = real_date(sz, r, "szul_datum");
-    d.belepes = real_date(sz, r, "belepes");
-    d.kilepes = real_date(sz, r, "kilepes");
-    d.kedv_erv = real_date(sz, r, "kedv_erv");
+    d.szul_datum = employees::stored_date(sz, r, "szul_datum");
+    d.belepes = employees::stored_date(sz, r, "belepes");
+    d.kilepes = employees::stored_date(sz, r, "kilepes");
+    d.kedv_erv = employees::stored_date(sz, r, "kedv_erv");
     d.neme = sz.text(r, "neme");
     d.bankszamla = trim(sz.text(r, "bankszamla"));
     d.szep_bank = trim(sz.text(r, "szep_bank"));

@@ -7,6 +7,7 @@
 #include "common/contracts.hpp"
 #include "common/numbers.hpp"
 #include "common/text.hpp"
+#include "employees/employee_record.hpp"
 #include "reference/commissions.hpp"
 #include "reference/employment_types.hpp"
 #include "reference/general_data.hpp"
@@ -539,10 +540,10 @@ HaviFutasEredmeny havi_futas(shell::EmployerContext& ctx, Messenger& msg, int ho
         const store::DbfTable& sz = ctx.data->table("szemely.dbf");
         for (const auto rec : sz.ordered("nev")) {
             if (sz.is_deleted(rec) || sz.number(rec, "alkalmaz") == 0) continue;
-            const auto be = sz.date(rec, "belepes");
-            const auto ki = sz.date(rec, "kilepes");
-            if (be && !is_zero_date(*be) && *be > utolso) continue;
-            if (ki && !is_zero_date(*ki) && *ki < elso) continue;
+            const auto be = employees::stored_date(sz, rec, "belepes");
+            const auto ki = employees::stored_date(sz, rec, "kilepes");
+            if (be && *be > utolso) continue;
+            if (ki && *ki < elso) continue;
             dolgozok.emplace_back(rec,
                                   ber::jonev(sz.raw_text(rec, "nev"), std::max(1, static_cast<int>(sz.number(rec, "sorsz")))));
         }

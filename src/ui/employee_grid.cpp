@@ -10,11 +10,22 @@
 
 #include "common/compounds.hpp"
 #include "common/text.hpp"
+#include "employees/employee_record.hpp"
 #include "store/data_dir.hpp"
 #include "ui/formatting.hpp"
 #include "ui/qt_messenger.hpp"
 
 namespace ber::ui {
+
+std::vector<DbfModel::Oszlop> dolgozo_oszlopok() {
+    return {
+        {"Név", [](const store::DbfTable& t, std::uint32_t r) {
+             return qs(jonev(t.raw_text(r, "nev"), std::max(1, static_cast<int>(t.number(r, "sorsz")))));
+         }},
+        {"Adójel", [](const store::DbfTable& t, std::uint32_t r) { return qs(t.text(r, "adojel")); }},
+        {"Cím", [](const store::DbfTable& t, std::uint32_t r) { return qs(jocim(t.raw_text(r, "cime"))); }},
+    };
+}
 
 EmployeeGrid::EmployeeGrid(QWidget* parent) : QWidget(parent) {
     auto* lay = new QVBoxLayout(this);
@@ -30,16 +41,9 @@ EmployeeGrid::EmployeeGrid(QWidget* parent) : QWidget(parent) {
     tabla_ = new QTableView;
     tabla_->setObjectName("dolgozok");
     modell_ = new DbfModel(this);
-    modell_->oszlopok({
-        {"Név", [](const store::DbfTable& t, std::uint32_t r) {
-             return qs(jonev(t.raw_text(r, "nev"), std::max(1, static_cast<int>(t.number(r, "sorsz")))));
-         }},
-        {"Adójel", [](const store::DbfTable& t, std::uint32_t r) { return qs(t.text(r, "adojel")); }},
-        {"Cím", [](const store::DbfTable& t, std::uint32_t r) { return qs(jocim(t.raw_text(r, "cime"))); }},
-    });
+    modell_->oszlopok(dolgozo_oszlopok());
     modell_->hatter = [](const store::DbfTable& t, std::uint32_t r) -> std::optional<QColor> {
-        const auto be = t.date(r, "belepes"), ki = t.date(r, "kilepes");
-        if (be && ki && !is_zero_date(*be) && !is_zero_date(*ki)) return kKilepettSzin();
+        if (employees::stored_date(t, r, "belepes") && employees::stored_date(t, r, "kilepes")) return kKilepettSzin();
         return std::nullopt;
     };
     tabla_->setModel(modell_);

@@ -18,6 +18,9 @@ class DataDir;
 
 namespace ber::ui {
 
+// The columns "Név", "Adójel", "Cím" of the employee grids.
+std::vector<DbfModel::Oszlop> dolgozo_oszlopok();
+
 class EmployeeGrid : public QWidget {
     Q_OBJECT
 public:

@@ -35,6 +35,7 @@
 #include "reference/modifier_catalogue.hpp"
 #include "shell/pick_lists.hpp"
 #include "ui/dbf_model.hpp"
+#include "ui/employee_grid.hpp"
 #include "ui/formatting.hpp"
 
 namespace ber::ui {
@@ -272,13 +273,7 @@ PersonScreen::PersonScreen(AppState& app, QWidget* parent) : Screen(app, parent)
     dolgozok_ = new QTableView;
     dolgozok_->setObjectName("dolgozok");
     modell_ = new DbfModel(this);
-    modell_->oszlopok({
-        {"Név", [](const store::DbfTable& t, std::uint32_t r) {
-             return qs(jonev(t.raw_text(r, "nev"), std::max(1, static_cast<int>(t.number(r, "sorsz")))));
-         }},
-        {"Adójel", [](const store::DbfTable& t, std::uint32_t r) { return qs(t.text(r, "adojel")); }},
-        {"Cím", [](const store::DbfTable& t, std::uint32_t r) { return qs(jocim(t.raw_text(r, "cime"))); }},
-    });
+    modell_->oszlopok(dolgozo_oszlopok());
     modell_->hatter = [](const store::DbfTable& t, std::uint32_t r) -> std::optional<QColor> {
         if (employees::former_employee(t, r, store::today())) return kKilepettSzin();
         return std::nullopt;
