@@ -58,18 +58,22 @@ Honap honap_betolt(const shell::EmployerContext& ctx, int honap) {
 
 // The selected blocks in file order; a selection that matches nothing is
 // refused before anything is written.
+bool illeszkedik(const Kijeloles& k, const payroll::Blokk& b) {
+    return trim(k.adojel) == b.adojel && (!k.sorsz || *k.sorsz == b.sorsz) && (!k.tol || *k.tol == b.F);
+}
+
 std::vector<const payroll::Blokk*> kivalaszt(const Honap& h, const std::vector<Kijeloles>& kik, int honap) {
     std::vector<const payroll::Blokk*> out;
     for (const auto& b : h.blokkok) {
         bool kell = kik.empty();
         for (const auto& k : kik)
-            if (trim(k.adojel) == b.adojel && (!k.sorsz || *k.sorsz == b.sorsz)) kell = true;
+            if (illeszkedik(k, b)) kell = true;
         if (kell) out.push_back(&b);
     }
     for (const auto& k : kik) {
         bool van = false;
         for (const auto* b : out)
-            if (b->adojel == trim(k.adojel) && (!k.sorsz || *k.sorsz == b->sorsz)) van = true;
+            if (illeszkedik(k, *b)) van = true;
         if (!van)
             throw Refusal("Nincs tárolt bérjegyzék " + Honapnev(honap) + " hónapban: " + k.adojel +
                           (k.sorsz ? "/" + std::to_string(*k.sorsz) : std::string()));
@@ -104,6 +108,28 @@ bool pdf_irasa(const fs::path& cel, const std::string& cim, Messenger& msg,
 }
 
 }  // namespace
+
+std::vector<int> tarolt_honapok(const shell::EmployerContext& ctx) {
+    std::vector<int> out;
+    std::error_code ec;
+    for (int m = 1; m <= 12; ++m)
+        if (fs::is_regular_file(store::resolve_case_insensitive(ctx.adat_konyvtar, payroll::honap_fajl(ctx.ev(), m)),
+                                ec))
+            out.push_back(m);
+    return out;
+}
+
+std::vector<TaroltBerjegyzek> tarolt_berjegyzekek(const shell::EmployerContext& ctx, int honap) {
+    const Honap h = honap_betolt(ctx, honap);
+    std::vector<TaroltBerjegyzek> out;
+    for (const auto& b : h.blokkok) {
+        TaroltBerjegyzek t;
+        t.nev = h.t->text(b.rekordok.front(), "megnevezes");
+        t.kijeloles = {b.adojel, b.sorsz, b.F};
+        out.push_back(std::move(t));
+    }
+    return out;
+}
 
 BerjegyzekKeret berjegyzek_keret(const shell::EmployerContext& ctx, int honap, Kimenet kimenet, Messenger& msg) {
     BerjegyzekKeret k;
@@ -220,15 +246,17 @@ std::vector<fs::path> archival(const shell::EmployerContext& ctx, int honap, con
 }
 
 int nyomtatas(const shell::EmployerContext& ctx, int honap, const Honap& h,
-              const std::vector<const payroll::Blokk*>& blokkok, int peldany, QPagedPaintDevice& nyomtato,
+              const std::vector<const payroll::Blokk*>& blokkok, int peldany, const NyomtatoGyar& nyomtato,
               const std::string& nyomtato_nev, Messenger& msg) {
     const auto k = berjegyzek_keret(ctx, honap, Kimenet::Nyomtato, msg);
     int n = 0;
     for (const auto* b : blokkok)
         for (int i = 0; i < peldany; ++i) {
             try {
-                nyomtato.setPageOrientation(QPageLayout::Portrait);
-                EszkozVaszon v(nyomtato, "");
+                const auto dev = nyomtato();
+                if (!dev) throw VaszonHiba("");
+                dev->setPageOrientation(QPageLayout::Portrait);
+                EszkozVaszon v(*dev, "");
                 berjegyzek(v, berjegyzek_sorok(*h.t, *b), kBerjegyzekCim, k);
                 if (!v.befejez()) throw VaszonHiba("");
                 ++n;
@@ -250,7 +278,7 @@ std::vector<fs::path> havi_berjegyzekek_archiv(const shell::EmployerContext& ctx
 }
 
 int havi_berjegyzekek_nyomtatas(const shell::EmployerContext& ctx, int honap, const std::vector<Kijeloles>& kik,
-                                QPagedPaintDevice& nyomtato, const std::string& nyomtato_nev, Messenger& msg) {
+                                const NyomtatoGyar& nyomtato, const std::string& nyomtato_nev, Messenger& msg) {
     const Honap h = honap_betolt(ctx, honap);
     return nyomtatas(ctx, honap, h, kivalaszt(h, kik, honap), 1, nyomtato, nyomtato_nev, msg);
 }
@@ -268,7 +296,7 @@ RogzitesUtaniMasolatok rogzites_utani_masolatok(const shell::EmployerContext& ct
 }
 
 std::optional<fs::path> rogzites_utan(const shell::EmployerContext& ctx, int honap, const std::string& adojel,
-                                      int sorsz, int F, int L, Messenger& msg, QPagedPaintDevice* nyomtato,
+                                      int sorsz, int F, int L, Messenger& msg, const NyomtatoGyar& nyomtato,
                                       const std::string& nyomtato_nev) {
     const auto m = rogzites_utani_masolatok(ctx);
     if (!m.archiv && (m.nyomtatott == 0 || !nyomtato)) return std::nullopt;
@@ -284,7 +312,7 @@ std::optional<fs::path> rogzites_utan(const shell::EmployerContext& ctx, int hon
             if (!f.empty()) filed = f.front();
         }
         if (m.nyomtatott > 0 && nyomtato)
-            nyomtatas(ctx, honap, h, {blokk}, m.nyomtatott, *nyomtato, nyomtato_nev, msg);
+            nyomtatas(ctx, honap, h, {blokk}, m.nyomtatott, nyomtato, nyomtato_nev, msg);
     } catch (const Refusal& e) {
         msg.warning(std::string("A bérjegyzék nem készült el: ") + e.what());
     }

@@ -11,6 +11,8 @@
 // stored block, is a Refusal. A QGuiApplication must exist (GuiAlkalmazas).
 #include <QImage>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,12 +45,25 @@ std::vector<QImage> elonezet_kepek(const shell::EmployerContext& ctx, const payr
 
 // ---- A stored month ---------------------------------------------------------
 
-// Whose payslips: a tax id, and optionally the relationship number. An empty
-// list means everybody in the month.
+// Whose payslips: a tax id, and optionally the relationship number and the
+// first day of the period. An empty list means everybody in the month.
 struct Kijeloles {
     std::string adojel;
     std::optional<int> sorsz;
+    std::optional<int> tol;
 };
+
+// The months (1-12) of the employer's year that have a stored payroll.
+std::vector<int> tarolt_honapok(const shell::EmployerContext& ctx);
+
+// The stored payslips of a month in the month file's order, one per block:
+// the name as stored and the block's selection. Refusal when the month has
+// no stored payroll.
+struct TaroltBerjegyzek {
+    std::string nev;
+    Kijeloles kijeloles;
+};
+std::vector<TaroltBerjegyzek> tarolt_berjegyzekek(const shell::EmployerContext& ctx, int honap);
 
 // All selected payslips of the month, in the month file's order, into one
 // PDF (each statement starts on a new page). Returns how many were written;
@@ -68,12 +83,16 @@ std::vector<std::filesystem::path> havi_berjegyzekek_archiv(const shell::Employe
 std::filesystem::path archiv_fajlnev(const std::filesystem::path& adat_konyvtar, const std::string& adojel,
                                      int honap, int sorsz, int F, int L, bool tobb_blokk);
 
-// Prints the selected payslips on `nyomtato` (a QPrinter set up by the
-// screen, its document name set to kBerjegyzekMunkaCim), one print job per
-// statement, portrait. Returns how many were printed; a printer that cannot
-// start a job is reported with `nyomtato_nev`.
+// The printer of one print job: a new device for every job (the screens
+// hand in a QPrinter on the chosen printer, its document name set to the
+// job title kBerjegyzekMunkaCim).
+using NyomtatoGyar = std::function<std::unique_ptr<QPagedPaintDevice>()>;
+
+// Prints the selected payslips, one print job per statement, portrait.
+// Returns how many were printed; a printer that cannot start a job is
+// reported with `nyomtato_nev` and nothing more is printed.
 int havi_berjegyzekek_nyomtatas(const shell::EmployerContext& ctx, int honap, const std::vector<Kijeloles>& kik,
-                                QPagedPaintDevice& nyomtato, const std::string& nyomtato_nev, Messenger& msg);
+                                const NyomtatoGyar& nyomtato, const std::string& nyomtato_nev, Messenger& msg);
 
 // ---- Right after a payroll is stored ----------------------------------------
 
@@ -87,12 +106,12 @@ struct RogzitesUtaniMasolatok {
 RogzitesUtaniMasolatok rogzites_utani_masolatok(const shell::EmployerContext& ctx);
 
 // Makes those copies of the stored period (tax id, relationship number, first
-// and last day) of `honap`: the filed PDF, then the printed copies on
-// `nyomtato` when one is given. Failures are reported; the stored payroll is
-// never touched. Returns the filed PDF when one was written.
+// and last day) of `honap`: the filed PDF, then the printed copies, one
+// print job each, when a printer is given. Failures are reported; the stored
+// payroll is never touched. Returns the filed PDF when one was written.
 std::optional<std::filesystem::path> rogzites_utan(const shell::EmployerContext& ctx, int honap,
                                                    const std::string& adojel, int sorsz, int F, int L, Messenger& msg,
-                                                   QPagedPaintDevice* nyomtato = nullptr,
+                                                   const NyomtatoGyar& nyomtato = {},
                                                    const std::string& nyomtato_nev = {});
 
 }  // namespace ber::reports

@@ -10,8 +10,14 @@
 namespace ber::shell {
 
 bool is_employer_directory(const std::filesystem::path& dir) {
-    return store::find_case_insensitive(dir, cfg::kIniFileName).has_value() ||
-           store::find_case_insensitive(dir, "szemely.dbf").has_value();
+    if (store::find_case_insensitive(dir, "szemely.dbf")) return true;
+    // A ber1.ini alone may hold only the program's own settings (the printer,
+    // the password key) in the working directory: it takes the employer's
+    // identity section to make an employer of it.
+    if (auto ini = store::find_case_insensitive(dir, cfg::kIniFileName))
+        for (const auto& l : IniFile(*ini).lines())
+            if (ascii_upper(trim(l)) == cfg::kCegAdatok) return true;
+    return false;
 }
 
 std::string employer_display_name(const std::filesystem::path& dir) {

@@ -205,19 +205,6 @@ void load_lists(EmployerContext& ctx) {
     }
 }
 
-void load_identity(EmployerContext& ctx) {
-    const IniFile ini = ctx.ini();
-    const auto l = ini.lines();
-    auto get = [&](const char* key) { return ini_read_lines(l, cfg::kCegAdatok, key); };
-    ctx.ceg_nev = get(cfg::kNev1);
-    ctx.ceg_cim1 = get(cfg::kIrSzam) + " " + get(cfg::kVaros);
-    ctx.ceg_cim2 = get(cfg::kKozterNev) + " " + get(cfg::kKozterJelleg) + " " + get(cfg::kHazszam);
-    std::string adoszam = get(cfg::kAdoszam);
-    adoszam.erase(std::remove(adoszam.begin(), adoszam.end(), '-'), adoszam.end());
-    ctx.ceg_adoszam = adoszam;
-    ctx.nav_export_konyvtar = ini_read_lines(l, cfg::kBeallitasok, cfg::kNavExport);
-}
-
 }  // namespace
 
 namespace {
@@ -340,5 +327,18 @@ OpenReport open_employer(EmployerContext& ctx, Messenger& msg, const OpenOptions
     return rep;
 }
 }  // namespace
+
+void load_identity(EmployerContext& ctx) {
+    const IniFile ini = ctx.ini();
+    const auto l = ini.lines();
+    auto get = [&](const char* key) { return ini_read_lines(l, cfg::kCegAdatok, key); };
+    ctx.ceg_nev = get(cfg::kNev1);
+    ctx.ceg_cim1 = get(cfg::kIrSzam) + " " + get(cfg::kVaros);
+    ctx.ceg_cim2 = get(cfg::kKozterNev) + " " + get(cfg::kKozterJelleg) + " " + get(cfg::kHazszam);
+    std::string adoszam = get(cfg::kAdoszam);
+    adoszam.erase(std::remove(adoszam.begin(), adoszam.end(), '-'), adoszam.end());
+    ctx.ceg_adoszam = adoszam;
+    ctx.nav_export_konyvtar = ini_read_lines(l, cfg::kBeallitasok, cfg::kNavExport);
+}
 
 }  // namespace ber::shell

@@ -29,4 +29,9 @@ struct OpenOptions {
 // success ctx.data holds the open directory.
 OpenReport file_nyitasok(EmployerContext& ctx, Messenger& msg, const OpenOptions& opt = {});
 
+// The employer's identity from [CEG ADATOK] of ber1.ini (name, address lines,
+// tax number without hyphens) and the export directory; printouts reload it
+// before they start, as the INI editor may have changed it.
+void load_identity(EmployerContext& ctx);
+
 }  // namespace ber::shell

@@ -16,6 +16,7 @@
 #include "shell/employer_list.hpp"
 #include "shell/open_employer.hpp"
 #include "shell/workdir.hpp"
+#include "reports/report_files.hpp"
 #include "store/data_dir.hpp"
 #include "store/file_io.hpp"
 #include "ui/calendar_screen.hpp"
@@ -25,11 +26,13 @@
 #include "ui/employment_types_screen.hpp"
 #include "ui/general_data_screen.hpp"
 #include "ui/ini_editor_screen.hpp"
+#include "ui/month_picker_screen.hpp"
 #include "ui/new_employer_dialog.hpp"
 #include "ui/password_dialog.hpp"
 #include "ui/payroll_delete_screen.hpp"
 #include "ui/payroll_screen.hpp"
 #include "ui/person_screen.hpp"
+#include "ui/printing.hpp"
 #include "ui/sites_screen.hpp"
 
 namespace ber::ui {
@@ -67,7 +70,7 @@ MainWindow::MainWindow(fs::path workdir, QWidget* parent) : QMainWindow(parent),
     kepernyok_ = {new PayrollScreen(app_),        new PersonScreen(app_),        new CatalogueScreen(app_),
                   new GeneralDataScreen(app_),    new CalendarScreen(app_),      new EmploymentTypesScreen(app_),
                   new SitesScreen(app_),          new CommissionsScreen(app_),   ini,
-                  new PayrollDeleteScreen(app_)};
+                  new PayrollDeleteScreen(app_), new MonthPickerScreen(app_)};
     for (auto* s : kepernyok_) stack_->addWidget(s);
     menu_epites();
     qApp->installEventFilter(this);
@@ -104,7 +107,8 @@ void MainWindow::menu_epites() {
     menupont(kif, "Kifizetések/Eseti kifizetés", "&Eseti kifizetés");
 
     QMenu* ig = mb->addMenu("&Igazolások");
-    for (const char* p : {"Bérjegyzék", "Eseti kifizetések", "Kilépési igazolások", "NAV jelentés",
+    menupont(ig, "Igazolások/Bérjegyzék", "Bérjegyzék", kep("Bérjegyzék nyomtatása"));
+    for (const char* p : {"Eseti kifizetések", "Kilépési igazolások", "NAV jelentés",
                           "Bejelentő (T1041/T1042E)"})
         menupont(ig, QString("Igazolások/") + p, p);
 
@@ -134,7 +138,12 @@ void MainWindow::menu_epites() {
     menupont(karb, "Karbantartás/INI szerkesztés", "&INI szerkesztés", kep("INI állomány szerkesztése"));
     menupont(karb, "Karbantartás/Bérszámfejtés törlése", "Bérszámfejtés &törlése", kep("Bérszámfejtés törlése"));
     menupont(karb, "Karbantartás/Adatok mentése", "Adatok mentése");
-    menupont(karb, "Karbantartás/Nyomtatók", "Nyomtatók");
+    QAction* ny = karb->addAction("&Nyomtatók");
+    parancsok_["Karbantartás/Nyomtatók"] = ny;
+    connect(ny, &QAction::triggered, this, [this] {
+        panelki();
+        nyomtato_valasztas(app_, this);
+    });
     QAction* cv = karb->addAction("&Cégváltás");
     parancsok_["Karbantartás/Cégváltás"] = cv;
     connect(cv, &QAction::triggered, this, &MainWindow::cegvaltas);
@@ -228,12 +237,8 @@ void MainWindow::indulas() {
         std::ofstream(marker) << "start";
     }
     // Leftovers of earlier printouts.
-    for (const auto& e : fs::directory_iterator(app_.workdir, ec)) {
-        const std::string n = e.path().filename().string();
-        const bool tmp = n.size() > 4 && n.compare(n.size() - 4, 4, ".tmp") == 0;
-        const bool pdf = n.size() > 5 && n[0] == '_' && n.compare(n.size() - 4, 4, ".pdf") == 0;
-        if ((tmp || pdf) && e.is_regular_file(ec)) fs::remove(e.path(), ec);
-    }
+    reports::deletetmp(app_.workdir, false);
+    nyomtato_betoltes(app_);
     panelki();
     auto lista = shell::cegbeolvas(app_.workdir);
     QAction* cv = parancs("Karbantartás/Cégváltás");

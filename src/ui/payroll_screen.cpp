@@ -6,27 +6,30 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPixmap>
+#include <QScrollArea>
 #include <QTableView>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "common/contracts.hpp"
 #include "common/dates.hpp"
 #include "common/numbers.hpp"
 #include "reference/modifier_catalogue.hpp"
+#include "reports/payslip_printout.hpp"
+#include "reports/payslips.hpp"
+#include "shell/open_employer.hpp"
 #include "ui/employee_grid.hpp"
 #include "ui/formatting.hpp"
+#include "ui/printing.hpp"
 
 namespace ber::ui {
 
 using payroll::HaviLap;
-namespace cella = payroll::cella;
 
 namespace {
 
@@ -365,7 +368,8 @@ void PayrollScreen::elonezet() {
 
 void PayrollScreen::tarolas() {
     if (!szf_) return;
-    if (!futtat([&] { szf_->rogzites(); })) return;
+    HaviLap lap;
+    if (!futtat([&] { lap = szf_->rogzites(); })) return;
     lap_frissites();
     kieso_alaphelyzet();
     {
@@ -373,83 +377,68 @@ void PayrollScreen::tarolas() {
         modosito_lista_->setCurrentRow(-1);
     }
     modosito_mezok_alaphelyzet();
+    // The copies the settings ask for: a failure is reported and leaves the
+    // stored payroll as it is.
+    futtat([&] {
+        shell::load_identity(ctx());
+        reports::rogzites_utan(ctx(), szf_->honap(), lap.adojel(), lap.sorsz(), lap.F(), lap.L(), msg(),
+                               nyomtato_gyar(app_, reports::kBerjegyzekMunkaCim), nyomtato_neve(app_));
+    });
 }
 
 void PayrollScreen::elonezet_mutatasa(const HaviLap& lap) {
+    shell::load_identity(ctx());
+    elonezet_lap_ = lap;
+    const qreal arany = devicePixelRatioF();
+    const auto oldalak = reports::elonezet_kepek(ctx(), lap, szf_->honap(), msg(), 96.0 * arany);
     if (!elonezet_) {
         elonezet_ = new QDialog(this);
         elonezet_->setObjectName("berjegyzek_elonezet");
-        elonezet_->setWindowTitle("BÉRJEGYZÉK ELŐNÉZET");
+        elonezet_->setWindowTitle(reports::kElonezetCim);
         elonezet_->setModal(true);
         auto* lay = new QVBoxLayout(elonezet_);
-        auto* cim = new QLabel("BÉRJEGYZÉK ELŐNÉZET");
-        QFont f = cim->font();
-        f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.2);
-        cim->setFont(f);
-        lay->addWidget(cim);
-        elonezet_fejlec_ = new QLabel;
-        elonezet_fejlec_->setObjectName("elonezet_fejlec");
-        elonezet_fejlec_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        lay->addWidget(elonezet_fejlec_);
-        elonezet_tabla_ = new QTableWidget(0, 5);
-        elonezet_tabla_->setObjectName("elonezet_tabla");
-        elonezet_tabla_->setHorizontalHeaderLabels({"Megnevezés", "Óra", "Nap", "Összeg (Ft)", "%"});
-        elonezet_tabla_->verticalHeader()->hide();
-        elonezet_tabla_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        elonezet_tabla_->setSelectionBehavior(QAbstractItemView::SelectRows);
-        elonezet_tabla_->setAlternatingRowColors(true);
-        elonezet_tabla_->setShowGrid(false);
-        elonezet_tabla_->verticalHeader()->setDefaultSectionSize(elonezet_tabla_->fontMetrics().height() + 6);
-        elonezet_tabla_->setWordWrap(false);
-        auto* h = elonezet_tabla_->horizontalHeader();
-        h->setSectionResizeMode(0, QHeaderView::Stretch);
-        h->setMinimumSectionSize(elonezet_tabla_->fontMetrics().horizontalAdvance("0000000"));
-        for (int c = 1; c < 5; ++c) h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
-        lay->addWidget(elonezet_tabla_, 1);
+        auto* gorgeto = new QScrollArea;
+        gorgeto->setObjectName("elonezet_gorgeto");
+        gorgeto->setAlignment(Qt::AlignHCenter);
+        gorgeto->setBackgroundRole(QPalette::Dark);
+        elonezet_oldalak_ = new QWidget;
+        auto* oldal_lay = new QVBoxLayout(elonezet_oldalak_);
+        oldal_lay->setSpacing(12);
+        gorgeto->setWidget(elonezet_oldalak_);
+        gorgeto->setWidgetResizable(true);
+        lay->addWidget(gorgeto, 1);
         auto* gombok = new QDialogButtonBox(QDialogButtonBox::Close);
+        auto* pdf = gombok->addButton("PDF megnyitása", QDialogButtonBox::ActionRole);
+        pdf->setObjectName("elonezet_pdf");
+        connect(pdf, &QPushButton::clicked, this, [this] {
+            if (!szf_) return;
+            std::optional<std::filesystem::path> f;
+            if (futtat([&] { f = reports::elonezet_pdf(ctx(), elonezet_lap_, szf_->honap(), msg()); }) && f)
+                pdf_mutatasa(app_, *f);
+        });
         gombok->button(QDialogButtonBox::Close)->setText("Bezárás");
         gombok->button(QDialogButtonBox::Close)->setObjectName("elonezet_bezar");
         connect(gombok, &QDialogButtonBox::rejected, elonezet_, &QDialog::reject);
         lay->addWidget(gombok);
-        elonezet_->resize(680, 600);
     }
-    const auto& c = ctx();
-    QStringList fejlec;
-    if (!c.ceg_nev.empty()) fejlec << qs(c.ceg_nev);
-    fejlec << QString("%1    Adóazonosító jel: %2").arg(qs(lap.nev()), qs(lap.adojel()));
-    fejlec << QString("Időszak: %1").arg(qs(c.lista_idoszak));
-    elonezet_fejlec_->setText(fejlec.join('\n'));
-
-    // The base-wage line and every item line after it.
-    const int elso = payroll::sor::Idober;
-    elonezet_tabla_->setRowCount(std::max(0, lap.sorok() - elso + 1));
-    const auto szam_ha = [](double v) { return v == 0 ? QString() : qs(payroll::szam(v)); };
-    for (int r = elso; r <= lap.sorok(); ++r) {
-        const int t = r - elso;
-        const bool osszeg_van = !lap.cell(r, cella::Osszeg).empty();
-        const double szazalek = lap.num(r, cella::Szazalek);
-        const QString ertekek[] = {
-            qs(lap.cell(r, cella::Szoveg)),
-            szam_ha(lap.num(r, cella::Orak)),
-            szam_ha(lap.num(r, cella::Napok)),
-            osszeg_van ? forint(lap.num(r, cella::Osszeg)) : QString(),
-            szazalek > 0 ? qs(payroll::szam(szazalek)) : QString(),
-        };
-        const bool kiemelt = lap.cell(r, cella::Szoveg) == contract::kFizetendo;
-        for (int k = 0; k < 5; ++k) {
-            auto* item = new QTableWidgetItem(ertekek[k]);
-            item->setTextAlignment(Qt::AlignVCenter | (k == 0 ? Qt::AlignLeft : Qt::AlignRight));
-            if (kiemelt) {
-                QFont f = item->font();
-                f.setBold(true);
-                item->setFont(f);
-            }
-            elonezet_tabla_->setItem(t, k, item);
-        }
+    auto* oldal_lay = static_cast<QVBoxLayout*>(elonezet_oldalak_->layout());
+    while (QLayoutItem* it = oldal_lay->takeAt(0)) {
+        delete it->widget();
+        delete it;
     }
-    elonezet_tabla_->setCurrentIndex({});
-    elonezet_tabla_->scrollToTop();
+    int szeles = 0;
+    for (const QImage& kep : oldalak) {
+        QPixmap pm = QPixmap::fromImage(kep);
+        pm.setDevicePixelRatio(arany);
+        auto* oldal = new QLabel;
+        oldal->setObjectName("elonezet_oldal");
+        oldal->setPixmap(pm);
+        oldal->setFrameShape(QFrame::Box);
+        oldal_lay->addWidget(oldal, 0, Qt::AlignHCenter);
+        szeles = std::max(szeles, static_cast<int>(kep.width() / arany));
+    }
+    oldal_lay->addStretch(1);
+    elonezet_->resize(szeles + 60, 860);
     elonezet_->show();
     elonezet_->raise();
     elonezet_->activateWindow();

@@ -1,8 +1,9 @@
 #pragma once
 // The screen "Bérszámfejtés": the month and the employee open the month
 // sheet; absences and one-off modifiers are added to it; "Mutat" previews
-// the computed result, "Bérszámfejtés rögzítése" stores it. One payroll
-// session lives from opening the screen until it is left.
+// the computed payslip as it will be printed, "Bérszámfejtés rögzítése"
+// stores it and then files or prints the copies that ber1.ini asks for. One
+// payroll session lives from opening the screen until it is left.
 #include <memory>
 
 #include "payroll/szamfejtes.hpp"
@@ -14,7 +15,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTableWidget;
 
 namespace ber::ui {
 
@@ -78,9 +78,10 @@ private:
     QListWidget* tetelek_;
     QPushButton* mutat_;
     QPushButton* rogzites_;
+    // The preview: the payslip's pages as they will be printed.
     QDialog* elonezet_ = nullptr;
-    QLabel* elonezet_fejlec_ = nullptr;
-    QTableWidget* elonezet_tabla_ = nullptr;
+    QWidget* elonezet_oldalak_ = nullptr;
+    payroll::HaviLap elonezet_lap_;
 };
 
 }  // namespace ber::ui

@@ -111,7 +111,7 @@ TEST(Payslip, PreviewOfTheSheetMatchesTheStoredMonth) {
     ASSERT_TRUE(elo);
     ceg.tarol(ceg.rec, 1);
     const fs::path tarolt = ceg.work / "tarolt.pdf";
-    ASSERT_EQ(havi_berjegyzekek_pdf(ceg.ctx, 1, {{"8000000008", 1}}, tarolt, msg), 1);
+    ASSERT_EQ(havi_berjegyzekek_pdf(ceg.ctx, 1, {{"8000000008", 1, {}}}, tarolt, msg), 1);
 
     const std::string a = pdf_szoveg(*elo), b = pdf_szoveg(tarolt);
     EXPECT_NE(a.find("BÉRJEGYZÉK ELŐNÉZET"), std::string::npos);
@@ -171,6 +171,22 @@ TEST(Payslip, FilingMakesTheFolderAndKeepsEveryBlockOfAPerson) {
     ASSERT_TRUE(f);
     EXPECT_EQ(*f, doku / "8000000016_1.pdf");
     EXPECT_TRUE(fs::is_regular_file(*f));
+
+    // Printed copies: as many print jobs as "bér nyomtatás" says; a value
+    // that is not a number prints none.
+    int munkak = 0;
+    const NyomtatoGyar nyomtato = [&]() -> std::unique_ptr<QPagedPaintDevice> {
+        ++munkak;
+        return std::make_unique<QPdfWriter>(QString::fromStdString((ceg.work / "masolat.pdf").string()));
+    };
+    for (const auto& [ertek, vart] : {std::pair{"2", 2}, {"kettő", 0}, {"", 0}}) {
+        ceg.ini(shell::cfg::kBeallitasok, "bér nyomtatás=", ertek);
+        munkak = 0;
+        msg.clear();
+        EXPECT_TRUE(rogzites_utan(ceg.ctx, 1, "8000000016", b[2].sorsz, b[2].F, b[2].L, msg, nyomtato, "Irodai"));
+        EXPECT_EQ(munkak, vart) << ertek;
+        EXPECT_TRUE(msg.log().empty());
+    }
 }
 
 TEST(Payslip, AFolderOrFileThatCannotBeWrittenIsReportedAndNothingElseIsLost) {
@@ -207,7 +223,7 @@ TEST(Payslip, AFolderOrFileThatCannotBeWrittenIsReportedAndNothingElseIsLost) {
 
     // Nothing stored, or nobody of that name: refused before writing.
     EXPECT_THROW(havi_berjegyzekek_pdf(ceg.ctx, 2, {}, ceg.work / "x.pdf", msg), Refusal);
-    EXPECT_THROW(havi_berjegyzekek_pdf(ceg.ctx, 1, {{"8000000016", {}}}, ceg.work / "x.pdf", msg), Refusal);
+    EXPECT_THROW(havi_berjegyzekek_pdf(ceg.ctx, 1, {{"8000000016", {}, {}}}, ceg.work / "x.pdf", msg), Refusal);
     EXPECT_FALSE(fs::exists(ceg.work / "x.pdf"));
 }
 
@@ -250,15 +266,20 @@ TEST(Payslip, PrinterPathUsesTheDevicesOwnResolution) {
     Januar ceg;
     ceg.tarol(ceg.rec, 1);
     RecordingMessenger msg;
-    // A paged device at a printer's resolution stands in for a QPrinter.
+    // A paged device at a printer's resolution stands in for a QPrinter; a
+    // new one for every print job.
     const fs::path pdf = ceg.work / "nyomtato.pdf";
-    {
-        QPdfWriter nyomtato(QString::fromStdString(pdf.string()));
-        nyomtato.setResolution(600);
-        nyomtato.setPageSize(QPageSize(QPageSize::A4));
-        nyomtato.setPageOrientation(QPageLayout::Landscape);  // left over from an earlier printout
-        EXPECT_EQ(havi_berjegyzekek_nyomtatas(ceg.ctx, 1, {}, nyomtato, "Irodai", msg), 1);
-    }
+    int munkak = 0;
+    const NyomtatoGyar nyomtato = [&]() -> std::unique_ptr<QPagedPaintDevice> {
+        ++munkak;
+        auto d = std::make_unique<QPdfWriter>(QString::fromStdString(pdf.string()));
+        d->setResolution(600);
+        d->setPageSize(QPageSize(QPageSize::A4));
+        d->setPageOrientation(QPageLayout::Landscape);  // left over from an earlier printout
+        return d;
+    };
+    EXPECT_EQ(havi_berjegyzekek_nyomtatas(ceg.ctx, 1, {}, nyomtato, "Irodai", msg), 1);
+    EXPECT_EQ(munkak, 1);
     EXPECT_TRUE(msg.log().empty());
     const std::string t = pdf_szoveg(pdf);
     EXPECT_EQ(oszlopok(sor(t, "Fizetendő")), (std::vector<std::string>{"Fizetendő", "266000 Ft."}));
@@ -266,7 +287,9 @@ TEST(Payslip, PrinterPathUsesTheDevicesOwnResolution) {
     EXPECT_NE(pdfinfo(pdf).find("595 x 842 pts"), std::string::npos);  // portrait again
 
     // A printer that is gone.
-    QPdfWriter elment(QString::fromStdString((ceg.work / "nincs" / "ilyen" / "x.pdf").string()));
+    const NyomtatoGyar elment = [&]() -> std::unique_ptr<QPagedPaintDevice> {
+        return std::make_unique<QPdfWriter>(QString::fromStdString((ceg.work / "nincs" / "ilyen" / "x.pdf").string()));
+    };
     EXPECT_EQ(havi_berjegyzekek_nyomtatas(ceg.ctx, 1, {}, elment, "Irodai", msg), 0);
     ASSERT_EQ(msg.log().size(), 1u);
     EXPECT_EQ(msg.log()[0].text, "A nyomtató nem érhető el: Irodai. A bérjegyzék nem lett kinyomtatva.");

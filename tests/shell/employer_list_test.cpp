@@ -35,7 +35,10 @@ TEST(Cegbeolvas, ListsEmployerDirectoriesWithTheirNames) {
     EXPECT_EQ(list[1].name, "Béta Bt.");
     EXPECT_EQ(list[2].name, "regi") << "without ber1.ini the folder name is shown";
     EXPECT_TRUE(list[0].directory.is_absolute());
-    // The working directory itself comes first when it is an employer's.
+    // The program's own settings in the working directory do not make it an
+    // employer's; the employer's identity section does, and it comes first.
+    IniFile(wd / "ber1.ini").ini_beszur("[BEALLITASOK]", "nyomtató=", "Irodai");
+    EXPECT_EQ(cegbeolvas(wd.path()).size(), 3u);
     IniFile(wd / "ber1.ini").ini_beszur("[CEG ADATOK]", "név1=", "Saját");
     EXPECT_EQ(cegbeolvas(wd.path()).front().name, "Saját");
 }

@@ -30,7 +30,8 @@ private slots:
         QVERIFY(!w->parancs("Karbantartás/Cégváltás")->isEnabled());
         QVERIFY(std::filesystem::exists(m.work / "befejezes.txt"));
         // Screens of later work are shown but disabled; this work's are enabled.
-        QVERIFY(!w->parancs("Igazolások/Bérjegyzék")->isEnabled());
+        QVERIFY(!w->parancs("Igazolások/Eseti kifizetések")->isEnabled());
+        QVERIFY(w->parancs("Igazolások/Bérjegyzék")->isEnabled());
         QVERIFY(w->parancs("Kifizetések/Bérszámfejtés")->isEnabled());
         w->close();
         QVERIFY2(!std::filesystem::exists(m.work / "befejezes.txt"), "an orderly exit removes the marker");
@@ -113,6 +114,23 @@ private slots:
         QCOMPARE(test::dobozok(), QStringList{"Hibás cégadószámot adott meg"});
         QCOMPARE(w->app().ctx->ini().ini_beolvas("[BEALLITASOK]", "fiz.ünnep"), std::string("I"));
         QVERIFY2(w->aktualis() != ini, "without an entrepreneur tax number the editor closes");
+    }
+
+    void printerChoiceIsStoredAndAPrinterNoLongerInstalledIsNotUsed() {
+        test::Munkakonyvtar m;
+        // A printer stored earlier that this machine does not have.
+        std::ofstream(m.work / "ber1.ini", std::ios::app) << "\r\nnyomtat\xF3=R\xE9gi_nyomtat\xF3\r\n";
+        auto w = test::ablak(m.work.path());
+        QCOMPARE(w->app().nyomtato, std::string());
+        // "Nyomtatók", cancelled: an empty name is stored (the system default
+        // printer at the next start), in both files.
+        test::dialogus("", false);
+        w->parancs("Karbantartás/Nyomtatók")->trigger();
+        std::ifstream in(m.work / "ber1.ini", std::ios::binary);
+        const std::string ini((std::istreambuf_iterator<char>(in)), {});
+        QVERIFY(ini.find("R\xE9gi") == std::string::npos);
+        QVERIFY(ini.find("nyomtat\xF3=\r\n") != std::string::npos);
+        QCOMPARE(w->app().ctx->ini().ini_beolvas("[BEALLITASOK]", "nyomtató"), std::string());
     }
 
     void enterMovesToTheNextFieldExceptInTheIniEditor() {

@@ -6,15 +6,21 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QPdfWriter>
+#include <QCheckBox>
+#include <QRegularExpression>
 #include <QTableView>
-#include <QTableWidget>
 #include <QtTest>
+#include <cstdio>
+#include <fstream>
 
 #include "employees/standing_modifiers.hpp"
 #include "payroll/szamfejtes.hpp"
 #include "payroll/tarolt.hpp"
 #include "reference/modifier_catalogue.hpp"
+#include "shell/config_keys.hpp"
 #include "ui/formatting.hpp"
+#include "ui/month_picker_screen.hpp"
 #include "ui/payroll_screen.hpp"
 #include "ui_test_support.hpp"
 
@@ -50,6 +56,27 @@ void valaszt(QListWidget* l, const QString& szoveg) {
 }
 
 void nap(QComboBox* c, int d) { c->setCurrentIndex(c->findData(d)); }
+
+// Pixels darker than light grey: text and lines on a white page.
+int sotet_keppontok(const QImage& kep) {
+    int n = 0;
+    for (int y = 0; y < kep.height(); ++y)
+        for (int x = 0; x < kep.width(); ++x) n += qGray(kep.pixel(x, y)) < 160;
+    return n;
+}
+
+// The text of a PDF as poppler's pdftotext reads it, the layout kept.
+QString pdf_szoveg(const QString& pdf) {
+    QString out;
+    FILE* f = popen(("pdftotext -layout '" + pdf.toStdString() + "' - 2>/dev/null").c_str(), "r");
+    if (!f) return out;
+    QByteArray b;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) b.append(buf, static_cast<qsizetype>(n));
+    pclose(f);
+    return QString::fromUtf8(b);
+}
 
 // A working directory, the main window and one monthly-paid employee in
 // payroll since 2026.01.01. (400 000 Ft, 40 hours a week).
@@ -99,6 +126,40 @@ struct Kornyezet {
         return out;
     }
     static QString qs(const std::string& s) { return QString::fromStdString(s); }
+};
+
+// A PDF viewer that notes the files it is asked to show.
+struct Olvaso {
+    std::filesystem::path naplo;
+    explicit Olvaso(Kornyezet& k) : naplo(k.m.work.path() / "olvaso.log") {
+        const auto program = k.m.work.path() / "olvaso.sh";
+        std::ofstream(program) << "#!/bin/sh\necho \"$1\" >> '" << naplo.string() << "'\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        k.w->app().pdf_olvaso = program.string();
+    }
+    QStringList megnyitott() const {
+        QStringList out;
+        std::ifstream in(naplo);
+        for (std::string l; std::getline(in, l);) out << QString::fromStdString(l);
+        return out;
+    }
+};
+
+// A printer that writes each print job into its own PDF.
+struct Nyomtato {
+    std::filesystem::path konyvtar;
+    QStringList munkak;  // job titles
+    std::vector<std::filesystem::path> fajlok;
+    explicit Nyomtato(Kornyezet& k) : konyvtar(k.m.work.path() / "nyomtato") {
+        std::filesystem::create_directories(konyvtar);
+        k.w->app().nyomtato_keszites = [this](const std::string& cim) -> std::unique_ptr<QPagedPaintDevice> {
+            munkak << QString::fromStdString(cim);
+            fajlok.push_back(konyvtar / ("munka" + std::to_string(fajlok.size() + 1) + ".pdf"));
+            auto d = std::make_unique<QPdfWriter>(QString::fromStdString(fajlok.back().string()));
+            d->setResolution(300);
+            return d;
+        };
+    }
 };
 
 }  // namespace
@@ -215,22 +276,27 @@ private slots:
         QCOMPARE(sorok(tetelek), QStringList{"Prémium " + ui::forint(25000) + " Ft."});
         const int sorok_elotte = s->szamfejtes()->lap().sorok();
 
-        // "Mutat": the computed lines in a table; the sheet stays as it was.
+        // "Mutat": the payslip's pages as they will be printed; the sheet
+        // stays as it was.
         QTest::mouseClick(elem<QPushButton>(s, "mutat"), Qt::LeftButton);
         auto* elonezet = elem<QDialog>(s, "berjegyzek_elonezet");
         QVERIFY(elonezet->isVisible());
         QCOMPARE(elonezet->windowTitle(), QString("BÉRJEGYZÉK ELŐNÉZET"));
-        auto* t = elem<QTableWidget>(elonezet, "elonezet_tabla");
-        QVERIFY(t->rowCount() > 3);
-        auto osszeg_oszlop = [t](const QString& nev) {
-            for (int r = 0; r < t->rowCount(); ++r)
-                if (t->item(r, 0)->text() == nev) return t->item(r, 3)->text();
-            return QString("nincs");
-        };
-        QCOMPARE(osszeg_oszlop("Idöbér"), ui::forint(400000));
-        QCOMPARE(osszeg_oszlop("Prémium"), ui::forint(25000));
-        QVERIFY(osszeg_oszlop("Fizetendö") != "nincs");
-        QVERIFY(t->item(0, 3)->textAlignment() & Qt::AlignRight);
+        const auto oldalak = elonezet->findChildren<QLabel*>("elonezet_oldal");
+        QCOMPARE(oldalak.size(), 1);
+        const QImage kep = oldalak[0]->pixmap().toImage();
+        QVERIFY(qAbs(double(kep.height()) / kep.width() - 842.0 / 595) < 0.01);  // A4 portrait
+        QVERIFY2(sotet_keppontok(kep) > 2000, "the page has text on it");
+        // The same pages as a PDF in the viewer.
+        Olvaso olvaso(k);
+        QTest::mouseClick(elem<QPushButton>(elonezet, "elonezet_pdf"), Qt::LeftButton);
+        QTRY_COMPARE(olvaso.megnyitott().size(), 1);
+        const QString pdf = olvaso.megnyitott()[0];
+        QVERIFY(pdf.startsWith(QString::fromStdString(k.m.work.path().string())));
+        const QString szoveg = pdf_szoveg(pdf);
+        QVERIFY2(szoveg.contains("BÉRJEGYZÉK ELŐNÉZET"), qPrintable(szoveg));
+        QVERIFY(szoveg.contains(QRegularExpression("Prémium +25000 Ft\\.")));
+        QVERIFY(szoveg.contains(QRegularExpression("Idöbér +.*400000 Ft\\.")));
         elem<QPushButton>(elonezet, "elonezet_bezar")->click();
         QVERIFY(!elonezet->isVisible());
         QCOMPARE(s->szamfejtes()->lap().sorok(), sorok_elotte);
@@ -249,6 +315,111 @@ private slots:
         test::valasz();
         QTest::mouseClick(elem<QPushButton>(s, "mutat"), Qt::LeftButton);
         QCOMPARE(test::dobozok().last(), QString("Először válassza ki a dolgozót"));
+    }
+
+    void theStoreFilesAndPrintsTheCopiesTheSettingsAskFor() {
+        Kornyezet k;
+        Nyomtato nyomtato(k);
+        auto ini = k.ctx().ini();
+        ini.ini_beszur(shell::cfg::kBeallitasok, "pdf tárolás=", "i");
+        ini.ini_beszur(shell::cfg::kBeallitasok, "bér nyomtatás=", "2");
+        // A "doku" that is a file: the PDF copy cannot be filed.
+        const auto doku = k.ctx().adat_konyvtar / "doku";
+        std::ofstream(doku) << "not a folder";
+        auto* s = qobject_cast<ui::PayrollScreen*>(k.kepernyo("Kifizetések/Bérszámfejtés"));
+        elem<QComboBox>(s, "honap")->setCurrentIndex(0);
+        dupla_katt(elem<QTableView>(s, "dolgozok"), 0);
+        QVERIFY(!s->szamfejtes()->lap().empty());
+        test::valasz();
+        QTest::mouseClick(elem<QPushButton>(s, "rogzites"), Qt::LeftButton);
+        QTRY_COMPARE(test::dobozok().size(), 1);
+        QVERIFY2(test::dobozok()[0].contains("„doku” mappa nem hozható létre"), qPrintable(test::dobozok()[0]));
+        // The payroll is stored all the same, and the printed copies made.
+        QCOMPARE(k.tarolt_honapok(), QStringList{"01"});
+        QCOMPARE(nyomtato.munkak, (QStringList{"Bér-bérjegyzék", "Bér-bérjegyzék"}));
+        for (const auto& f : nyomtato.fajlok)
+            QVERIFY(pdf_szoveg(QString::fromStdString(f.string())).contains(QRegularExpression("Teszt Elek")));
+
+        // With the folder writable: filed under the tax id and the month.
+        std::filesystem::remove(doku);
+        ini.ini_beszur(shell::cfg::kBeallitasok, "bér nyomtatás=", "0");
+        elem<QComboBox>(s, "honap")->setCurrentIndex(1);
+        dupla_katt(elem<QTableView>(s, "dolgozok"), 0);
+        QTest::mouseClick(elem<QPushButton>(s, "rogzites"), Qt::LeftButton);
+        QCOMPARE(test::dobozok().size(), 1);
+        QCOMPARE(k.tarolt_honapok(), (QStringList{"01", "02"}));
+        QCOMPARE(nyomtato.munkak.size(), 2);
+        const QString filed = pdf_szoveg(QString::fromStdString((doku / "8000000008_2.pdf").string()));
+        QVERIFY2(filed.contains("B É R J E G Y Z É K") && filed.contains("2026 Február"), qPrintable(filed));
+    }
+
+    void theMonthListPrintsOrShowsTheChosenPayslips() {
+        Kornyezet k;
+        employees::DolgozoAdatok d;
+        d.adojel = "8000000016";
+        d.nev = {"Második", "Ödön", ""};
+        d.szul_datum = Date{1990, 2, 2};
+        d.neme = "F";
+        d.alkalmaz = 20;
+        d.alapber = "300000";
+        d.bertipus = "Havibér";
+        d.munkaido = "40";
+        d.belepes = Date{2026, 1, 1};
+        RecordingMessenger igen(true);
+        const auto masik = employees::employee_add(k.dir(), d, igen).first;
+        {
+            RecordingMessenger csendes(true);
+            for (auto [rec, h] : {std::pair{k.rec, 1}, {masik, 1}, {k.rec, 2}}) {
+                payroll::Szamfejtes sz(k.ctx(), csendes);
+                sz.honap(h);
+                sz.megnyitas(rec);
+                sz.rogzites();
+            }
+        }
+        Nyomtato nyomtato(k);
+        Olvaso olvaso(k);
+        ui::Screen* s = k.kepernyo("Igazolások/Bérjegyzék");
+        QVERIFY(qobject_cast<ui::MonthPickerScreen*>(s));
+        QCOMPARE(s->cim(), QString("Bérjegyzék nyomtatása"));
+        QCOMPARE(k.ctx().kepernyo_mod, std::string("berjegyzek"));
+        auto* honapok = elem<QListWidget>(s, "honapok");
+        auto* dolgozok = elem<QListWidget>(s, "dolgozok");
+        auto* start = elem<QPushButton>(s, "start");
+        QCOMPARE(sorok(honapok), (QStringList{"Január", "Február"}));
+
+        test::valasz();
+        QTest::mouseClick(start, Qt::LeftButton);
+        QCOMPARE(test::dobozok(), QStringList{"Válassszon hónapot"});
+
+        honapok->setCurrentRow(0);
+        QCOMPARE(sorok(dolgozok), (QStringList{"Teszt Elek", "Második Ödön"}));
+        test::valasz();
+        QTest::mouseClick(start, Qt::LeftButton);
+        QCOMPARE(test::dobozok().last(), QString("Válasszon dolgozót"));
+
+        // On the printer: one print job each.
+        dolgozok->selectAll();
+        elem<QCheckBox>(s, "nyomtatas")->setChecked(true);
+        QTest::mouseClick(start, Qt::LeftButton);
+        QCOMPARE(test::dobozok().size(), 2);
+        QCOMPARE(nyomtato.munkak, (QStringList{"Bér-bérjegyzék", "Bér-bérjegyzék"}));
+        const QString elso = pdf_szoveg(QString::fromStdString(nyomtato.fajlok[0].string()));
+        const QString masodik = pdf_szoveg(QString::fromStdString(nyomtato.fajlok[1].string()));
+        QVERIFY(elso.contains("Teszt Elek") && !elso.contains("Második Ödön"));
+        QVERIFY(masodik.contains("Második Ödön") && masodik.contains("2026 Január"));
+
+        // On the screen: the one chosen, as a PDF in the viewer.
+        elem<QCheckBox>(s, "nyomtatas")->setChecked(false);
+        honapok->setCurrentRow(1);
+        QCOMPARE(sorok(dolgozok), QStringList{"Teszt Elek"});
+        dolgozok->item(0)->setSelected(true);
+        QTest::mouseClick(start, Qt::LeftButton);
+        QTRY_COMPARE(olvaso.megnyitott().size(), 1);
+        const QString pdf = olvaso.megnyitott()[0];
+        QVERIFY(QFileInfo(pdf).fileName().startsWith('_'));
+        const QString szoveg = pdf_szoveg(pdf);
+        QVERIFY(szoveg.contains("Teszt Elek") && szoveg.contains("2026 Február"));
+        QCOMPARE(nyomtato.munkak.size(), 2);
     }
 
     void deletionTakesBackTheLastMonth() {

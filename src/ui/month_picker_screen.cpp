@@ -1,0 +1,113 @@
+#include "ui/month_picker_screen.hpp"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "reports/payslip_printout.hpp"
+#include "reports/report_files.hpp"
+#include "shell/open_employer.hpp"
+#include "ui/printing.hpp"
+
+namespace ber::ui {
+
+MonthPickerScreen::MonthPickerScreen(AppState& app, QWidget* parent) : Screen(app, parent) {
+    auto* fo = new QVBoxLayout(this);
+    fo->setContentsMargins(0, 0, 0, 0);
+    auto* listak = new QHBoxLayout;
+    auto* bal = new QVBoxLayout;
+    bal->addWidget(new QLabel("Hónap"));
+    honapok_ = new QListWidget;
+    honapok_->setObjectName("honapok");
+    bal->addWidget(honapok_, 1);
+    auto* jobb = new QVBoxLayout;
+    jobb->addWidget(new QLabel("Dolgozók"));
+    dolgozok_ = new QListWidget;
+    dolgozok_->setObjectName("dolgozok");
+    dolgozok_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    jobb->addWidget(dolgozok_, 1);
+    listak->addLayout(bal, 1);
+    listak->addLayout(jobb, 2);
+    fo->addLayout(listak, 1);
+
+    auto* also = new QHBoxLayout;
+    nyomtatas_ = new QCheckBox("Nyomtatás");
+    nyomtatas_->setObjectName("nyomtatas");
+    start_ = new QPushButton("Start");
+    start_->setObjectName("start");
+    also->addWidget(nyomtatas_);
+    also->addStretch(1);
+    also->addWidget(start_);
+    fo->addLayout(also);
+
+    setTabOrder(honapok_, dolgozok_);
+    setTabOrder(dolgozok_, nyomtatas_);
+    setTabOrder(nyomtatas_, start_);
+
+    connect(honapok_, &QListWidget::currentRowChanged, this, &MonthPickerScreen::honap_valasztva);
+    connect(start_, &QPushButton::clicked, this, &MonthPickerScreen::start);
+}
+
+void MonthPickerScreen::megnyit() {
+    ctx().kepernyo_mod = "berjegyzek";
+    honap_szamok_ = reports::tarolt_honapok(ctx());
+    berjegyzekek_.clear();
+    {
+        const QSignalBlocker b(honapok_);
+        honapok_->clear();
+        for (int m : honap_szamok_) honapok_->addItem(qs(Honapnev(m)));
+        honapok_->setCurrentRow(-1);
+    }
+    dolgozok_->clear();
+    honapok_->setFocus();
+}
+
+void MonthPickerScreen::honap_valasztva() {
+    dolgozok_->clear();
+    berjegyzekek_.clear();
+    const int i = honapok_->currentRow();
+    if (i < 0 || i >= static_cast<int>(honap_szamok_.size())) return;
+    std::vector<reports::TaroltBerjegyzek> lista;
+    if (!futtat([&] { lista = reports::tarolt_berjegyzekek(ctx(), honap_szamok_[i]); })) return;
+    for (auto& b : lista) {
+        dolgozok_->addItem(qs(b.nev));
+        berjegyzekek_.push_back(std::move(b.kijeloles));
+    }
+}
+
+void MonthPickerScreen::start() {
+    const int i = honapok_->currentRow();
+    if (i < 0 || i >= static_cast<int>(honap_szamok_.size())) {
+        msg().warning("Válassszon hónapot");
+        honapok_->setFocus();
+        return;
+    }
+    const int honap = honap_szamok_[i];
+    std::vector<reports::Kijeloles> kik;
+    for (int r = 0; r < dolgozok_->count(); ++r)
+        if (dolgozok_->item(r)->isSelected()) kik.push_back(berjegyzekek_[static_cast<std::size_t>(r)]);
+    if (kik.empty()) {
+        msg().warning("Válasszon dolgozót");
+        dolgozok_->setFocus();
+        return;
+    }
+    futtat([&] {
+        shell::load_identity(ctx());
+        if (nyomtatas_->isChecked()) {
+            reports::havi_berjegyzekek_nyomtatas(ctx(), honap, kik,
+                                                 nyomtato_gyar(app_, reports::kBerjegyzekMunkaCim),
+                                                 nyomtato_neve(app_), msg());
+            return;
+        }
+        // Each payslip its own document, shown in the viewer.
+        for (const auto& k : kik) {
+            const auto pdf = reports::tmpfilenev(app_.workdir);
+            if (reports::havi_berjegyzekek_pdf(ctx(), honap, {k}, pdf, msg()) > 0) pdf_mutatasa(app_, pdf);
+        }
+    });
+}
+
+}  // namespace ber::ui
