@@ -7,6 +7,8 @@
 #include "common/numbers.hpp"
 #include "common/text.hpp"
 #include "payroll/szamfejtes.hpp"
+#include "reports/page_engine.hpp"
+#include "reports/payslips.hpp"
 #include "store/data_dir.hpp"
 
 namespace ber::cli {
@@ -159,7 +161,15 @@ int futtat(const Args& a, Io& io, const std::string& mit) {
     HaviLap lap = s.lap();
     if (mit == "preview") lap = s.mutat();
     else if (mit == "store") lap = s.rogzites();
-    const json out = {{"lap", lap_json(lap)}, {"uzenetek", msg.log_}};
+    json out = {{"lap", lap_json(lap)}, {"uzenetek", msg.log_}};
+    // The stored payslip filed in "doku" when ber1.ini asks for it (printed
+    // copies are made by the desktop program, which has the printer).
+    if (mit == "store" && reports::rogzites_utani_masolatok(e->ctx).archiv) {
+        reports::GuiAlkalmazas gui;
+        if (const auto f = reports::rogzites_utan(e->ctx, honap, lap.adojel(), lap.sorsz(), lap.F(), lap.L(), msg))
+            out["pdf"] = f->string();
+        out["uzenetek"] = msg.log_;
+    }
     io.out << out.dump(a.flag("json") ? -1 : 1) << "\n";
     return kOk;
 }
@@ -183,13 +193,20 @@ int payroll_run_month(const Args& a, Io& io) {
     const int honap = honap_opcio(a);
     auto e = open_employer_for(a, io);
     const auto r = havi_futas(e->ctx, io.msg, honap);
+    // The month's payslips filed in "doku" when ber1.ini asks for it.
+    std::size_t iktatott = 0;
+    if (r.tarolt > 0 && reports::rogzites_utani_masolatok(e->ctx).archiv) {
+        reports::GuiAlkalmazas gui;
+        iktatott = reports::havi_berjegyzekek_archiv(e->ctx, honap, {}, io.msg).size();
+    }
     if (a.flag("json")) {
         json el = json::array();
         for (const auto& [nev, uzenet] : r.elutasitva) el.push_back({{"nev", nev}, {"uzenet", uzenet}});
-        io.out << json{{"tarolva", r.tarolt}, {"elutasitva", el}}.dump() << "\n";
+        io.out << json{{"tarolva", r.tarolt}, {"elutasitva", el}, {"pdf", iktatott}}.dump() << "\n";
     } else {
         for (const auto& [nev, uzenet] : r.elutasitva) io.out << nev << ": " << uzenet << "\n";
         io.out << "Tárolva: " << r.tarolt << ", elutasítva: " << r.elutasitva.size() << "\n";
+        if (iktatott > 0) io.out << "Bérjegyzék PDF a doku mappában: " << iktatott << "\n";
     }
     return r.elutasitva.empty() ? kOk : kRefused;
 }

@@ -3,7 +3,8 @@
 pdffonts): a stored January of 400,000 a month gives TB 74,000, SZJA 60,000
 and 266,000 paid out on an A4 page with embedded fonts; --archive files one
 PDF per employee in the employer's "doku" folder (created), with the
-relationship and period in the name when a person has two blocks; wrong
+relationship and period in the name when a person has two blocks; a store
+files its payslip there when "pdf tárolás" is "I"; wrong
 options are usage errors, a month without a payroll a refusal.
 Run:
     /usr/bin/python3 test_print_payslip.py --ber-cli build/src/app/ber-cli
@@ -95,6 +96,21 @@ class PrintPayslip(unittest.TestCase):
             self.assertTrue(f.is_file())
         self.assertEqual(line_of(tool("pdftotext", "-layout", str(files[1]), "-"), "Havibére"),
                          ["Havibére", "200000 Ft."])
+
+    def test_store_files_the_payslip_when_the_settings_ask_for_it(self):
+        out = json.loads(self.cli("payroll", "store", "8000000008", "--month", "01", "--json").stdout_text)
+        self.assertNotIn("pdf", out)
+        self.assertFalse((self.data / "doku").exists())
+        self.cli("ini", "set", "BEALLITASOK", "pdf tárolás", "I")
+        out = json.loads(self.cli("payroll", "store", "8000000008", "--month", "02", "--json").stdout_text)
+        self.assertEqual(Path(out["pdf"]), self.data / "doku" / "8000000008_2.pdf")
+        text = tool("pdftotext", "-layout", out["pdf"], "-")
+        self.assertIn("2026 Február", text)
+        self.assertEqual(line_of(text, "Fizetendő"), ["Fizetendő", "266000 Ft."])
+        # The whole-month run files every payslip of the month.
+        out = json.loads(self.cli("payroll", "run-month", "--month", "03", "--json").stdout_text)
+        self.assertEqual((out["tarolva"], out["pdf"]), (1, 1))
+        self.assertTrue((self.data / "doku" / "8000000008_3.pdf").is_file())
 
     def test_usage_and_refusals(self):
         self.assertEqual(self.cli("print", "payslip", "--month", "01", check=False).returncode, 2)
