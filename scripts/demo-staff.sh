@@ -20,7 +20,7 @@ b catalogue save '{"megnevezes": "Túlóra 50%", "szazalek": 150, "szaz_kod": 31
 b catalogue save '{"megnevezes": "Műszakpótlék 30%", "szazalek": 30, "szaz_kod": 1, "tipus": "1110101010000000000001"}'  # 5
 b catalogue save '{"megnevezes": "Letiltás (bírósági)", "szazalek": 33, "szaz_kod": 32, "tipus": "00000001"}'     # 6
 b catalogue save '{"megnevezes": "Szakszervezeti tagdíj", "szazalek": 1, "szaz_kod": 9, "tipus": "00000001"}'      # 7
-b catalogue save '{"megnevezes": "Munkába járás (bérlet)", "osszeg": 12000, "tipus": "00000000000000000000"}'     # 8
+b catalogue save '{"megnevezes": "Munkába járás (bérlet)", "osszeg": 12000, "tipus": "00001000000000000000"}'     # 8 (tax-free, paid out)
 b commission save 80 '{"megnevezes": "Értékesítési jutalék", "savok": [{"ertek2": 1000000, "szoveg": "3"}, {"ertek2": 5000000, "szoveg": "5"}, {"ertek2": 99999999, "szoveg": "7"}]}'
 b calendar set 2026.01.02. Szombat
 b calendar set 2026.01.10. Péntek

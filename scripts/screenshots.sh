@@ -17,3 +17,9 @@ trap 'rm -rf "$work"' EXIT
 "$root/scripts/demo-staff.sh" "$cli" "$work" minta >/dev/null 2>&1
 xvfb-run -a -s "-screen 0 1400x1000x24" env QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
   "$root/build/tests/ui/ui_screenshots" "$work" "$out"
+# A stored payslip of the demo employer as printed (first page).
+pdf="$work/berjegyzek.pdf"
+elso=$("$cli" --workdir "$work" --data "$work/minta" employee list | head -n 1 | cut -f 1)
+"$cli" --workdir "$work" --data "$work/minta" print payslip --month 03 --employee "$elso" --pdf "$pdf" >/dev/null
+pdftoppm -png -r 80 -singlefile "$pdf" "$out/payslip"
+echo "$out/payslip.png"

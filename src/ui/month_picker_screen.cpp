@@ -1,11 +1,11 @@
 #include "ui/month_picker_screen.hpp"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "reports/payslip_printout.hpp"
 #include "reports/report_files.hpp"
@@ -15,33 +15,30 @@
 namespace ber::ui {
 
 MonthPickerScreen::MonthPickerScreen(AppState& app, QWidget* parent) : Screen(app, parent) {
-    auto* fo = new QVBoxLayout(this);
+    // Two lists side by side with the choices under them, on the left.
+    auto* fo = new QHBoxLayout(this);
     fo->setContentsMargins(0, 0, 0, 0);
-    auto* listak = new QHBoxLayout;
-    auto* bal = new QVBoxLayout;
-    bal->addWidget(new QLabel("Hónap"));
+    auto* oszlop = new QGridLayout;
+    oszlop->addWidget(new QLabel("Hónap"), 0, 0);
+    oszlop->addWidget(new QLabel("Dolgozók"), 0, 1);
     honapok_ = new QListWidget;
     honapok_->setObjectName("honapok");
-    bal->addWidget(honapok_, 1);
-    auto* jobb = new QVBoxLayout;
-    jobb->addWidget(new QLabel("Dolgozók"));
+    honapok_->setFixedWidth(honapok_->fontMetrics().horizontalAdvance("Szeptember") * 2);
+    oszlop->addWidget(honapok_, 1, 0);
     dolgozok_ = new QListWidget;
     dolgozok_->setObjectName("dolgozok");
     dolgozok_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    jobb->addWidget(dolgozok_, 1);
-    listak->addLayout(bal, 1);
-    listak->addLayout(jobb, 2);
-    fo->addLayout(listak, 1);
-
-    auto* also = new QHBoxLayout;
+    dolgozok_->setFixedWidth(dolgozok_->fontMetrics().horizontalAdvance("M") * 30);
+    oszlop->addWidget(dolgozok_, 1, 1);
+    oszlop->setRowStretch(1, 1);
     nyomtatas_ = new QCheckBox("Nyomtatás");
     nyomtatas_->setObjectName("nyomtatas");
     start_ = new QPushButton("Start");
     start_->setObjectName("start");
-    also->addWidget(nyomtatas_);
-    also->addStretch(1);
-    also->addWidget(start_);
-    fo->addLayout(also);
+    oszlop->addWidget(nyomtatas_, 2, 0);
+    oszlop->addWidget(start_, 2, 1, Qt::AlignRight);
+    fo->addLayout(oszlop);
+    fo->addStretch(1);
 
     setTabOrder(honapok_, dolgozok_);
     setTabOrder(dolgozok_, nyomtatas_);

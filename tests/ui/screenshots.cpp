@@ -1,9 +1,16 @@
 // Takes a picture of every screen of the desktop program on an employer's
 // working directory: ui_screenshots WORKDIR OUTDIR. Run it under a virtual
 // display (scripts/screenshots.sh) to see the screens as a user does.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -34,7 +41,20 @@ int main(int argc, char** argv) {
         {"Adatok/Jutalékok", "jutalekok"},
         {"Karbantartás/INI szerkesztés", "ini_szerkesztes"},
         {"Karbantartás/Bérszámfejtés törlése", "berszamfejtes_torlese"},
+        {"Igazolások/Bérjegyzék", "berjegyzek_nyomtatasa"},
         {"Karbantartás/Cégváltás", "cegvaltas"},
+    };
+    const auto kivar = [] {
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    };
+    const auto ment = [&](QWidget* mit, const QString& nev) {
+        const QString file = out + "/" + nev + ".png";
+        if (!mit->grab().save(file)) {
+            std::cerr << "nem menthető: " << file.toStdString() << "\n";
+            return false;
+        }
+        std::cout << file.toStdString() << "\n";
+        return true;
     };
     int hiba = 0;
     for (const auto& [path, nev] : kepek) {
@@ -45,13 +65,39 @@ int main(int argc, char** argv) {
             continue;
         }
         a->trigger();
-        for (int i = 0; i < 20; ++i) QApplication::processEvents();
-        const QString file = out + "/" + nev + ".png";
-        if (!w.grab().save(file)) {
-            std::cerr << "nem menthető: " << file.toStdString() << "\n";
-            ++hiba;
-        } else {
-            std::cout << file.toStdString() << "\n";
+        kivar();
+        if (std::string(nev) == "berjegyzek_nyomtatasa") {
+            // The first stored month, its first two payslips chosen.
+            if (auto* h = w.aktualis()->findChild<QListWidget*>("honapok")) h->setCurrentRow(0);
+            if (auto* d = w.aktualis()->findChild<QListWidget*>("dolgozok"))
+                for (int r = 0; r < std::min(2, d->count()); ++r) d->item(r)->setSelected(true);
+            kivar();
+        }
+        if (!ment(&w, nev)) ++hiba;
+        if (std::string(nev) == "berszamfejtes") {
+            // The preview of the first employee's next month.
+            auto* h = w.aktualis()->findChild<QComboBox*>("honap");
+            auto* t = w.aktualis()->findChild<QTableView*>("dolgozok");
+            auto* mutat = w.aktualis()->findChild<QAbstractButton*>("mutat");
+            if (h && t && mutat && t->model()->rowCount() > 0) {
+                // A message box on the way is answered and told.
+                QTimer dobozok;
+                QObject::connect(&dobozok, &QTimer::timeout, [] {
+                    if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                        std::cerr << b->text().toStdString() << "\n";
+                        b->accept();
+                    }
+                });
+                dobozok.start(100);
+                h->setCurrentIndex(3);
+                emit t->doubleClicked(t->model()->index(0, 0));
+                mutat->click();
+                kivar();
+                if (auto* d = w.findChild<QDialog*>("berjegyzek_elonezet")) {
+                    if (!ment(d, "berjegyzek_elonezet")) ++hiba;
+                    d->close();
+                }
+            }
         }
     }
     w.close();
