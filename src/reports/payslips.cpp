@@ -56,11 +56,12 @@ Honap honap_betolt(const shell::EmployerContext& ctx, int honap) {
     return h;
 }
 
-// The selected blocks in file order; a selection that matches nothing is
-// refused before anything is written.
 bool illeszkedik(const Kijeloles& k, const payroll::Blokk& b) {
     return trim(k.adojel) == b.adojel && (!k.sorsz || *k.sorsz == b.sorsz) && (!k.tol || *k.tol == b.F);
 }
+
+// The selected blocks in file order; a selection that matches nothing is
+// refused before anything is written.
 
 std::vector<const payroll::Blokk*> kivalaszt(const Honap& h, const std::vector<Kijeloles>& kik, int honap) {
     std::vector<const payroll::Blokk*> out;

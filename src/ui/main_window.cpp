@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 #include <fstream>
 
+#include "reports/report_files.hpp"
 #include "shell/employer_list.hpp"
 #include "shell/open_employer.hpp"
 #include "shell/workdir.hpp"
-#include "reports/report_files.hpp"
 #include "store/data_dir.hpp"
 #include "store/file_io.hpp"
 #include "ui/calendar_screen.hpp"
