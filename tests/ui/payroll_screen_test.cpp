@@ -85,20 +85,23 @@ struct Kornyezet {
     std::unique_ptr<ui::MainWindow> w = test::ablak(m.work.path());
     std::size_t rec = 0;
 
-    Kornyezet() {
+    Kornyezet() { rec = dolgozo("8000000008", "Teszt", "Elek", "400000"); }
+    // A monthly-paid employee, 40 hours a week, since 2026.01.01.
+    std::size_t dolgozo(const std::string& adojel, const std::string& csaladi, const std::string& uto,
+                        const std::string& alapber) {
         employees::DolgozoAdatok d;
-        d.adojel = "8000000008";
-        d.nev = {"Teszt", "Elek", ""};
+        d.adojel = adojel;
+        d.nev = {csaladi, uto, ""};
         d.szul_datum = Date{1980, 5, 5};
         d.neme = "F";
         d.alkalmaz = 20;
-        d.alapber = "400000";
+        d.alapber = alapber;
         d.bertipus = "Havibér";
         d.munkaido = "40";
         d.belepes = Date{2026, 1, 1};
         d.szabi = "25";
         RecordingMessenger igen(true);
-        rec = employees::employee_add(dir(), d, igen).first;
+        return employees::employee_add(dir(), d, igen).first;
     }
     store::DataDir& dir() { return *w->app().ctx->data; }
     shell::EmployerContext& ctx() { return *w->app().ctx; }
@@ -355,18 +358,7 @@ private slots:
 
     void theMonthListPrintsOrShowsTheChosenPayslips() {
         Kornyezet k;
-        employees::DolgozoAdatok d;
-        d.adojel = "8000000016";
-        d.nev = {"Második", "Ödön", ""};
-        d.szul_datum = Date{1990, 2, 2};
-        d.neme = "F";
-        d.alkalmaz = 20;
-        d.alapber = "300000";
-        d.bertipus = "Havibér";
-        d.munkaido = "40";
-        d.belepes = Date{2026, 1, 1};
-        RecordingMessenger igen(true);
-        const auto masik = employees::employee_add(k.dir(), d, igen).first;
+        const auto masik = k.dolgozo("8000000016", "Második", "Ödön", "300000");
         {
             RecordingMessenger csendes(true);
             for (auto [rec, h] : {std::pair{k.rec, 1}, {masik, 1}, {k.rec, 2}}) {
