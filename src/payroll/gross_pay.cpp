@@ -72,19 +72,6 @@ bool fizetetlen(int kod) {
 
 std::string tartomany(int tol, int ig) { return " /" + std::to_string(tol) + "-" + std::to_string(ig) + "/"; }
 
-// The days of one-day absence lines (a paid holiday and the like), which the
-// working-day counter does not count again.
-std::vector<int> egynapos_napok(const HaviLap& lap) {
-    std::vector<int> v;
-    for (int r = sor::ElsoTetel; r <= lap.sorok(); ++r) {
-        const auto& kod = lap.cell(r, cella::Idoszak);
-        if (kod.empty()) continue;
-        const auto i = HaviLap::idoszak(kod);
-        if (i.tol > 0 && i.tol == i.ig) v.push_back(i.tol);
-    }
-    return v;
-}
-
 // A sick-pay line takes over the paid holidays that fall in its range.
 void unnepek_elnyelese(HaviLap& lap, int r, int tol, int ig) {
     for (int u = sor::ElsoTetel; u <= lap.sorok(); ++u) {
@@ -158,7 +145,7 @@ void tavollet_sorok(HaviLap& lap, const SzamitasBemenet& be, Messenger& msg, Sza
             } else {
                 // The quota runs out inside the line: sick leave up to the day
                 // that exhausts it, sick pay from the next day.
-                const auto egynapos = egynapos_napok(lap);
+                const auto egynapos = lap.egynapos_napok();
                 int d = i.ig;
                 NapSzam elso{};
                 for (int nap = i.tol; nap <= i.ig; ++nap) {

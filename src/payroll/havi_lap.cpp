@@ -38,4 +38,15 @@ HaviLap::Idoszak HaviLap::idoszak(const std::string& kod10) {
     return i;
 }
 
+std::vector<int> HaviLap::egynapos_napok() const {
+    std::vector<int> v;
+    for (int r = sor::ElsoTetel; r <= sorok(); ++r) {
+        const auto& kod = cell(r, cella::Idoszak);
+        if (kod.empty()) continue;
+        const auto i = idoszak(kod);
+        if (i.tol > 0 && i.tol == i.ig) v.push_back(i.tol);
+    }
+    return v;
+}
+
 }  // namespace ber::payroll

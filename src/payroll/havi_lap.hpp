@@ -74,6 +74,10 @@ public:
     };
     static Idoszak idoszak(const std::string& kod10);
 
+    // The days of the one-day absence lines (a paid holiday and the like),
+    // which the working-day counter does not count again.
+    std::vector<int> egynapos_napok() const;
+
 private:
     std::vector<Sor> sorok_;
 };

@@ -246,14 +246,7 @@ const std::vector<std::uint32_t>& Szamfejtes::levonasai(const std::string& adoje
 }
 
 NapSzam Szamfejtes::napok(int tol, int ig) const {
-    std::vector<int> egynapos;
-    for (int r = sor::ElsoTetel; r <= lap_.sorok(); ++r) {
-        const auto& p = lap_.cell(r, cella::Idoszak);
-        if (p.empty()) continue;
-        const auto i = HaviLap::idoszak(p);
-        if (i.tol > 0 && i.tol == i.ig) egynapos.push_back(i.tol);
-    }
-    return munkanap_szamlalo(naptar_, tol, ig, d_.munkaido, egynapos);
+    return munkanap_szamlalo(naptar_, tol, ig, d_.munkaido, lap_.egynapos_napok());
 }
 
 double Szamfejtes::orak(double napok) const { return Rnd(napok * d_.munkaido / 5); }

@@ -4,6 +4,7 @@
 // social contribution tax allowance, KIVA and the SZÉP card tax lines.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "common/contracts.hpp"
 #include "common/numbers.hpp"
@@ -516,18 +517,15 @@ void ado_szamitas(HaviLap& lap, const SzamitasBemenet& be, Messenger& msg) {
         const double felett = V - belul;
         szep_eddig += V;
         const double adoalap = belul + felett * 1.18;
-        Sor h = uj_sor(c::kSzepSzocho);
-        h[cella::Osszeg] = szam(Rnd(adoalap * 0.13));
-        h[cella::Tipus] = c::kTipusInfo22;
-        h[cella::Alap] = szam(V);
-        h[cella::Bank] = c::kSzamlaSzocho;
-        lap.hozzaad(h);
-        Sor z = uj_sor(c::kSzepSzja);
-        z[cella::Osszeg] = szam(Rnd(adoalap * 0.15));
-        z[cella::Tipus] = c::kTipusInfo22;
-        z[cella::Alap] = szam(V);
-        z[cella::Bank] = c::kSzamlaSzepSzja;
-        lap.hozzaad(z);
+        for (const auto& [szoveg, kulcs, szamla] : {std::tuple{c::kSzepSzocho, 0.13, c::kSzamlaSzocho},
+                                                    std::tuple{c::kSzepSzja, 0.15, c::kSzamlaSzepSzja}}) {
+            Sor h = uj_sor(szoveg);
+            h[cella::Osszeg] = szam(Rnd(adoalap * kulcs));
+            h[cella::Tipus] = c::kTipusInfo22;
+            h[cella::Alap] = szam(V);
+            h[cella::Bank] = szamla;
+            lap.hozzaad(h);
+        }
     }
 }
 
