@@ -1,4 +1,5 @@
 #include "ui/calendar_screen.hpp"
+#include "ui/widgets.hpp"
 
 #include <QComboBox>
 #include <QDate>
@@ -35,17 +36,13 @@ CalendarScreen::CalendarScreen(AppState& app, QWidget* parent) : Screen(app, par
     fajta_->setObjectName("uj_ertek");
     for (const auto& f : reference::nap_fajtak()) fajta_->addItem(qs(f));
     fajta_->setPlaceholderText(" ");
-    auto* munkanap_gomb = new QPushButton("Rögzítés");
-    munkanap_gomb->setObjectName("munkanap_rogzites");
+    auto* munkanap_gomb = gomb("Rögzítés", "munkanap_rogzites");
     auto* modositas = new QGroupBox;
     auto* mf = new QFormLayout(modositas);
     mf->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     mf->addRow("Módosítandó nap", datum_);
     mf->addRow("Új érték", fajta_);
-    auto* mg = new QHBoxLayout;
-    mg->addStretch(1);
-    mg->addWidget(munkanap_gomb);
-    mf->addRow(mg);
+    mf->addRow(gombsor({}, {munkanap_gomb}));
 
     honap_ = new QComboBox;
     honap_->setObjectName("honap");
@@ -59,8 +56,7 @@ CalendarScreen::CalendarScreen(AppState& app, QWidget* parent) : Screen(app, par
     kepzesi_napok_->setAlignment(Qt::AlignRight);
     kepzesi_napok_->setMaxLength(2);
     kepzesi_napok_->setFixedWidth(60);
-    auto* kepzesi_gomb = new QPushButton("Rögzítés");
-    kepzesi_gomb->setObjectName("kepzesi_rogzites");
+    auto* kepzesi_gomb = gomb("Rögzítés", "kepzesi_rogzites");
     auto* kepzes = new QGroupBox("Képzési napok");
     auto* kf = new QFormLayout(kepzes);
     kf->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -15,13 +15,12 @@
 #include "common/numbers.hpp"
 #include "common/text.hpp"
 #include "ui/formatting.hpp"
+#include "ui/widgets.hpp"
 
 namespace ber::ui {
 namespace {
 constexpr int kKod = Qt::UserRole;  // the entry's code, kept with its line
 constexpr const char* kUjModosito = "Új módosító";
-
-QString egesz(double v) { return qs(format_fixed(v, 0)); }
 }  // namespace
 
 CatalogueScreen::CatalogueScreen(AppState& app, QWidget* parent) : Screen(app, parent) {
@@ -79,17 +78,10 @@ CatalogueScreen::CatalogueScreen(AppState& app, QWidget* parent) : Screen(app, p
         jelolok_[i] = c;
     }
 
-    auto* uj = new QPushButton("Új  módosító");
-    uj->setObjectName("uj_modosito");
-    auto* rogzit = new QPushButton("Rögzít");
-    rogzit->setObjectName("rogzit");
-    torol_ = new QPushButton("Töröl");
-    torol_->setObjectName("torol");
-    auto* gombok = new QHBoxLayout;
-    gombok->addWidget(uj);
-    gombok->addWidget(torol_);
-    gombok->addStretch(1);
-    gombok->addWidget(rogzit);
+    auto* uj = gomb("Új  módosító", "uj_modosito");
+    auto* rogzit = gomb("Rögzít", "rogzit");
+    torol_ = gomb("Töröl", "torol");
+    auto* gombok = gombsor({uj, torol_}, {rogzit});
 
     auto* jobb = new QVBoxLayout;
     jobb->addWidget(adatok);
@@ -161,11 +153,11 @@ void CatalogueScreen::kivalasztas(int sor) {
     }
     tipus_mutatas(t->tipus);
     nev_->setText(qs(trim(t->megnevezes)));
-    osszeg_->setText(egesz(t->osszeg));
+    osszeg_->setText(egesz_szoveg(t->osszeg));
     // Shortest form ("10", "12.5"): a box reading "0" leaves the amount alone.
     szazalek_->setText(QString::number(t->szazalek));
-    minimum_->setText(egesz(t->minimum));
-    maximum_->setText(egesz(t->maximum));
+    minimum_->setText(egesz_szoveg(t->minimum));
+    maximum_->setText(egesz_szoveg(t->maximum));
     alap_->setCurrentIndex(alap_->findData(t->szaz_kod));
 }
 

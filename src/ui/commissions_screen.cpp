@@ -15,10 +15,10 @@
 #include "reference/modifier_catalogue.hpp"
 #include "ui/formatting.hpp"
 #include "ui/main_window.hpp"
+#include "ui/widgets.hpp"
 
 namespace ber::ui {
 namespace {
-QString egesz(double v) { return qs(format_fixed(v, 0)); }
 double szam(const QLineEdit* e) { return number_or_zero(ss(e->text())); }
 }  // namespace
 
@@ -67,11 +67,8 @@ CommissionsScreen::CommissionsScreen(AppState& app, QWidget* parent) : Screen(ap
     }
     racs->setColumnStretch(4, 1);
 
-    auto* tarol = new QPushButton("Tárolás");
-    tarol->setObjectName("tarolas");
-    auto* gombok = new QHBoxLayout;
-    gombok->addStretch(1);
-    gombok->addWidget(tarol);
+    auto* tarol = gomb("Tárolás", "tarolas");
+    auto* gombok = gombsor({}, {tarol});
 
     auto* oszlop = new QVBoxLayout;
     oszlop->addLayout(fej);
@@ -134,7 +131,7 @@ void CommissionsScreen::skala_valasztas(int index) {
     nev_->setText(qs(trim(j.nev)));
     for (std::size_t i = 0; i < j.savok.size() && i < sorok_.size(); ++i) {
         sorok_[i].also->setText(forint(j.savok[i].also));
-        sorok_[i].felso->setText(egesz(j.savok[i].felso));
+        sorok_[i].felso->setText(egesz_szoveg(j.savok[i].felso));
         sorok_[i].szazalek->setText(qs(j.savok[i].szazalek));
         sor_nyitas(i, true);
     }

@@ -14,6 +14,7 @@
 #include "common/text.hpp"
 #include "store/file_io.hpp"
 #include "ui/formatting.hpp"
+#include "ui/widgets.hpp"
 
 namespace ber::ui {
 
@@ -67,17 +68,10 @@ EmploymentTypesScreen::EmploymentTypesScreen(AppState& app, QWidget* parent) : S
     kicsi.setPointSizeF(kicsi.pointSizeF() * 0.9);
     fajl_->setFont(kicsi);
 
-    auto* uj = new QPushButton("Új");
-    uj->setObjectName("uj");
-    auto* torol = new QPushButton("Törlés");
-    torol->setObjectName("torles");
-    auto* rogzit = new QPushButton("Rögzítés");
-    rogzit->setObjectName("rogzites");
-    auto* gombok = new QHBoxLayout;
-    gombok->addWidget(uj);
-    gombok->addWidget(torol);
-    gombok->addStretch(1);
-    gombok->addWidget(rogzit);
+    auto* uj = gomb("Új", "uj");
+    auto* torol = gomb("Törlés", "torles");
+    auto* rogzit = gomb("Rögzítés", "rogzites");
+    auto* gombok = gombsor({uj, torol}, {rogzit});
 
     auto* jobb = new QVBoxLayout;
     jobb->addWidget(adatok);

@@ -24,6 +24,8 @@ QString datum(const std::optional<Date>& d) {
     return QString::fromStdString(d->display());
 }
 
+QString egesz_szoveg(double v) { return QString::fromStdString(format_fixed(v, 0)); }
+
 void egeszszam_be(QLineEdit* e) {
     e->setValidator(new QRegularExpressionValidator(QRegularExpression("[-0-9]*"), e));
     e->setAlignment(Qt::AlignRight);

@@ -18,6 +18,7 @@ void egeszszam_be(QLineEdit* e);
 void tizedesszam_be(QLineEdit* e);
 
 QString forint(double amount);            // "1 234 567", "-12 500"
+QString egesz_szoveg(double v);           // "1234567": a whole number for an edit box
 QString datum(const std::optional<Date>& d);  // "2026.03.31." or empty
 // A colour written as a Delphi TColor value ($00BBGGRR).
 QColor tcolor(unsigned value);

@@ -13,6 +13,7 @@
 #include "reference/general_data.hpp"
 #include "ui/formatting.hpp"
 #include "ui/main_window.hpp"
+#include "ui/widgets.hpp"
 
 namespace ber::ui {
 namespace {
@@ -49,13 +50,10 @@ GeneralDataScreen::GeneralDataScreen(AppState& app, QWidget* parent) : Screen(ap
         sorrend.push_back(e);
     }
 
-    auto* rogzit = new QPushButton("Rögzít");
-    rogzit->setObjectName("rogzit");
+    auto* rogzit = gomb("Rögzít", "rogzit");
     connect(rogzit, &QPushButton::clicked, this, &GeneralDataScreen::rogzites);
     sorrend.push_back(rogzit);
-    auto* gombok = new QHBoxLayout;
-    gombok->addStretch(1);
-    gombok->addWidget(rogzit);
+    auto* gombok = gombsor({}, {rogzit});
 
     auto* oszlop = new QVBoxLayout;
     oszlop->addWidget(csoport);

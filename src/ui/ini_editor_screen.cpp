@@ -1,4 +1,5 @@
 #include "ui/ini_editor_screen.hpp"
+#include "ui/widgets.hpp"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -19,15 +20,9 @@ IniEditorScreen::IniEditorScreen(AppState& app, QWidget* parent) : Screen(app, p
     szoveg_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     szoveg_->setLineWrapMode(QPlainTextEdit::NoWrap);
     lay->addWidget(szoveg_, 1);
-    auto* gombok = new QHBoxLayout;
-    gombok->addStretch(1);
-    auto* ment = new QPushButton("&Mentés");
-    ment->setObjectName("mentes");
-    auto* kilep = new QPushButton("&Kilépés");
-    kilep->setObjectName("kilepes");
-    gombok->addWidget(ment);
-    gombok->addWidget(kilep);
-    lay->addLayout(gombok);
+    auto* ment = gomb("&Mentés", "mentes");
+    auto* kilep = gomb("&Kilépés", "kilepes");
+    lay->addLayout(gombsor({}, {ment, kilep}));
     connect(ment, &QPushButton::clicked, this, &IniEditorScreen::mentes);
     connect(kilep, &QPushButton::clicked, this, &IniEditorScreen::bezar);
 }

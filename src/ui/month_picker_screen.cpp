@@ -11,6 +11,7 @@
 #include "reports/report_files.hpp"
 #include "shell/open_employer.hpp"
 #include "ui/printing.hpp"
+#include "ui/widgets.hpp"
 
 namespace ber::ui {
 
@@ -33,8 +34,7 @@ MonthPickerScreen::MonthPickerScreen(AppState& app, QWidget* parent) : Screen(ap
     oszlop->setRowStretch(1, 1);
     nyomtatas_ = new QCheckBox("Nyomtatás");
     nyomtatas_->setObjectName("nyomtatas");
-    start_ = new QPushButton("Start");
-    start_->setObjectName("start");
+    start_ = gomb("Start", "start");
     oszlop->addWidget(nyomtatas_, 2, 0);
     oszlop->addWidget(start_, 2, 1, Qt::AlignRight);
     fo->addLayout(oszlop);

@@ -10,6 +10,7 @@
 
 #include "payroll/szamfejtes.hpp"
 #include "ui/employee_grid.hpp"
+#include "ui/widgets.hpp"
 
 namespace ber::ui {
 
@@ -34,13 +35,9 @@ PayrollDeleteScreen::PayrollDeleteScreen(AppState& app, QWidget* parent) : Scree
     for (QLabel* l : {honap_, nev_}) l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     jobb->addWidget(honap_);
     jobb->addWidget(nev_);
-    torles_ = new QPushButton("Törlés");
-    torles_->setObjectName("torles");
-    auto* gombsor = new QHBoxLayout;
-    gombsor->addStretch(1);
-    gombsor->addWidget(torles_);
+    torles_ = gomb("Törlés", "torles");
     jobb->addSpacing(8);
-    jobb->addLayout(gombsor);
+    jobb->addLayout(gombsor({}, {torles_}));
     auto* oszlop = new QVBoxLayout;
     oszlop->addWidget(doboz);
     oszlop->addStretch(1);

@@ -26,6 +26,7 @@
 #include "ui/employee_grid.hpp"
 #include "ui/formatting.hpp"
 #include "ui/printing.hpp"
+#include "ui/widgets.hpp"
 
 namespace ber::ui {
 
@@ -51,12 +52,6 @@ QLineEdit* szamdoboz(const char* nev, bool tizedes) {
     if (tizedes) tizedesszam_be(e);
     else egeszszam_be(e);
     return e;
-}
-
-QPushButton* gomb(const QString& felirat, const char* nev) {
-    auto* b = new QPushButton(felirat);
-    b->setObjectName(nev);
-    return b;
 }
 
 // A list that shows at least a few lines and takes the height there is.
@@ -104,14 +99,15 @@ PayrollScreen::PayrollScreen(AppState& app, QWidget* parent) : Screen(app, paren
         l->setBuddy(buddy);
         return l;
     };
-    kl->addWidget(cimke("Kezdő nap :", tol_), 1, 0);
-    kl->addWidget(tol_, 1, 1);
-    kl->addWidget(cimke("Utolsó nap :", ig_), 1, 2);
-    kl->addWidget(ig_, 1, 3);
-    kl->addWidget(cimke("Napok :", napok_), 2, 0);
-    kl->addWidget(napok_, 2, 1);
-    kl->addWidget(cimke("Órák :", orak_), 2, 2);
-    kl->addWidget(orak_, 2, 3);
+    // A labelled box at (row, column) of a grid: the label, then the box.
+    auto mezo = [&cimke](QGridLayout* g, int sor, int oszlop, const QString& felirat, QWidget* w) {
+        g->addWidget(cimke(felirat, w), sor, oszlop);
+        g->addWidget(w, sor, oszlop + 1);
+    };
+    mezo(kl, 1, 0, "Kezdő nap :", tol_);
+    mezo(kl, 1, 2, "Utolsó nap :", ig_);
+    mezo(kl, 2, 0, "Napok :", napok_);
+    mezo(kl, 2, 2, "Órák :", orak_);
     kieso_rogzit_ = gomb("Rögzít", "kieso_rogzit");
     kl->addWidget(kieso_rogzit_, 3, 3, Qt::AlignRight);
     kl->setColumnStretch(1, 1);
@@ -132,14 +128,10 @@ PayrollScreen::PayrollScreen(AppState& app, QWidget* parent) : Screen(app, paren
     mennyiseg_ = szamdoboz("modosito_mennyiseg", true);
     mennyiseg_felirat_ = cimke("óra :", mennyiseg_);
     mennyiseg_felirat_->setObjectName("modosito_mennyiseg_felirat");
-    ml->addWidget(cimke("Összeg:", osszeg_), 1, 0);
-    ml->addWidget(osszeg_, 1, 1);
-    ml->addWidget(cimke("% :", szazalek_), 1, 2);
-    ml->addWidget(szazalek_, 1, 3);
-    ml->addWidget(cimke("Minimum", minimum_), 2, 0);
-    ml->addWidget(minimum_, 2, 1);
-    ml->addWidget(cimke("Maximum", maximum_), 2, 2);
-    ml->addWidget(maximum_, 2, 3);
+    mezo(ml, 1, 0, "Összeg:", osszeg_);
+    mezo(ml, 1, 2, "% :", szazalek_);
+    mezo(ml, 2, 0, "Minimum", minimum_);
+    mezo(ml, 2, 2, "Maximum", maximum_);
     ml->addWidget(mennyiseg_felirat_, 3, 0);
     ml->addWidget(mennyiseg_, 3, 1);
     modosito_rogzit_ = gomb("Rögzít", "modosito_rogzit");

@@ -37,6 +37,7 @@
 #include "ui/dbf_model.hpp"
 #include "ui/employee_grid.hpp"
 #include "ui/formatting.hpp"
+#include "ui/widgets.hpp"
 
 namespace ber::ui {
 
@@ -227,13 +228,6 @@ QFormLayout* urlap() {
     return f;
 }
 
-QPushButton* gomb(const QString& felirat, const char* nev) {
-    auto* b = new QPushButton(felirat);
-    b->setObjectName(nev);
-    b->setAutoDefault(false);
-    return b;
-}
-
 int szelesseg(QWidget* w, const char* minta) { return QFontMetrics(w->font()).horizontalAdvance(minta) + 16; }
 
 // Checking one of the boxes unchecks the others.
@@ -398,15 +392,10 @@ QWidget* PersonScreen::szemelyi_ful() {
     v->addLayout(ket);
     v->addStretch(1);
 
-    auto* gombok = new QHBoxLayout;
-    gombok->addStretch(1);
     auto* uj = gomb("Új", "uj");
     auto* torles = gomb("Törlés", "torles");
     auto* rogzit = gomb("Rögzít/módosít", "rogzit");
-    gombok->addWidget(uj);
-    gombok->addWidget(torles);
-    gombok->addWidget(rogzit);
-    v->addLayout(gombok);
+    v->addLayout(gombsor({}, {uj, torles, rogzit}));
     connect(uj, &QPushButton::clicked, this, &PersonScreen::uj);
     connect(torles, &QPushButton::clicked, this, &PersonScreen::torol);
     connect(rogzit, &QPushButton::clicked, this, &PersonScreen::rogzit);
@@ -487,11 +476,8 @@ QWidget* PersonScreen::munkakori_ful() {
     v->addLayout(ket);
     v->addStretch(1);
 
-    auto* gombok = new QHBoxLayout;
-    gombok->addStretch(1);
     auto* rogzit = gomb("Rögzít/módosít", "rogzit_munkakori");
-    gombok->addWidget(rogzit);
-    v->addLayout(gombok);
+    v->addLayout(gombsor({}, {rogzit}));
     connect(rogzit, &QPushButton::clicked, this, &PersonScreen::rogzit);
     connect(szamol, &QPushButton::clicked, this, &PersonScreen::szamol);
     connect(koltseg_, &QLineEdit::textEdited, this, &PersonScreen::koltseg_valtozott);
@@ -717,15 +703,10 @@ QWidget* PersonScreen::gyerek_ful() {
     v->addLayout(ket);
     v->addStretch(1);
 
-    auto* gombok = new QHBoxLayout;
-    gombok->addStretch(1);
     auto* uj = gomb("Új", "gy_uj");
     auto* torles = gomb("Törlés", "gy_torles");
     auto* modositas = gomb("Módosítás", "gy_modositas");
-    gombok->addWidget(uj);
-    gombok->addWidget(torles);
-    gombok->addWidget(modositas);
-    v->addLayout(gombok);
+    v->addLayout(gombsor({}, {uj, torles, modositas}));
     connect(uj, &QPushButton::clicked, this, &PersonScreen::gyerek_uj);
     connect(torles, &QPushButton::clicked, this, &PersonScreen::gyerek_torles);
     connect(modositas, &QPushButton::clicked, this, &PersonScreen::gyerek_modositas);

@@ -1,4 +1,5 @@
 #include "ui/sites_screen.hpp"
+#include "ui/widgets.hpp"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -46,17 +47,10 @@ SitesScreen::SitesScreen(AppState& app, QWidget* parent) : Screen(app, parent) {
     szerk->addWidget(nev_cimke_);
     szerk->addWidget(nev_, 1);
 
-    uj_ = new QPushButton("Új");
-    uj_->setObjectName("uj");
-    torles_ = new QPushButton("Törlés");
-    torles_->setObjectName("torles");
-    modositas_ = new QPushButton(kModositas);
-    modositas_->setObjectName("modositas");
-    auto* gombok = new QHBoxLayout;
-    gombok->addWidget(uj_);
-    gombok->addWidget(torles_);
-    gombok->addStretch(1);
-    gombok->addWidget(modositas_);
+    uj_ = gomb("Új", "uj");
+    torles_ = gomb("Törlés", "torles");
+    modositas_ = gomb(kModositas, "modositas");
+    auto* gombok = gombsor({uj_, torles_}, {modositas_});
 
     // A narrow column on the left: the lists are short and the names brief.
     auto* oszlop = new QVBoxLayout;

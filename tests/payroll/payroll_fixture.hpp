@@ -21,6 +21,23 @@
 
 namespace ber::test {
 
+// A new catalogue entry: fixed amount or percentage of a base. Returns its code.
+inline int katalogus_bejegyzes(store::DataDir& dir, const std::string& nev, const std::string& tipus,
+                               const std::string& osszeg, const std::string& szazalek = "",
+                               std::optional<int> szaz_kod = std::nullopt, const std::string& minimum = "",
+                               const std::string& maximum = "") {
+    reference::CatalogueInput in;
+    in.kod = std::nullopt;
+    in.megnevezes = nev;
+    in.tipus = tipus;
+    in.osszeg = osszeg;
+    in.szazalek = szazalek;
+    in.szaz_kod = szaz_kod;
+    in.minimum = minimum;
+    in.maximum = maximum;
+    return reference::save_catalogue_entry(dir, in);
+}
+
 struct Ceg {
     TempDir work;
     shell::EmployerContext ctx;
@@ -73,20 +90,10 @@ struct Ceg {
         reference::save_general_data(dir(), {{nev, ertek}});
     }
 
-    // A catalogue entry: fixed amount or percentage of a base.
     int katalogus(const std::string& nev, const std::string& tipus, const std::string& osszeg,
                   const std::string& szazalek = "", std::optional<int> szaz_kod = std::nullopt,
                   const std::string& minimum = "", const std::string& maximum = "") {
-        reference::CatalogueInput in;
-        in.kod = std::nullopt;
-        in.megnevezes = nev;
-        in.tipus = tipus;
-        in.osszeg = osszeg;
-        in.szazalek = szazalek;
-        in.szaz_kod = szaz_kod;
-        in.minimum = minimum;
-        in.maximum = maximum;
-        return reference::save_catalogue_entry(dir(), in);
+        return katalogus_bejegyzes(dir(), nev, tipus, osszeg, szazalek, szaz_kod, minimum, maximum);
     }
 
     using Muveletek = std::function<void(payroll::Szamfejtes&)>;

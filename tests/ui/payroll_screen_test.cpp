@@ -2,12 +2,12 @@
 // absences and modifiers are added with their refusals, the preview leaves
 // the sheet, the store empties it; the deletion screen takes back the last
 // stored month.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPdfWriter>
-#include <QCheckBox>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QtTest>
@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "employees/standing_modifiers.hpp"
+#include "payroll/payroll_fixture.hpp"
 #include "payroll/szamfejtes.hpp"
 #include "payroll/tarolt.hpp"
 #include "reference/modifier_catalogue.hpp"
@@ -85,21 +86,12 @@ struct Kornyezet {
     std::unique_ptr<ui::MainWindow> w = test::ablak(m.work.path());
     std::size_t rec = 0;
 
-    Kornyezet() { rec = dolgozo("8000000008", "Teszt", "Elek", "400000"); }
+    Kornyezet() { rec = dolgozo("8000000008", "Teszt", "Elek", 400000); }
     // A monthly-paid employee, 40 hours a week, since 2026.01.01.
     std::size_t dolgozo(const std::string& adojel, const std::string& csaladi, const std::string& uto,
-                        const std::string& alapber) {
-        employees::DolgozoAdatok d;
-        d.adojel = adojel;
+                        double alapber) {
+        auto d = test::Ceg::havi(adojel, alapber);
         d.nev = {csaladi, uto, ""};
-        d.szul_datum = Date{1980, 5, 5};
-        d.neme = "F";
-        d.alkalmaz = 20;
-        d.alapber = alapber;
-        d.bertipus = "Havibér";
-        d.munkaido = "40";
-        d.belepes = Date{2026, 1, 1};
-        d.szabi = "25";
         RecordingMessenger igen(true);
         return employees::employee_add(dir(), d, igen).first;
     }
@@ -111,14 +103,7 @@ struct Kornyezet {
     }
     int katalogus(const std::string& nev, const std::string& tipus, const std::string& osszeg,
                   const std::string& szazalek = "", std::optional<int> szaz_kod = std::nullopt) {
-        reference::CatalogueInput in;
-        in.kod = std::nullopt;
-        in.megnevezes = nev;
-        in.tipus = tipus;
-        in.osszeg = osszeg;
-        in.szazalek = szazalek;
-        in.szaz_kod = szaz_kod;
-        return reference::save_catalogue_entry(dir(), in);
+        return test::katalogus_bejegyzes(dir(), nev, tipus, osszeg, szazalek, szaz_kod);
     }
     // The employee's months in tb26.dbf.
     QStringList tarolt_honapok() {
@@ -358,7 +343,7 @@ private slots:
 
     void theMonthListPrintsOrShowsTheChosenPayslips() {
         Kornyezet k;
-        const auto masik = k.dolgozo("8000000016", "Második", "Ödön", "300000");
+        const auto masik = k.dolgozo("8000000016", "Második", "Ödön", 300000);
         {
             RecordingMessenger csendes(true);
             for (auto [rec, h] : {std::pair{k.rec, 1}, {masik, 1}, {k.rec, 2}}) {
