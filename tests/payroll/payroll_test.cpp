@@ -262,6 +262,34 @@ TEST(PayrollModifiers, PercentageOfABaseWithinItsBounds) {
     EXPECT_EQ(refusal_of([&] { s.modosito(m); }), "A(z) „Összeg:” mező ennél a bérmódosítónál nem tölthető ki.");
 }
 
+TEST(PayrollModifiers, SzepCardIsTaxedOnItsValueWithinTheYearlyLimitAndAbove) {
+    Ceg ceg;
+    int kod = 0;
+    for (const auto& t : ceg.ctx.bermodosito_lista)
+        if (t.megnevezes.starts_with("SZÉP kártya")) kod = t.kod;
+    ASSERT_NE(kod, 0);
+    const auto rec = ceg.dolgozo(Ceg::havi("8000000008", 400000));
+    const auto kartya = [&](double v) {
+        return [&, v](Szamfejtes& s) {
+            ModositoBevitel m;
+            m.kod = kod;
+            m.osszeg = v;
+            s.modosito(m);
+        };
+    };
+    // January: 400,000 of the 450,000 a year, taxed on its value.
+    const HaviLap jan = ceg.tarol(rec, 1, kartya(400000));
+    EXPECT_EQ(osszeg(jan, "SZÉP kártya Szoc.hó"), 52000);  // 400000 x 13 %
+    EXPECT_EQ(osszeg(jan, "SZÉP kártya SZJA"), 60000);     // 400000 x 15 %
+    EXPECT_EQ(test::cella(jan, "SZÉP kártya Szoc.hó", cella::Alap), "400000");
+    EXPECT_EQ(test::cella(jan, "SZÉP kártya Szoc.hó", cella::Bank), contract::kSzamlaSzocho);
+    EXPECT_EQ(test::cella(jan, "SZÉP kártya SZJA", cella::Bank), contract::kSzamlaSzepSzja);
+    // February: 50,000 left within the limit, 50,000 above it on 1.18 x.
+    const HaviLap feb = ceg.mutat(rec, 2, kartya(100000));
+    EXPECT_EQ(osszeg(feb, "SZÉP kártya Szoc.hó"), 14170);  // (50000 + 59000) x 13 %
+    EXPECT_EQ(osszeg(feb, "SZÉP kártya SZJA"), 16350);     // (50000 + 59000) x 15 %
+}
+
 TEST(PayrollModifiers, CommissionScale) {
     Ceg ceg;
     reference::save_jutalek(ceg.dir(), 80, "Jutalék", {{0, 100000, "5"}, {100000, 200000, "10"}});
