@@ -56,6 +56,7 @@ std::unique_ptr<OpenedEmployer> open_employer_for(const Args& a, Io& io) {
     e->ctx.adat_konyvtar = choose_data_dir(a);
     shell::OpenOptions opt;
     opt.read_only = a.read_only;
+    opt.accept_missing_tables = a.accept_missing_tables;
     shell::file_nyitasok(e->ctx, io.msg, opt);
     return e;
 }
@@ -72,11 +73,15 @@ std::vector<Command> all_commands() {
 
 void print_help(std::ostream& out, const std::vector<Command>& cmds) {
     out << "ber-cli - a bérprogram műveletei parancssorból\n\n"
-           "Használat: ber-cli [--workdir KÖNYVTÁR] [--data CÉGKÖNYVTÁR] [--read-only] [--yes] PARANCS ...\n\n"
+           "Használat: ber-cli [--workdir KÖNYVTÁR] [--data CÉGKÖNYVTÁR] [--read-only] [--yes] [--accept-missing-tables]\n"
+           "               PARANCS ...\n\n"
            "  --workdir   a munkakönyvtár (alapértelmezés: BER_HOME, különben ~/ber)\n"
            "  --data      a cég adatkönyvtára (alapértelmezés: az egyetlen cég, vagy a munkakönyvtár)\n"
            "  --read-only megnyitás csak olvasásra, zárolás nélkül\n"
-           "  --yes       a program kérdéseire Igen a válasz (különben a semmit sem változtató válasz)\n\n"
+           "  --yes       a program kérdéseire Igen a válasz (különben a semmit sem változtató válasz)\n"
+           "  --accept-missing-tables\n"
+           "              a dolgozókkal vagy tárolt hónapokkal bíró cégből hiányzó táblák üresnek vehetők\n"
+           "              (enélkül a bérszámfejtés ilyenkor nem fut)\n\n"
            "Parancsok (részletek: ber-cli PARANCS --help):\n";
     for (const auto& c : cmds) out << "  " << pad_right(c.name, 18) << c.summary << "\n";
 }
@@ -95,6 +100,7 @@ Args parse(int argc, char** argv, const std::vector<Command>& cmds, const Comman
         else if (s == "--data") a.data = value(s);
         else if (s == "--read-only") a.read_only = true;
         else if (s == "--yes") a.yes = true;
+        else if (s == "--accept-missing-tables") a.accept_missing_tables = true;
         else break;
     }
     // The longest command name made of the next words.

@@ -1,6 +1,6 @@
 #pragma once
 // ber-cli: the engine's operations from the command line.
-//   ber-cli [--workdir DIR] [--data DIR] [--read-only] [--yes] COMMAND ...
+//   ber-cli [--workdir DIR] [--data DIR] [--read-only] [--yes] [--accept-missing-tables] COMMAND ...
 // Exit status: 0 success, 1 the system refused (its message on standard
 // error), 2 usage error.
 #include <filesystem>
@@ -36,6 +36,7 @@ struct Args {
     std::optional<std::filesystem::path> data;
     bool read_only = false;
     bool yes = false;
+    bool accept_missing_tables = false;
     std::vector<std::string> words;               // command and positional arguments
     std::map<std::string, std::string> options;   // --key value
     std::vector<std::string> flags;               // --flag

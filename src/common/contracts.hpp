@@ -95,6 +95,25 @@ inline constexpr int Alapber = 1, Szocho = 2, Nyugdij = 3, Alatt25 = 4, Potlek =
 inline bool flag_at(std::string_view tipus, int pos) {
     return pos >= 1 && static_cast<std::size_t>(pos) <= tipus.size() && tipus[pos - 1] == '1';
 }
+// A line that is paid out: it adds to the net pay (flags 1, 5, 11, 12, 13)
+// unless it is a deduction (flag 8).
+inline bool kifizetett(std::string_view tipus) {
+    using namespace flag;
+    return !flag_at(tipus, Levonas) && (flag_at(tipus, Alapber) || flag_at(tipus, Potlek) ||
+                                        flag_at(tipus, Eseti) || flag_at(tipus, Tulora) ||
+                                        flag_at(tipus, EgyebOradij));
+}
+
+// Percentage-base codes of the catalogue ("Számítás alapja") other than
+// the flag positions 2-21 they otherwise name.
+inline constexpr int kAlapAlapber = 1;      // the employee's base wage
+inline constexpr int kAlapMunkaadoi = 4;    // employer's contribution base: the social contribution tax base
+inline constexpr int kAlapBrutto = 23;      // the paid-out lines
+inline constexpr int kAlapAtlagber = 30;    // the average daily pay of the last six months
+inline constexpr int kAlapAlapber2 = 31;    // the base wage
+inline constexpr int kAlapNetto = 32;       // a percentage of the net pay
+inline constexpr int kAlapPotlekalap = 33;  // the public-servant supplement base
+
 // The flag string with position `pos` set to `on`, extended with "0" when
 // shorter.
 std::string with_flag(std::string tipus, int pos, bool on);

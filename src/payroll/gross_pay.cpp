@@ -93,7 +93,6 @@ void tavollet_sorok(HaviLap& lap, const SzamitasBemenet& be, Messenger& msg, Sza
     const int Q = betegszabadsag_keret(be.alt.tappenz_nap, be.d.belepes, be.ev);
     double U = be.nyito.beteg;
     bool athuzodo = be.athuzodo_tappenz;
-    bool szabadsag_figyelmeztetes = false;
     const double W = lap.W();
     int r = 5;
     while (++r <= lap.sorok()) {
@@ -115,11 +114,11 @@ void tavollet_sorok(HaviLap& lap, const SzamitasBemenet& be, Messenger& msg, Sza
                 lap.set(r, cella::Alap, T == 0 ? 0.0 : Rnd(D * lap.num(sor::Adojel, 11) / T));
                 lap.set(r, cella::Tipus, c::kTipusKepzesiSzabadsag);
             }
+            // Checked line by line: every holiday line that leaves the days
+            // taken above the yearly entitlement says so (the line stays).
             er.szabadsag_napok += D;
-            if (be.d.szabi < be.nyito.szabi + er.szabadsag_napok && !szabadsag_figyelmeztetes) {
+            if (be.d.szabi < be.nyito.szabi + er.szabadsag_napok)
                 msg.warning("A dolgozó túllépte a szabadság keretét");
-                szabadsag_figyelmeztetes = true;
-            }
         } else if (kod == -1) {
             lap.set(r, cella::Szazalek, be.alt.szaz_unnep);
         } else if (kod == 11 || kod == 19) {
@@ -164,6 +163,10 @@ void tavollet_sorok(HaviLap& lap, const SzamitasBemenet& be, Messenger& msg, Sza
                 lap.set(r, cella::Alap, W == 0 ? 0.0 : Rnd(lap.havi_ber() / W * elso.napok));
                 lap.set(r, cella::Idoszak, idoszak_kod(i.tol, d, "11"));
                 if (d < i.ig) {
+                    // The sick-pay part goes right after its sick-leave part
+                    // (not to the end of the sheet), so that the two halves of
+                    // one illness stay together on the payslip and in the
+                    // stored block.
                     Sor uj{};
                     uj[cella::Orak] = szam(std::max(0.0, orak - elso.orak));
                     uj[cella::Napok] = szam(std::max(0.0, D - elso.napok));
@@ -188,6 +191,28 @@ void tavollet_sorok(HaviLap& lap, const SzamitasBemenet& be, Messenger& msg, Sza
     // Paid holidays taken over by sick pay are removed.
     for (int u = lap.sorok(); u >= sor::ElsoTetel; --u)
         if (lap.cell(u, cella::Szoveg) == "0" && lap.cell(u, cella::Orak) == "0") lap.torol(u);
+}
+
+// The base of a percentage line by the catalogue's base code: the base
+// wage, the average daily pay, the gross pay, or the sum of the lines that
+// carry the flag of the same number (0 when negative).
+double szazalek_alapja(const HaviLap& lap, const SzamitasBemenet& be, int k) {
+    switch (k) {
+        case c::kAlapAlapber:
+        case c::kAlapAlapber2: return be.d.alapber;
+        case c::kAlapAtlagber: return be.atlagber;
+        default: break;
+    }
+    double alap = 0;
+    for (int s = sor::Idober; s <= lap.sorok(); ++s) {
+        const std::string& tipus = lap.cell(s, cella::Tipus);
+        bool benne = false;
+        if (k == c::kAlapMunkaadoi) benne = c::flag_at(tipus, c::flag::Szocho);
+        else if (k == c::kAlapBrutto) benne = c::kifizetett(tipus);
+        else benne = c::flag_at(tipus, k);
+        if (benne) alap += lap.num(s, cella::Osszeg);
+    }
+    return std::max(0.0, alap);
 }
 
 void modosito_sorok(HaviLap& lap, const SzamitasBemenet& be, Messenger& msg, double& midokeret) {
@@ -219,16 +244,12 @@ void modosito_sorok(HaviLap& lap, const SzamitasBemenet& be, Messenger& msg, dou
             }
             lap.set(r, cella::Alap, alap_text);
             lap.set(r, cella::Osszeg, Rnd(lap.num(r, cella::Orak) * (alap / 100 * szazalek) + 0.0001));
-        } else if (szazalek != 0 && k != 32 && !(k >= 80 && k <= 89)) {
-            if (k != 0 && k != 33) {
-                double alap = 0;
-                if (k == 1) {
-                    alap = be.d.alapber;
-                } else {
-                    for (int s = sor::Idober; s <= lap.sorok(); ++s)
-                        if (c::flag_at(lap.cell(s, cella::Tipus), k)) alap += lap.num(s, cella::Osszeg);
-                    alap = std::max(0.0, alap);
-                }
+        } else if (szazalek != 0 && k != c::kAlapNetto && !(k >= 80 && k <= 89)) {
+            // A percentage of the net pay (base 32) is priced with the net
+            // pay, after every other line; pricing it here as well would
+            // take its minimum once unseen before the real figure.
+            if (k != 0 && k != c::kAlapPotlekalap) {
+                const double alap = szazalek_alapja(lap, be, k);
                 lap.set(r, cella::Alap, alap);
                 double osszeg = Rnd(szazalek * alap / 100 + 0.0001);
                 const double mn = lap.num(r, cella::Minimum), mx = lap.num(r, cella::Maximum);
@@ -236,7 +257,7 @@ void modosito_sorok(HaviLap& lap, const SzamitasBemenet& be, Messenger& msg, dou
                 if (mx != 0 && osszeg > mx) osszeg = mx;
                 lap.set(r, cella::Osszeg, osszeg);
             } else {
-                if (k == 33)
+                if (k == c::kAlapPotlekalap)
                     lap.set(r, cella::Alap, be.alt.potlekalap);
                 else if (be.d.orabers())
                     lap.set(r, cella::Alap, lap.num(r, cella::Orak) * lap.oraber());

@@ -18,12 +18,10 @@ void netto_szamitas(HaviLap& lap, const SzamitasBemenet& be, SzamitasEredmeny& e
         const std::string& t = lap.cell(r, cella::Tipus);
         const double x = lap.num(r, cella::Osszeg);
         if (c::flag_at(t, Levonas)) netto -= x;
-        else if (c::flag_at(t, Alapber) || c::flag_at(t, Potlek) || c::flag_at(t, Eseti) || c::flag_at(t, Tulora) ||
-                 c::flag_at(t, EgyebOradij))
-            netto += x;
+        else if (c::kifizetett(t)) netto += x;
     }
     for (int r = sor::ElsoTetel; r <= lap.sorok(); ++r) {
-        if (static_cast<int>(lap.num(r, cella::SzazKod)) != 32) continue;
+        if (static_cast<int>(lap.num(r, cella::SzazKod)) != c::kAlapNetto) continue;
         double x = Rnd(lap.num(r, cella::Szazalek) * netto / 100 + 0.001);
         const double mn = lap.num(r, cella::Minimum), mx = lap.num(r, cella::Maximum);
         if (mn != 0 && x < mn) x = mn;

@@ -13,6 +13,7 @@
 #include "reference/general_data.hpp"
 #include "reference/modifier_catalogue.hpp"
 #include "shell/config_keys.hpp"
+#include "shell/missing_tables.hpp"
 
 namespace ber::payroll {
 
@@ -88,8 +89,7 @@ SzamfejtesAlap alap_betoltes(shell::EmployerContext& ctx) {
     const std::string f = trim(a.fiz_unnep);
     a.beall.fiz_unnep = !(f.empty() || f == "N");
     a.beall.kjt = trim(ini.ini_beolvas(shell::cfg::kBeallitasok, "KJT szerinti számítás")) == "I";
-    const std::string kiva = trim(ini.ini_beolvas(shell::cfg::kCegAdatok, shell::cfg::kKiva));
-    a.beall.kiva = kiva == "I" || kiva == "i" || kiva.empty();
+    a.beall.kiva = shell::kiva_ceg(ini);
     a.beall.kisadozo = trim(ini.ini_beolvas(shell::cfg::kCegAdatok, "Kisadózó")) == "I";
     a.beall.ostermelo_adojel = trim(ini.ini_beolvas(shell::cfg::kOstermelo, "adójel"));
     a.alkalm = reference::alkalm_lines_in_effect(ctx.munka_konyvtar, ctx.adat_konyvtar, ctx.ev_rovid);
@@ -117,30 +117,11 @@ void Szamfejtes::honap(int h) {
 
 std::vector<std::uint32_t> Szamfejtes::eves_rekordjai() { return tarolt_.eves(ctx_.ev(), d_.adojel, d_.sorsz); }
 
-void Szamfejtes::megnyitas(std::size_t rec) {
-    store::DataDir& dir = *ctx_.data;
-    const store::DbfTable& sz = dir.table("szemely.dbf");
-    if (rec >= sz.size() || sz.is_deleted(rec)) throw Refusal("A dolgozó rekordja nem található.");
-    BerDolgozo d = BerDolgozo::load(sz, rec);
-    const store::DbfTable* alt = dir.table_if_exists(reference::kAltAdatFile);
-    if (d.alkalmaz == 0) throw Refusal("A dolgozónak nincs alkalmazási típusa, nem szerepel a bérszámfejtésben.");
-    if (d.alkalmaz == c::kKodTanulo && !any_record(alt, "képzési nap"))
-        throw Refusal("A képzési napok száma nincs rögzítve !");
-    if (d.munkaido == 0 && d.alkalmaz != c::kKodKoltseghanyad)
-        throw Refusal("A dolgozó adatainál 0 munkaidő van rögzítve !");
-    rec_ = rec;
-    if (honap_ == 0) throw Refusal(kNincsHonap);
+namespace {
 
-    const int ev = ctx_.ev();
-    ctx_.aktualis_honap = (honap_ < 10 ? "0" : "") + std::to_string(honap_);
-    ctx_.lista_idoszak = "20" + ctx_.ev_rovid + " " + Honapnev(honap_);
-    ctx_.lista_helyseg = trim(ini_value(ctx_, shell::cfg::kCegAdatok, shell::cfg::kVaros));
-
-    MunkanapNaptar naptar = MunkanapNaptar::load(alt, ev, honap_, alap_->fiz_unnep);
-    const MunkanapDolgozo md{d.belepes, d.kilepes, d.munkaido, d.alkalmaz, d.kepzesi};
-    const HonapKeret k = honap_keret(md, naptar);
-
-    HaviLap lap;
+// Rows 1-6: name and the month's days and hours, tax id and monthly wage,
+// site and hourly rate, job, mother's name, the time-wage line.
+void fejlec_sorok(HaviLap& lap, const BerDolgozo& d, const HonapKeret& k, int napok_a_honapban) {
     lap.fejlec();
     lap.set(sor::Nev, 1, d.jonev);
     lap.set(sor::Nev, 2, k.H);
@@ -162,8 +143,10 @@ void Szamfejtes::megnyitas(std::size_t rec) {
     lap.set(sor::Idober, cella::Orak, k.employed_hours);
     lap.set(sor::Idober, cella::Napok, static_cast<double>(k.E));
     lap.set(sor::Idober, cella::Tipus, c::kTipusIdober);
-    lap.set(sor::Idober, cella::Szamitott, static_cast<double>(days_in_month(ev, honap_)));
+    lap.set(sor::Idober, cella::Szamitott, static_cast<double>(napok_a_honapban));
+}
 
+void fizetett_unnep_sorok(HaviLap& lap, const HonapKeret& k) {
     for (const auto& u : k.fizetett_unnepek) {
         Sor s{};
         s[cella::Szoveg] = u.megnevezes;
@@ -173,8 +156,10 @@ void Szamfejtes::megnyitas(std::size_t rec) {
         s[cella::Idoszak] = u.tbkod;
         lap.hozzaad(s);
     }
+}
 
-    // Allowances chosen on the employee record.
+// The income tax allowance chosen on the employee record (szjament).
+void valasztott_kedvezmeny_sor(HaviLap& lap, const BerDolgozo& d, double brutto_atlagber) {
     auto kedv = [&](const char* nev, const char* tipus, double osszeg, double alap) {
         Sor s{};
         s[cella::Szoveg] = nev;
@@ -187,44 +172,81 @@ void Szamfejtes::megnyitas(std::size_t rec) {
         lap.hozzaad(s);
     };
     if (d.szjament == "1") kedv(c::kAnya4, c::kTipusSzjaAlap, 0, 0);
-    else if (d.szjament == "2") kedv(c::kAlatt25, c::kTipus25, -alap_->alt.brutto_a_ber, alap_->alt.brutto_a_ber);
+    else if (d.szjament == "2") kedv(c::kAlatt25, c::kTipus25, -brutto_atlagber, brutto_atlagber);
     else if (d.szjament == "3") kedv(c::kAlatt30, c::kTipusSzjaAlap, 0, 0);
     else if (d.szjament == "4") kedv(c::kAnya3, c::kTipusSzjaAlap, 0, 0);
     else if (d.szjament == "5") kedv(c::kAnya2, c::kTipusSzjaAlap, 0, 0);
+}
 
-    // Standing modifiers of the relationship.
-    const Date utolso{ev, honap_, days_in_month(ev, honap_)};
-    if (const store::DbfTable* lev = dir.table_if_exists("levonaso.dbf")) {
-        for (const auto r : levonasai(d.adojel, d.sorsz)) {
-            const auto hatarido = lev->date(r, "hatarido");
-            if (hatarido && !is_zero_date(*hatarido) && *hatarido > utolso) continue;
-            Sor s{};
-            s[cella::Szoveg] = lev->text(r, "megnevezes");
-            const double fix = lev->number(r, "fix_osszeg");
-            if (fix != 0) {
-                s[cella::Osszeg] = szam(fix);
-                s[cella::Alap] = szam(fix);
-            } else {
-                s[cella::Szazalek] = szam(lev->number(r, "szazalek"));
-            }
-            s[cella::Minimum] = szam(lev->number(r, "minimum"));
-            s[cella::Maximum] = szam(lev->number(r, "maximum"));
-            std::string tipus = lev->text(r, "tipus");
-            if ((d.szjament == "1" || d.szjament == "4") && c::flag_at(tipus, c::flag::Csaladi))
-                tipus = c::with_flag(tipus, c::flag::SzjaAlap, false);
-            s[cella::Tipus] = tipus;
-            s[cella::Bank] = trim(lev->text(r, "bankszamla"));
-            s[cella::SzazKod] = szam(lev->number(r, "csop_kod"));
-            lap.hozzaad(s);
-        }
+// A standing modifier (levonaso.dbf) as a line of the sheet. With the
+// mothers' allowance a family-allowance line does not enter the income tax
+// base.
+Sor allando_modosito_sor(const store::DbfTable& lev, std::uint32_t r, const BerDolgozo& d) {
+    Sor s{};
+    s[cella::Szoveg] = lev.text(r, "megnevezes");
+    const double fix = lev.number(r, "fix_osszeg");
+    if (fix != 0) {
+        s[cella::Osszeg] = szam(fix);
+        s[cella::Alap] = szam(fix);
+    } else {
+        s[cella::Szazalek] = szam(lev.number(r, "szazalek"));
     }
+    s[cella::Minimum] = szam(lev.number(r, "minimum"));
+    s[cella::Maximum] = szam(lev.number(r, "maximum"));
+    std::string tipus = lev.text(r, "tipus");
+    if ((d.szjament == "1" || d.szjament == "4") && c::flag_at(tipus, c::flag::Csaladi))
+        tipus = c::with_flag(tipus, c::flag::SzjaAlap, false);
+    s[cella::Tipus] = tipus;
+    s[cella::Bank] = trim(lev.text(r, "bankszamla"));
+    s[cella::SzazKod] = szam(lev.number(r, "csop_kod"));
+    return s;
+}
 
-    // Paid holidays are priced at the daily wage.
+// Paid holidays are priced at the daily wage; the time wage follows.
+void unnepek_napiberrel(HaviLap& lap, const BerDolgozo& d) {
     const double W = lap.W();
     for (int r = sor::ElsoTetel; r <= lap.sorok(); ++r)
         if (HaviLap::idoszak(lap.cell(r, cella::Idoszak)).kod == "-1")
             lap.set(r, cella::Alap, W == 0 ? 0.0 : Rnd(lap.havi_ber() / W));
     idober_osszeg(lap, d);
+}
+
+}  // namespace
+
+void Szamfejtes::megnyitas(std::size_t rec) {
+    store::DataDir& dir = *ctx_.data;
+    const store::DbfTable& sz = dir.table("szemely.dbf");
+    if (rec >= sz.size() || sz.is_deleted(rec)) throw Refusal("A dolgozó rekordja nem található.");
+    BerDolgozo d = BerDolgozo::load(sz, rec);
+    const store::DbfTable* alt = dir.table_if_exists(reference::kAltAdatFile);
+    if (d.alkalmaz == 0) throw Refusal("A dolgozónak nincs alkalmazási típusa, nem szerepel a bérszámfejtésben.");
+    if (d.alkalmaz == c::kKodTanulo && !any_record(alt, "képzési nap"))
+        throw Refusal("A képzési napok száma nincs rögzítve !");
+    if (d.munkaido == 0 && d.alkalmaz != c::kKodKoltseghanyad)
+        throw Refusal("A dolgozó adatainál 0 munkaidő van rögzítve !");
+    rec_ = rec;
+    if (honap_ == 0) throw Refusal(kNincsHonap);
+
+    const int ev = ctx_.ev();
+    ctx_.aktualis_honap = (honap_ < 10 ? "0" : "") + std::to_string(honap_);
+    ctx_.lista_idoszak = "20" + ctx_.ev_rovid + " " + Honapnev(honap_);
+    ctx_.lista_helyseg = trim(ini_value(ctx_, shell::cfg::kCegAdatok, shell::cfg::kVaros));
+
+    MunkanapNaptar naptar = MunkanapNaptar::load(alt, ev, honap_, alap_->fiz_unnep);
+    const HonapKeret k = honap_keret({d.belepes, d.kilepes, d.munkaido, d.alkalmaz, d.kepzesi}, naptar);
+    HaviLap lap;
+    fejlec_sorok(lap, d, k, days_in_month(ev, honap_));
+    fizetett_unnep_sorok(lap, k);
+    valasztott_kedvezmeny_sor(lap, d, alap_->alt.brutto_a_ber);
+    // Standing modifiers of the relationship whose deadline has not passed.
+    const Date utolso{ev, honap_, days_in_month(ev, honap_)};
+    if (const store::DbfTable* lev = dir.table_if_exists("levonaso.dbf"))
+        for (const auto r : levonasai(d.adojel, d.sorsz)) {
+            const auto hatarido = lev->date(r, "hatarido");
+            if (hatarido && !is_zero_date(*hatarido) && *hatarido > utolso) continue;
+            lap.hozzaad(allando_modosito_sor(*lev, r, d));
+        }
+    unnepek_napiberrel(lap, d);
 
     if (kedv_25_ervenyes(d, Date{ev, honap_, 1}) && d.szjament != "2")
         msg_.info("25 év alatti SZJA kedvemény nincs igénybe véve");
@@ -249,7 +271,7 @@ NapSzam Szamfejtes::napok(int tol, int ig) const {
     return munkanap_szamlalo(naptar_, tol, ig, d_.munkaido, lap_.egynapos_napok());
 }
 
-double Szamfejtes::orak(double napok) const { return Rnd(napok * d_.munkaido / 5); }
+double Szamfejtes::orak(double napok) const { return orak_napokra(napok, d_.munkaido); }
 
 void Szamfejtes::kieso_ido(const KiesoBevitel& k) {
     if (honap_ == 0) throw Refusal(kNincsHonap);
@@ -268,7 +290,9 @@ void Szamfejtes::kieso_ido(const KiesoBevitel& k) {
     }
     const double nap_db = k.napok.value_or(napos ? static_cast<double>(napok(k.tol, k.ig).napok) : 0.0);
     const double ora_db = k.orak.value_or(orak(nap_db));
-    if (nap_db < 0 || ora_db < 0) throw Refusal("A napok és az órák száma nem lehet negatív.");
+    // The month's working-time frame balance is negative when the month was
+    // worked under the frame's norm; every other entry counts time off.
+    if (nap_db < 0 || (ora_db < 0 && kod != "-2")) throw Refusal("A napok és az órák száma nem lehet negatív.");
 
     HaviLap lap = lap_;
     // Working-time frame: the month's balance, and the settlement at the
@@ -305,11 +329,21 @@ void Szamfejtes::kieso_ido(const KiesoBevitel& k) {
     }
     const int kodszam = static_cast<int>(number_or_zero(kod));
     if (kodszam == 21 || kodszam == 22 || kodszam == 23) {
+        // Child-care benefits take the paid holidays out of the month: each
+        // holiday's wage share goes and it stops being a working day, once
+        // per holiday however many such absences follow (a cleared holiday
+        // keeps "0" as its wage share).
+        int torolt = 0;
         for (int r = sor::ElsoTetel; r <= lap.sorok(); ++r)
-            if (HaviLap::idoszak(lap.cell(r, cella::Idoszak)).kod == "-1") lap.set(r, cella::Alap, "0");
-        const double W = std::max(0.0, lap.W() - 1);
-        lap.set(sor::Nev, 3, W);
-        lap.set(sor::Nev, 2, Rnd(W * d_.munkaido / 5));
+            if (HaviLap::idoszak(lap.cell(r, cella::Idoszak)).kod == "-1" && lap.cell(r, cella::Alap) != "0") {
+                lap.set(r, cella::Alap, "0");
+                ++torolt;
+            }
+        if (torolt > 0) {
+            const double W = std::max(0.0, lap.W() - torolt);
+            lap.set(sor::Nev, 3, W);
+            lap.set(sor::Nev, 2, orak_napokra(W, d_.munkaido));
+        }
     }
     Sor s{};
     if (kodszam == 11 && k.tol == 1 && honap_ == 1 && msg_.ask("Táppénz kérdés", "Áthúzódó táppénz ?"))
@@ -328,7 +362,7 @@ void Szamfejtes::kieso_ido(const KiesoBevitel& k) {
     idober_osszeg(lap, d_);
     if (d_.alkalmaz == 21 || d_.alkalmaz == 30)
         for (int r = sor::ElsoTetel; r <= lap.sorok(); ++r)
-            if (HaviLap::idoszak(lap.cell(r, cella::Idoszak)).kod == "-1")
+            if (HaviLap::idoszak(lap.cell(r, cella::Idoszak)).kod == "-1" && lap.cell(r, cella::Alap) != "0")
                 lap.set(r, cella::Alap, Rnd(lap.havi_ber() / 30));
     lap_ = std::move(lap);
 }
@@ -477,6 +511,7 @@ Szamfejtes::Futas Szamfejtes::futtatas(bool tarol) {
     if (honap_ == 0) throw Refusal(kNincsHonap);
     if (lap_.empty()) throw Refusal(kNincsDolgozo);
     if (lap_.L() == 0) throw Refusal("A dolgozó ebban a hónapban nem állt alkalmazásban ");
+    shell::hianyzo_tablak_ellenorzes(ctx_);
     Futas f;
     f.be = bemenet();
     const store::DbfTable* tb = ctx_.data->table_if_exists(eves_fajl(f.be.ev));
@@ -486,6 +521,11 @@ Szamfejtes::Futas Szamfejtes::futtatas(bool tarol) {
     f.be.nyito = f.eves.nyito;
     f.be.athuzodo_tappenz = f.eves.athuzodo_tappenz;
     if (d_.atalany > 0) f.be.atalany_elozmeny = tarolt_.atalany_elozmeny(f.be.ev, honap_, d_.adojel, d_.sorsz);
+    for (int r = sor::ElsoTetel; r <= lap_.sorok(); ++r)
+        if (static_cast<int>(lap_.num(r, cella::SzazKod)) == c::kAlapAtlagber) {
+            f.be.atlagber = tarolt_.atlagber(f.be.ev, honap_, 6, d_.adojel);
+            break;
+        }
     if (lap_.F() >= 2) f.be.korabbi_kedv_alap = tarolt_.korabbi_kedv_alap(f.be.ev, honap_, d_.adojel, d_.sorsz, lap_.F());
     f.lap = lap_;
     szamitas(f.lap, f.be, msg_);
@@ -502,7 +542,7 @@ HaviLap Szamfejtes::rogzites() {
         tarolt_.elfelejt();
         throw;
     }
-    ctx_.feldolgozott_dolgozok.push_back(d_.jonev);
+    ctx_.feldolgozott_dolgozok.push_back({d_.adojel, d_.sorsz});
     lap_.clear();
     rec_.reset();
     return f.lap;
@@ -515,13 +555,14 @@ HaviLap Szamfejtes::rogzites_commit_nelkul() {
     } catch (const std::exception& e) {
         throw TarolasiHiba(e.what());
     }
-    ctx_.feldolgozott_dolgozok.push_back(d_.jonev);
+    ctx_.feldolgozott_dolgozok.push_back({d_.adojel, d_.sorsz});
     lap_.clear();
     rec_.reset();
     return f.lap;
 }
 
 HaviFutasEredmeny havi_futas(shell::EmployerContext& ctx, Messenger& msg, int honap) {
+    shell::hianyzo_tablak_ellenorzes(ctx);
     HaviFutasEredmeny e;
     NevesMessenger nm(msg);
     Szamfejtes s(ctx, nm);

@@ -81,6 +81,7 @@ struct SzamitasBemenet {
     std::map<int, std::vector<reference::JutalekSav>> jutalekok;  // scale -> bands
     AtalanyElozmeny atalany_elozmeny;
     double korabbi_kedv_alap = 0;   // allowance base used by an earlier period of the month
+    double atlagber = 0;            // average daily pay of the last six months (base code 30)
 };
 
 struct SzamitasEredmeny {

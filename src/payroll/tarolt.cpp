@@ -264,54 +264,52 @@ void sor_iras(store::DbfTable& t, std::size_t rec, const HaviLap::Sor& s) {
 
 }  // namespace
 
-TarolasEredmeny tarolas(store::DataDir& dir, TaroltHonapok& tarolt, const HaviLap& be_lap, const SzamitasBemenet& be,
-                        const std::vector<std::uint32_t>& tb_torlendo) {
-    HaviLap lap = be_lap;
-    const std::string adojel = lap.adojel();
-    const int sorsz = lap.sorsz(), F = lap.F(), L = lap.L();
-    TarolasEredmeny er;
+namespace {
 
-    // The month file: a new one starts from the work table's layout.
-    const std::string nev = honap_fajl(be.ev, be.honap);
-    store::DbfTable* t = dir.table_if_exists(nev);
-    if (!t) {
-        std::string image = store::template_image(store::TableId::Havimunk);
-        if (store::DbfTable* munka = dir.table_if_exists("havimunk.dbf")) {
-            auto ures = store::DbfTable::parse(nev, munka->file_image(store::today()));
-            ures.zap();
-            image = ures.file_image(store::today());
-        }
-        t = &dir.create_table(nev, image);
+// The month file; a new one starts from the work table's layout (or the
+// delivered one).
+store::DbfTable& honap_tabla(store::DataDir& dir, int ev, int honap) {
+    const std::string nev = honap_fajl(ev, honap);
+    if (store::DbfTable* t = dir.table_if_exists(nev)) return *t;
+    std::string image = store::template_image(store::TableId::Havimunk);
+    if (store::DbfTable* munka = dir.table_if_exists("havimunk.dbf")) {
+        auto ures = store::DbfTable::parse(nev, munka->file_image(store::today()));
+        ures.zap();
+        image = ures.file_image(store::today());
     }
-    // 1. The earlier block of the same employee and period goes.
-    auto& bl = tarolt.blokkjai_irashoz(be.ev, be.honap);
-    std::erase_if(bl, [&](const Blokk& b) {
-        if (b.adojel != adojel || b.sorsz != sorsz || b.F != F || b.L != L) return false;
-        for (const auto r : b.rekordok) t->set_deleted(r, true);
-        return true;
-    });
-    Blokk uj_blokk{{}, adojel, sorsz, F, L};
+    return dir.create_table(nev, image);
+}
 
-    // 2. Training contract: the yearly norm of the training days.
-    if (be.d.alkalmaz == c::kKodTanulo) {
-        double napok = 0;
-        for (int r = sor::ElsoTetel; r <= lap.sorok(); ++r) {
-            const auto& p = lap.cell(r, cella::Idoszak);
-            if (p.empty()) continue;
-            const auto kod = HaviLap::idoszak(p).kod;
-            if (kod == "-4" || kod == "-3") napok += lap.num(r, cella::Napok);
-        }
-        HaviLap::Sor s{};
-        s[cella::Szoveg] = c::kAlapnorma;
-        s[cella::Tipus] = c::kTipusInfo22;
-        s[cella::Szamitott] =
-            szam(Rnd(Rnd(number_or_zero(be.d.kepzesi_sz) * c::kAlapnormaEvi) / c::kAlapnormaNapok) * napok);
-        lap.hozzaad(s);
+// A training contract's yearly norm of the training days of the month.
+void alapnorma_sor(HaviLap& lap, const SzamitasBemenet& be) {
+    double napok = 0;
+    for (int r = sor::ElsoTetel; r <= lap.sorok(); ++r) {
+        const auto& p = lap.cell(r, cella::Idoszak);
+        if (p.empty()) continue;
+        const auto kod = HaviLap::idoszak(p).kod;
+        if (kod == "-4" || kod == "-3") napok += lap.num(r, cella::Napok);
     }
+    HaviLap::Sor s{};
+    s[cella::Szoveg] = c::kAlapnorma;
+    s[cella::Tipus] = c::kTipusInfo22;
+    s[cella::Szamitott] =
+        szam(Rnd(Rnd(number_or_zero(be.d.kepzesi_sz) * c::kAlapnormaEvi) / c::kAlapnormaNapok) * napok);
+    lap.hozzaad(s);
+}
 
-    // 3. Running totals and the block.
-    Egyenlegek o = be.nyito;
-    double atalany_alap = 0;
+// The running totals of the year after this period.
+struct EvesOsszegek {
+    Egyenlegek o;
+    double atalany_alap = 0;  // the period's flat-rate tax base
+};
+
+// Appends the sheet's rows as the block, keeping the running totals that
+// start at the opening balances. The frame settlement takes the balance as
+// its hours (as the computation did).
+EvesOsszegek blokk_iras(store::DbfTable& t, HaviLap& lap, const Egyenlegek& nyito, Blokk& blokk,
+                        TarolasEredmeny& er) {
+    EvesOsszegek e{nyito, 0};
+    Egyenlegek& o = e.o;
     for (int r = 1; r <= lap.sorok(); ++r) {
         const std::string s = lap.cell(r, cella::Szoveg);
         if (r >= sor::Idober) {
@@ -324,24 +322,36 @@ TarolasEredmeny tarolas(store::DataDir& dir, TaroltHonapok& tarolt, const HaviLa
                 o.stat_ber += lap.num(r, cella::Osszeg);
             } else if (starts_with(s, c::kAtalanySzjaAlapPrefix)) {
                 o.atalany += lap.num(r, cella::Alap);
-                atalany_alap = lap.num(r, cella::Alap);
+                e.atalany_alap = lap.num(r, cella::Alap);
             } else if (s == c::kSzjaSzamitasiAlap) {
                 o.szja_alap += lap.num(r, cella::Alap);
             } else if (szep_sor(s, lap.cell(r, cella::Tipus))) {
                 o.szep += lap.num(r, cella::Alap);
             }
         }
-        const auto rec = t->append();
-        if (r == 1) er.elso_blokk_rekord = rec;
-        sor_iras(*t, rec, lap.sor(r));
-        uj_blokk.rekordok.push_back(static_cast<std::uint32_t>(rec));
+        const auto rec = t.append();
+        if (r == sor::Nev) {
+            er.elso_blokk_rekord = rec;
+            // The block's name is cut to the field: the longest name of a
+            // later relationship ("(2)" after three name parts of 20) is
+            // longer than it, and the readers know a block by its tax id
+            // and relationship number, not by its name.
+            HaviLap::Sor nev = lap.sor(r);
+            nev[cella::Szoveg] = columns(nev[cella::Szoveg], 1, static_cast<std::size_t>(t.field("megnevezes").length));
+            sor_iras(t, rec, nev);
+        } else {
+            sor_iras(t, rec, lap.sor(r));
+        }
+        blokk.rekordok.push_back(static_cast<std::uint32_t>(rec));
     }
-    bl.push_back(std::move(uj_blokk));
+    return e;
+}
 
-    // 5. The yearly record, after the block.
-    store::DbfTable* tb = dir.table_if_exists(eves_fajl(be.ev));
-    if (!tb) tb = &dir.create_table(eves_fajl(be.ev), store::template_image(store::TableId::Tb));
-    for (const auto r : tb_torlendo) tb->set_deleted(r, true);
+// The period's yearly record: the running totals, the income and employer
+// tax bases, the holiday and sick days of the period.
+std::uint32_t eves_rekord_iras(store::DbfTable& tb, const HaviLap& lap, const SzamitasBemenet& be,
+                               const EvesOsszegek& e) {
+    const int L = lap.L();
     double szabi = 0, betegnap = 0, szja_alap = 0, szja = 0, szocalap = 0;
     double o_szabi = be.nyito.szabi, o_beteg = be.nyito.beteg, o_szocalap = be.nyito.szocalap;
     for (int r = sor::Idober; r <= lap.sorok(); ++r) {
@@ -351,7 +361,10 @@ TarolasEredmeny tarolas(store::DataDir& dir, TaroltHonapok& tarolt, const HaviLa
         const auto i = p.empty() ? HaviLap::Idoszak{} : HaviLap::idoszak(p);
         if (s == c::kSzjaSzamitasiAlap) szja_alap = osszeg;
         else if (s == c::kSzjaLevonas) szja = osszeg;
-        else if (s == c::kSzocAdoAlap) {
+        else if (s == c::kSzocAdoAlap || s == c::kKivaAlap) {
+            // A KIVA employer owes the small business tax on its base
+            // instead of the social contribution tax: that base is the
+            // period's employer tax base.
             szocalap = osszeg;
             o_szocalap += osszeg;
         }
@@ -369,28 +382,59 @@ TarolasEredmeny tarolas(store::DataDir& dir, TaroltHonapok& tarolt, const HaviLa
             o_szabi += napok;
         }
     }
-    const auto y = tb->append();
-    tb->set_text(y, "adojel", adojel);
-    tb->set_number(y, "sorsz", sorsz);
-    tb->set_text(y, "honap", ket_jegy(be.honap));
-    tb->set_number(y, "tol", F);
-    tb->set_number(y, "ig", L);
-    tb->set_number(y, "szabi", szabi);
-    tb->set_number(y, "o_szabi", o_szabi);
-    tb->set_number(y, "betegnap", betegnap);
-    tb->set_number(y, "o_beteg", o_beteg);
-    tb->set_number(y, "midokeret", o.midokeret);
-    tb->set_number(y, "o_ber", o.stat_ber);
-    tb->set_number(y, "o_atal", o.atalany);
-    tb->set_number(y, "o_szja_a", o.szja_alap);
-    tb->set_number(y, "o_szocalap", o_szocalap);
-    tb->set_number(y, "o_szep_k", o.szep);
-    tb->set_number(y, "atalany", atalany_alap);
-    tb->set_number(y, "szja_alap", szja_alap);
-    tb->set_number(y, "szja", szja);
-    tb->set_number(y, "szocalap", szocalap);
+    const auto y = tb.append();
+    tb.set_text(y, "adojel", lap.adojel());
+    tb.set_number(y, "sorsz", lap.sorsz());
+    tb.set_text(y, "honap", ket_jegy(be.honap));
+    tb.set_number(y, "tol", lap.F());
+    tb.set_number(y, "ig", L);
+    tb.set_number(y, "szabi", szabi);
+    tb.set_number(y, "o_szabi", o_szabi);
+    tb.set_number(y, "betegnap", betegnap);
+    tb.set_number(y, "o_beteg", o_beteg);
+    tb.set_number(y, "midokeret", e.o.midokeret);
+    tb.set_number(y, "o_ber", e.o.stat_ber);
+    tb.set_number(y, "o_atal", e.o.atalany);
+    tb.set_number(y, "o_szja_a", e.o.szja_alap);
+    tb.set_number(y, "o_szocalap", o_szocalap);
+    tb.set_number(y, "o_szep_k", e.o.szep);
+    tb.set_number(y, "atalany", e.atalany_alap);
+    tb.set_number(y, "szja_alap", szja_alap);
+    tb.set_number(y, "szja", szja);
+    tb.set_number(y, "szocalap", szocalap);
+    return static_cast<std::uint32_t>(y);
+}
+
+}  // namespace
+
+TarolasEredmeny tarolas(store::DataDir& dir, TaroltHonapok& tarolt, const HaviLap& be_lap, const SzamitasBemenet& be,
+                        const std::vector<std::uint32_t>& tb_torlendo) {
+    HaviLap lap = be_lap;
+    const std::string adojel = lap.adojel();
+    const int sorsz = lap.sorsz(), F = lap.F(), L = lap.L();
+    TarolasEredmeny er;
+    store::DbfTable& t = honap_tabla(dir, be.ev, be.honap);
+
+    // The earlier block of the same employee and period goes.
+    auto& bl = tarolt.blokkjai_irashoz(be.ev, be.honap);
+    std::erase_if(bl, [&](const Blokk& b) {
+        if (b.adojel != adojel || b.sorsz != sorsz || b.F != F || b.L != L) return false;
+        for (const auto r : b.rekordok) t.set_deleted(r, true);
+        return true;
+    });
+
+    if (be.d.alkalmaz == c::kKodTanulo) alapnorma_sor(lap, be);
+    Blokk uj_blokk{{}, adojel, sorsz, F, L};
+    const EvesOsszegek osszegek = blokk_iras(t, lap, be.nyito, uj_blokk, er);
+    bl.push_back(std::move(uj_blokk));
+
+    // The yearly record, after the block, in place of the period's earlier one.
+    store::DbfTable* tb = dir.table_if_exists(eves_fajl(be.ev));
+    if (!tb) tb = &dir.create_table(eves_fajl(be.ev), store::template_image(store::TableId::Tb));
+    for (const auto r : tb_torlendo) tb->set_deleted(r, true);
+    const auto y = eves_rekord_iras(*tb, lap, be, osszegek);
     er.eves_rekord = y;
-    tarolt.eves_csere(be.ev, adojel, sorsz, tb_torlendo, static_cast<std::uint32_t>(y));
+    tarolt.eves_csere(be.ev, adojel, sorsz, tb_torlendo, y);
     return er;
 }
 

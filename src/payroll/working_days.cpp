@@ -64,7 +64,9 @@ MunkanapNaptar MunkanapNaptar::load(const store::DbfTable* alt, int ev, int hona
     return n;
 }
 
-double napi_orak(double munkaido) { return munkaido > 0 ? Rnd(munkaido / 5.0) : 0.0; }
+double orak_napokra(double napok, double munkaido) { return munkaido > 0 ? Rnd(napok * munkaido / 5.0) : 0.0; }
+
+double napi_orak(double munkaido) { return orak_napokra(1, munkaido); }
 
 std::string idoszak_kod(int tol, int ig, const std::string& kod) {
     return pad_left(std::to_string(tol), 2) + pad_left(std::to_string(ig), 2) + kod;
@@ -129,8 +131,10 @@ HonapKeret honap_keret(const MunkanapDolgozo& dolgozo, const MunkanapNaptar& n) 
     }
     k.W = std::max(0, k.W);
     k.E = std::max(0, k.E);
-    k.H = k.h * k.W;
-    k.employed_hours = k.h * k.E;
+    // Hours are rounded once, from the days: 22 days at 36 hours a week are
+    // Rnd(158.4) = 158 hours, not 22 x Rnd(7.2) = 154.
+    k.H = orak_napokra(k.W, dolgozo.munkaido);
+    k.employed_hours = orak_napokra(k.E, dolgozo.munkaido);
     return k;
 }
 
@@ -146,7 +150,7 @@ NapSzam munkanap_szamlalo(const MunkanapNaptar& n, int a, int b, double munkaido
             --v;  // already on the sheet as a one-day absence (a paid holiday)
         s.napok += v;
     }
-    s.orak = Rnd(s.napok * munkaido / 5.0);
+    s.orak = orak_napokra(s.napok, munkaido);
     return s;
 }
 

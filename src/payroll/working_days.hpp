@@ -48,12 +48,16 @@ struct HonapKeret {
     int W = 0;      // working days of the month
     int E = 0;      // employed working days
     int F = 0, L = 0;  // first and last employed calendar day (0 when never)
-    double H = 0;   // h x W
-    double employed_hours = 0;  // h x E
+    double H = 0;               // hours of the W days
+    double employed_hours = 0;  // hours of the E days
     std::vector<FizetettUnnep> fizetett_unnepek;
 };
 
-// Daily hours: the weekly hours / 5 rounded to a whole hour (36 -> 7).
+// The one rule that turns working days into hours, for the month, the
+// employed days and the absences alike: Rnd(days x weekly hours / 5); 0
+// without weekly hours.
+double orak_napokra(double napok, double munkaido);
+// The hours of one day (a paid-holiday line): 36 hours a week -> 7.
 double napi_orak(double munkaido);
 
 HonapKeret honap_keret(const MunkanapDolgozo& d, const MunkanapNaptar& n);

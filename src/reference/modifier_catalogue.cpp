@@ -33,7 +33,7 @@ const std::vector<std::string>& szamitas_alapja_lista() {
     static const std::vector<std::string> l = {
         "01-Alapbér",  "02-TB alap",      "03-Nyug.jár. alap",   "04-Munkaadói jár. alap", "05-Pótlék",
         "07-Statisztikai bár", "08-Levonások", "09-SZJA alap",   "10-SZJA módosítók",      "11-Eseti kifizetések",
-        "12-Tulóra díjak", "22-Egyéb levonási alap", "23-Egyéb alap", "32-Nettó bér", "30-Átlag bér",
+        "12-Tulóra díjak", "22-TB járulék alap", "23-Bruttó bér", "32-Nettó bér", "30-Átlag bér",
         "31-Alap bér", "33-Közalk. Pótlékalap"};
     return l;
 }

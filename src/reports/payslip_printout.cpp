@@ -331,12 +331,22 @@ void Rajz::rajzol() {
     v_.felkover(false);
     sor_vege();
 
-    // 11-14. The social contribution tax and its allowance.
-    felirat_es_osszeg(c::kSzocAdoAlap);
+    // 11-14. The employer's tax on the wages and its allowance: the social
+    // contribution tax, or for a KIVA employer the small business tax that
+    // stands in its place (the computation renames the lines).
+    bool kiva = false;
+    for (int r = 6; r <= utolso_ && !kiva; ++r) kiva = kezdet(r, c::kKivaAlap);
+    struct MunkaltatoiAdo {
+        const char *alap, *ado, *kedv, *fizetendo;
+    };
+    const MunkaltatoiAdo m = kiva ? MunkaltatoiAdo{c::kKivaAlap, c::kFizetendoKiva, c::kKivaKedv, "Fizetendő KIVA"}
+                                  : MunkaltatoiAdo{c::kSzocAdoAlap, c::kSzocHozAdo, c::kSzocHozAdoKedv,
+                                                   "Fizetendő szociális hoz. adó"};
+    felirat_es_osszeg(m.alap);
     std::string& munka = t_[0][1];
     munka = "0";
     minden_sor([&](int r) {
-        if (!kezdet(r, c::kSzocHozAdo)) return;
+        if (!kezdet(r, m.ado)) return;
         munka = trim(cel(r, bj::Osszeg));
         v_.szoveg(A_, y_, cel(r, bj::Szoveg));
         v_.szoveg(E_, y_, ft(r), Igazitas::Jobb);
@@ -344,7 +354,7 @@ void Rajz::rajzol() {
         sor_vege();
     });
     minden_sor([&](int r) {
-        if (!kezdet(r, c::kSzocHozAdoKedv)) return;
+        if (!kezdet(r, m.kedv)) return;
         const long long o = egesz(cel(r, bj::Osszeg));
         if (o == 0) return;
         v_.szoveg(A_, y_, cel(r, bj::Szoveg));
@@ -360,7 +370,7 @@ void Rajz::rajzol() {
     });
     if (!munka.empty()) {
         if (egesz(munka) < 0) munka = "0";
-        v_.szoveg(A_, y_, "Fizetendő szociális hoz. adó");
+        v_.szoveg(A_, y_, m.fizetendo);
         v_.szoveg(E_, y_, munka + " Ft.", Igazitas::Jobb);
         sor_vege();
     }

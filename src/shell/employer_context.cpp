@@ -10,6 +10,11 @@ IniFile EmployerContext::ini() const {
     return IniFile(store::resolve_case_insensitive(adat_konyvtar, cfg::kIniFileName));
 }
 
+bool kiva_ceg(const IniFile& ini) {
+    const std::string k = trim(ini.ini_beolvas(cfg::kCegAdatok, cfg::kKiva));
+    return k.empty() || k == "I" || k == "i";
+}
+
 void nav_export_beallitas(EmployerContext& ctx, const std::string& konyvtar) {
     const std::string t = trim(konyvtar);
     ctx.ini().ini_beszur(cfg::kBeallitasok, std::string(cfg::kNavExport) + "=", t);

@@ -51,15 +51,30 @@ struct EmployerContext {
     std::vector<std::string> koltseghely_lista;  // "01-Name"
     std::vector<std::string> telephely_lista;
     std::vector<BermodositoTetel> bermodosito_lista;
-    // Employees whose payroll was stored since the program started (the
-    // declaration export offers them).
-    std::vector<std::string> feldolgozott_dolgozok;
+    // Relationships whose payroll was stored since the program started (the
+    // declaration export offers them), as (adojel, sorsz), in store order.
+    struct Feldolgozott {
+        std::string adojel;
+        int sorsz = 1;
+        bool operator==(const Feldolgozott&) const = default;
+    };
+    std::vector<Feldolgozott> feldolgozott_dolgozok;
+
+    // Files of an employer with data found missing at opening, and whether
+    // the user accepted them as empty (until then no payroll is run).
+    std::vector<std::string> hianyzo_tablak;
+    bool hianyzo_tablak_elfogadva = false;
 
     std::unique_ptr<store::DataDir> data;  // the open directory (lock, tables)
 
     IniFile ini() const;
     int ev() const { return 2000 + std::stoi(ev_rovid); }
 };
+
+// A KIVA employer: [CEG ADATOK] "KIVA" trimmed is "I" in any case, or empty
+// (opening writes "N" into an empty one, so empty is only met in a file
+// changed since).
+bool kiva_ceg(const IniFile& ini);
 
 // Leaving the export-directory box: the directory, trimmed, goes into
 // [BEALLITASOK] "NAV export" and into nav_export_konyvtar.

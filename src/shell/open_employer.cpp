@@ -5,6 +5,7 @@
 #include "common/numbers.hpp"
 #include "common/text.hpp"
 #include "shell/config_keys.hpp"
+#include "shell/missing_tables.hpp"
 #include "store/alkalm_file.hpp"
 #include "store/catalogue.hpp"
 #include "store/file_io.hpp"
@@ -320,6 +321,11 @@ OpenReport open_employer(EmployerContext& ctx, Messenger& msg, const OpenOptions
         ctx.ceg_adoszam.clear();
         if (write) dir.commit();
     }
+
+    ctx.hianyzo_tablak = hianyzo_tablak(ctx);
+    ctx.hianyzo_tablak_elfogadva = opt.accept_missing_tables;
+    rep.missing = ctx.hianyzo_tablak;
+    if (!rep.missing.empty()) msg.warning(hianyzo_tablak_uzenet(rep.missing));
 
     std::error_code ec;
     ctx.tavsegites_elerheto = std::filesystem::exists(ctx.munka_konyvtar / "vnc" / "uvnc2me.exe", ec);

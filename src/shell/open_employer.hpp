@@ -17,12 +17,16 @@ struct OpenReport {
     std::vector<std::string> changes;  // what was upgraded or created, in Hungarian
     bool recovered = false;            // an interrupted commit was completed
     bool read_only = false;
+    std::vector<std::string> missing;  // files an employer with data lacks
 };
 
 struct OpenOptions {
     // Open without the writer lock and without upgrading anything (another
     // program is working on the directory, or the directory is read-only).
     bool read_only = false;
+    // Files missing from an employer with data are accepted as empty (the
+    // payroll runs without asking again).
+    bool accept_missing_tables = false;
 };
 
 // ctx.munka_konyvtar, ctx.adat_konyvtar and ctx.ev_rovid must be set. On

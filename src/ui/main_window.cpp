@@ -214,6 +214,10 @@ bool MainWindow::ceg_megnyitas(const fs::path& dir) {
         return false;
     }
     const bool ro = ctx->data && ctx->data->read_only();
+    if (!ro && !ctx->hianyzo_tablak.empty())
+        ctx->hianyzo_tablak_elfogadva = messenger_.ask(
+            "Figyelmeztetés", "Jóváhagyja, hogy a program a hiányzó fájlokat üresnek vegye? „Nem” esetén "
+                              "bérszámfejtés nem készíthető, amíg a fájlokat vissza nem állítja.");
     setWindowTitle(QString::fromStdString(ctx->ablak_cim) + (ro ? " – csak olvasásra" : ""));
     app_.ctx = std::move(ctx);
     panelki();

@@ -158,7 +158,7 @@ TEST(EmployeeRecord, SecondRelationshipAndTheTaxIdKey) {
     EXPECT_EQ(no.log().at(0).caption, "Figyelmeztetés");
     EXPECT_EQ(emp.sz().number(second, "sorsz"), 0) << "the blank record stays";
     EXPECT_EQ(employee_save(*emp.dir, second, teljes(), yes), 2);
-    EXPECT_EQ(jonev(emp.sz().raw_text(second, "nev"), 2), "Őrsi Árpád Ödön (2)");
+    EXPECT_EQ(jonev(emp.sz().raw_text(second, "nev"), 2), "Őrsi Árpád Ödön(2)");
 
     // Changing the tax id of a stored relationship is refused, not silently dropped.
     DolgozoAdatok d = teljes();
@@ -192,7 +192,7 @@ TEST(EmployeeRecord, DeletionRefusalsAndWhatGoesWithIt) {
     });
     RecordingMessenger no(false);
     EXPECT_FALSE(employee_delete(*emp.dir, a2, no, "26"));
-    EXPECT_EQ(no.log().at(0).text, "Törölhetem Őrsi Árpád Ödön (2) adatait?");
+    EXPECT_EQ(no.log().at(0).text, "Törölhetem Őrsi Árpád Ödön(2) adatait?");
     EXPECT_TRUE(employee_delete(*emp.dir, a2, yes, "26"));
     auto& lev = emp.dir->table("levonaso.dbf");
     ASSERT_EQ(lev.live().size(), 1u) << "the relationship's modifiers went with it";

@@ -151,6 +151,21 @@ TEST(PayrollRunDriver, TwoRelationshipsKeepTheirOwnBalancesAndDeletions) {
     EXPECT_NO_THROW(ceg.tarol(first, 1));
 }
 
+TEST(PayrollStore, TheLongestNameOfASecondRelationshipIsCutToTheField) {
+    Ceg ceg;
+    auto a = Ceg::havi("8000000008", 400000);
+    a.nev = {std::string(20, 'K'), std::string(20, 'L'), std::string(20, 'M')};
+    ceg.dolgozo(a);
+    const auto second = ceg.dolgozo(a);
+    EXPECT_EQ(ceg.tarol(second, 1).nev().size(), 65u);  // 3 x 20, two blanks and "(2)"
+    const auto& t = ceg.dir().table("ber2601p.dbf");
+    const auto blocks = blokkok(t);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].sorsz, 2);
+    EXPECT_EQ(t.text(blocks[0].rekordok[0], "megnevezes"),
+              std::string(20, 'K') + " " + std::string(20, 'L') + " " + std::string(18, 'M'));
+}
+
 TEST(PayrollDelete, FromTheEndAndRefusals) {
     Ceg ceg;
     const auto rec = ceg.dolgozo(Ceg::havi("8000000008", 400000));
@@ -338,9 +353,26 @@ TEST(PayrollWarnings, HolidayBeyondTheEntitlementAndAMissingEmploymentType) {
     auto d = Ceg::havi("8000000008", 400000);
     d.szabi = "3";
     const auto rec = ceg.dolgozo(d);
-    ceg.mutat(rec, 1, [](Szamfejtes& s) { s.kieso_ido(kieso("-3 - Szabadság", 12, 16)); });
-    const auto warned = ceg.msg.texts();
+    // 2 days within the 3 of the year, then 5 more: only the second line
+    // goes beyond the entitlement.
+    ceg.mutat(rec, 1, [](Szamfejtes& s) { s.kieso_ido(kieso("-3 - Szabadság", 5, 6)); });
+    auto warned = ceg.msg.texts();
+    EXPECT_EQ(std::count(warned.begin(), warned.end(), "A dolgozó túllépte a szabadság keretét"), 0);
+    ceg.msg.clear();
+    ceg.mutat(rec, 1, [](Szamfejtes& s) {
+        s.kieso_ido(kieso("-3 - Szabadság", 5, 6));
+        s.kieso_ido(kieso("-3 - Szabadság", 12, 16));
+    });
+    warned = ceg.msg.texts();
     EXPECT_EQ(std::count(warned.begin(), warned.end(), "A dolgozó túllépte a szabadság keretét"), 1);
+    // Two lines each above it: one warning each.
+    ceg.msg.clear();
+    ceg.mutat(rec, 1, [](Szamfejtes& s) {
+        s.kieso_ido(kieso("-3 - Szabadság", 12, 16));
+        s.kieso_ido(kieso("-3 - Szabadság", 19, 20));
+    });
+    warned = ceg.msg.texts();
+    EXPECT_EQ(std::count(warned.begin(), warned.end(), "A dolgozó túllépte a szabadság keretét"), 2);
     // An employment-type code without a line in the type file: no
     // contribution lines, and the user is told.
     d.adojel = "8000000016";
@@ -513,4 +545,41 @@ TEST(PayrollSession, AnotherMonthThatCannotOpenLeavesNoSheetOfTheFormerMonth) {
     EXPECT_EQ(refusal_of([&] { s.honap(3); }), "A dolgozó adatainál 0 munkaidő van rögzítve !");
     EXPECT_TRUE(s.lap().empty());
     EXPECT_EQ(refusal_of([&] { s.rogzites(); }), "Először válassza ki a dolgozót");
+}
+
+// A file the payroll reads that has gone from an employer with stored
+// months is named at opening, and no payroll runs until it is accepted as
+// empty: a standing deduction or a year so far must not vanish unnoticed.
+TEST(PayrollMissingTables, NamedAtOpeningAndRefusedUntilAccepted) {
+    for (const char* fajl : {"levonaso.dbf", "gyerekek.dbf", "csoporto.dbf", "alt_adat.dbf", "tb26.dbf", "ber1.ini"}) {
+        SCOPED_TRACE(fajl);
+        Ceg ceg;
+        const auto rec = ceg.dolgozo(Ceg::havi("8000000008", 400000));
+        ceg.tarol(rec, 1);
+        ceg.ctx.data.reset();
+        std::filesystem::remove(ceg.ctx.adat_konyvtar / fajl);
+        ceg.msg.clear();
+        const auto rep = shell::file_nyitasok(ceg.ctx, ceg.msg);
+        EXPECT_EQ(rep.missing, std::vector<std::string>{fajl});
+        ASSERT_EQ(ceg.msg.log().size(), 1u);
+        EXPECT_NE(ceg.msg.log()[0].text.find(fajl), std::string::npos) << ceg.msg.log()[0].text;
+        const std::string elutasitas = refusal_of([&] { havi_futas(ceg.ctx, ceg.msg, 2); });
+        EXPECT_NE(elutasitas.find(fajl), std::string::npos) << elutasitas;
+        EXPECT_NE(refusal_of([&] { ceg.mutat(rec, 2); }).find(fajl), std::string::npos);
+        EXPECT_FALSE(ceg.dir().exists("ber2602p.dbf"));
+
+        ceg.ctx.data.reset();
+        shell::file_nyitasok(ceg.ctx, ceg.msg, {.accept_missing_tables = true});
+        if (std::string(fajl) == "tb26.dbf") {
+            // Without the year so far only January can be stored again.
+            EXPECT_EQ(refusal_of([&] { ceg.mutat(rec, 2); }), "Az előző hónap még nincs rögzítve");
+        } else {
+            EXPECT_EQ(havi_futas(ceg.ctx, ceg.msg, 2).tarolt, 1);
+        }
+    }
+    // A new employer without employees or months has nothing to lose.
+    Ceg uj;
+    uj.ctx.data.reset();
+    std::filesystem::remove(uj.ctx.adat_konyvtar / "levonaso.dbf");
+    EXPECT_TRUE(shell::file_nyitasok(uj.ctx, uj.msg).missing.empty());
 }

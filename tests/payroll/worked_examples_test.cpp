@@ -311,12 +311,17 @@ TEST(WorkedExamples, KivaEmployer) {
         auto d = Ceg::havi(kAdojel, e.alapber);
         d.munkaido = e.munkaido;
         const auto rec = ceg.dolgozo(d);
-        const HaviLap lap = ceg.mutat(rec, 1);
+        const HaviLap lap = ceg.tarol(rec, 1);
         EXPECT_EQ(osszeg(lap, "KIVA alap(havi)"), e.alapber);
         EXPECT_EQ(osszeg(lap, "Fizetendő KIVA (havi)"), e.kiva);
         EXPECT_FALSE(van_sor(lap, "Szociális hoz. adó"));
         EXPECT_FALSE(van_sor(lap, "Szoc.adó alap"));
         EXPECT_EQ(osszeg(lap, "TB járulék"), e.tb);
+        // The yearly record keeps the employer's tax base, here the KIVA base.
+        const auto& tb = ceg.dir().table("tb26.dbf");
+        ASSERT_EQ(tb.live().size(), 1u);
+        EXPECT_EQ(tb.number(tb.live()[0], "szocalap"), e.alapber);
+        EXPECT_EQ(tb.number(tb.live()[0], "o_szocalap"), e.alapber);
     }
 }
 
@@ -484,4 +489,142 @@ TEST(WorkedExamples, CashRoundingAndTransfer) {
         }
         EXPECT_EQ(osszeg(lap, "Fizetendö"), e.fizetendo);
     }
+}
+
+// 15. A three-month working-time frame from January: +10 hours in January,
+// 6 hours under the norm in February, +11 in March; the settlement at the
+// frame's end pays the balance, 10 - 6 + 11 = 15 hours.
+TEST(WorkedExamples, WorkingTimeFrameAboveAndBelowTheNorm) {
+    Ceg ceg;
+    auto d = Ceg::havi(kAdojel, 400000);
+    d.midokeret_honap = "3";
+    d.midokeret_kezdet = Date{2026, 1, 1};
+    const auto rec = ceg.dolgozo(d);
+    auto egyenleg = [](double orak) {
+        return [orak](Szamfejtes& s) {
+            KiesoBevitel k;
+            k.fajta = "-2 - Munkaidőkeret havi egyenleg";
+            k.orak = orak;
+            s.kieso_ido(k);
+        };
+    };
+    const HaviLap jan = ceg.tarol(rec, 1, egyenleg(10));
+    EXPECT_FALSE(van_sor(jan, "Munkaidőkeret elszámolás"));
+    EXPECT_EQ(osszeg(jan, "Havi munkaidőkeret egyenleg"), 0);  // the balance itself is not paid
+    const HaviLap feb = ceg.tarol(rec, 2, egyenleg(-6));         // under the norm: accepted
+    EXPECT_EQ(cell_of(feb, "Havi munkaidőkeret egyenleg", cella::Orak), "-6");
+
+    const HaviLap mar = ceg.tarol(rec, 3, egyenleg(11));
+    // March: W = 22, H = 22 x 8 = 176; hourly rate 400000 / 176 = 2272.7273;
+    // 15 x 2272.7273 = 34090.9095 -> 34091.
+    EXPECT_EQ(cell_of(mar, "Munkaidőkeret elszámolás", cella::Orak), "15");
+    EXPECT_EQ(cell_of(mar, "Munkaidőkeret elszámolás", cella::Alap), "2272.7273");
+    EXPECT_EQ(osszeg(mar, "Munkaidőkeret elszámolás"), 34091);
+
+    // The yearly records carry the balance: 10, 4, then 0 after the settlement.
+    const auto& tb = ceg.dir().table("tb26.dbf");
+    std::vector<double> egyenlegek;
+    for (const auto r : tb.live()) egyenlegek.push_back(tb.number(r, "midokeret"));
+    EXPECT_EQ(egyenlegek, (std::vector<double>{10, 4, 0}));
+}
+
+// 16. Child-care benefit (code 22) in a month: the paid holidays stop being
+// working days, once each, and without a paid holiday the month keeps its
+// working days.
+TEST(WorkedExamples, ChildCareBenefitAndPaidHolidays) {
+    {
+        // No holiday line: W stays 22, E = 22 - 5 = 17;
+        // Idöbér Rnd(420000 / 22 x 17) = Rnd(324545.45) = 324545.
+        Ceg ceg;
+        const auto rec = ceg.dolgozo(Ceg::havi(kAdojel, 420000));
+        const HaviLap lap =
+            ceg.mutat(rec, 1, [](Szamfejtes& s) { s.kieso_ido(kieso("22 - Gyermekgonozási díj", 26, 30)); });
+        EXPECT_EQ(lap.W(), 22);
+        EXPECT_EQ(osszeg(lap, "Idöbér"), 324545);
+    }
+    {
+        // Paid holiday on 1 January: W = 22, E = 21. The first benefit clears
+        // the holiday: W = 21, H = 21 x 8 = 168, E = 21 - 5 = 16; a second one
+        // finds no holiday left: W stays 21, E = 16 - 5 = 11;
+        // Idöbér Rnd(420000 / 21 x 11) = 220000.
+        Ceg ceg;
+        reference::munkanap_rogzites(ceg.dir(), Date{2026, 1, 1}, 8);
+        ceg.ini(shell::cfg::kBeallitasok, "fiz.ünnep=", "I");
+        const auto rec = ceg.dolgozo(Ceg::havi(kAdojel, 420000));
+        Szamfejtes s(ceg.ctx, ceg.msg);
+        s.honap(1);
+        s.megnyitas(rec);
+        s.kieso_ido(kieso("22 - Gyermekgonozási díj", 26, 30));
+        EXPECT_EQ(s.lap().W(), 21);
+        EXPECT_EQ(s.lap().H(), 168);
+        EXPECT_EQ(cell_of(s.lap(), "Fiz. ünnep /1-1/", cella::Alap), "0");
+        s.kieso_ido(kieso("23 - Gyermekgondozási segély", 19, 23));
+        EXPECT_EQ(s.lap().W(), 21);
+        const HaviLap lap = s.mutat();
+        EXPECT_EQ(osszeg(lap, "Idöbér"), 220000);
+        EXPECT_EQ(osszeg(lap, "Fiz. ünnep /1-1/"), 0);
+    }
+}
+
+// 17. Hours follow days by one rounding: an hourly-paid employee at 36
+// hours a week (7.2 a day), rate 2000, ten days of holiday (5-16 January).
+TEST(WorkedExamples, HoursOfAShortWeekRoundedOnce) {
+    Ceg ceg;
+    auto d = Ceg::havi(kAdojel, 2000);
+    d.bertipus = "Órabér";
+    d.munkaido = "36";
+    const auto rec = ceg.dolgozo(d);
+    const HaviLap lap = ceg.mutat(rec, 1, [](Szamfejtes& s) { s.kieso_ido(kieso("-3 - Szabadság", 5, 16)); });
+    EXPECT_EQ(lap.H(), 158);                                         // Rnd(22 x 7.2) = Rnd(158.4)
+    EXPECT_EQ(cell_of(lap, "Szabadság /5-16/", cella::Orak), "72");  // Rnd(10 x 7.2)
+    EXPECT_EQ(cell_of(lap, "Idöbér", cella::Orak), "86");            // 158 - 72 = Rnd(12 x 7.2)
+    EXPECT_EQ(osszeg(lap, "Idöbér"), 172000);                        // 86 x 2000
+    EXPECT_EQ(osszeg(lap, "Szabadság /5-16/"), 144000);              // 72 x 2000 at 100 %
+    EXPECT_EQ(osszeg(lap, "Statisztikai bér"), 316000);              // the month's 158 hours
+}
+
+// 18. Percentage bases named by the catalogue's base codes. January: wage
+// 400000 (Idöbér: flags 1, 2, 7, 9, 22), a supplement of 50000 (flags 2,
+// 5, 7, 9) and a bonus of 30000 (flags 1, 7, 9, 22); each 10 % deduction
+// below takes its base from its code.
+TEST(WorkedExamples, PercentageBaseCodes) {
+    Ceg ceg;
+    const auto rec = ceg.dolgozo(Ceg::havi(kAdojel, 400000));
+    const int potlek = ceg.katalogus("Pótlék", flags({2, 5, 7, 9}), "50000");
+    const int jutalom = ceg.katalogus("Jutalom", flags({1, 7, 9, 22}), "30000");
+    struct Eset {
+        int szaz_kod;
+        const char* nev;
+        double osszeg;
+    };
+    const Eset esetek[] = {
+        {4, "Munkaadói alapból", 45000},  // social contribution tax base: 400000 + 50000
+        {22, "TB alapból", 43000},        // TB contribution base: 400000 + 30000
+        {23, "Bruttóból", 48000},         // paid out: 400000 + 50000 + 30000
+        {31, "Alapbérből", 40000},        // the base wage
+    };
+    std::vector<int> kodok;
+    for (const auto& e : esetek) kodok.push_back(ceg.katalogus(e.nev, flags({8}), "", "10", e.szaz_kod));
+    auto felvesz = [](int kod) {
+        return [kod](Szamfejtes& s) {
+            ModositoBevitel m;
+            m.kod = kod;
+            s.modosito(m);
+        };
+    };
+    const HaviLap jan = ceg.tarol(rec, 1, [&](Szamfejtes& s) {
+        felvesz(potlek)(s);
+        felvesz(jutalom)(s);
+        for (const int k : kodok) felvesz(k)(s);
+    });
+    for (const auto& e : esetek) {
+        SCOPED_TRACE(e.nev);
+        EXPECT_EQ(osszeg(jan, e.nev), e.osszeg);
+    }
+    // Base 30, the average daily pay: January's statistical wage 480000 over
+    // its 22 days, Rnd(21818.18) = 21818; 10 % = Rnd(2181.8) = 2182.
+    const int atlag = ceg.katalogus("Átlagbérből", flags({8}), "", "10", 30);
+    const HaviLap feb = ceg.mutat(rec, 2, felvesz(atlag));
+    EXPECT_EQ(cell_of(feb, "Átlagbérből", cella::Alap), "21818");
+    EXPECT_EQ(osszeg(feb, "Átlagbérből"), 2182);
 }

@@ -102,6 +102,25 @@ TEST(Payslip, StoredMonthPutsEveryFigureOnItsLineAndColumn) {
     }
 }
 
+TEST(Payslip, AKivaEmployerSeesTheSmallBusinessTaxItOwes) {
+    BER_POPPLER_KELL();
+    Ceg ceg("I");
+    const auto rec = ceg.dolgozo(Ceg::havi("8000000008", 400000));
+    ceg.tarol(rec, 1);
+    RecordingMessenger msg;
+    const fs::path pdf = ceg.work / "kiva.pdf";
+    ASSERT_EQ(havi_berjegyzekek_pdf(ceg.ctx, 1, {}, pdf, msg), 1);
+    const std::string t = pdf_szoveg(pdf);
+    // 10 % of the base 400000, in the place of the social contribution tax.
+    EXPECT_EQ(oszlopok(sor(t, "KIVA alap(havi)")), (std::vector<std::string>{"KIVA alap(havi)", "400000 Ft."}));
+    EXPECT_EQ(oszlopok(sor(t, "Fizetendő KIVA (havi)")),
+              (std::vector<std::string>{"Fizetendő KIVA (havi)", "40000 Ft."}));
+    EXPECT_EQ(oszlopok(sor(t, "Fizetendő KIVA")), (std::vector<std::string>{"Fizetendő KIVA", "40000 Ft."}));
+    EXPECT_EQ(t.find("szociális hoz. adó"), std::string::npos);
+    EXPECT_LT(sorszam(t, "Fizetendő KIVA"), sorszam(t, "TB járulék")) << "before the deductions";
+    EXPECT_EQ(oszlopok(sor(t, "Fizetendő")), (std::vector<std::string>{"Fizetendő", "266000 Ft."}));
+}
+
 TEST(Payslip, PreviewOfTheSheetMatchesTheStoredMonth) {
     BER_POPPLER_KELL();
     Januar ceg;

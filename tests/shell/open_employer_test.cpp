@@ -86,6 +86,7 @@ void write_old_directory(const Fixture& f, const std::vector<OldEmployee>& emps,
     }
     d.create_table("gyerekek.dbf", DbfTable::empty_image(without(TableId::Gyerekek, {"sorsz"})));
     d.create_table("tb26.dbf", DbfTable::empty_image(without(TableId::Tb, {"sorsz"})));
+    d.create_table("alt_adat.dbf", template_image(TableId::AltAdat));
     DbfTable& cs = d.create_table("csoporto.dbf", template_image(TableId::Csoporto));
     const auto r = cs.append();
     cs.set_number(r, "kod", 7);

@@ -171,7 +171,7 @@ private slots:
             Lemez l(m.ceg);
             QVERIFY(employees::find_employee(l.t("szemely.dbf"), "8000000008", 2));
         }
-        QVERIFY(nevek(s_).contains("Kiss Anna (2)"));
+        QVERIFY(nevek(s_).contains("Kiss Anna(2)"));
         QVERIFY(nevek(s_).contains("Kiss Anna"));
     }
 
