@@ -18,7 +18,9 @@ double Rnd(double x) {
     return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
 }
 
-std::int64_t rnd_forint(double x) { return static_cast<std::int64_t>(Rnd(x)); }
+Forint rnd_forint(double x) { return static_cast<Forint>(Rnd(x)); }
+
+std::string forint_szoveg(Forint v) { return std::to_string(v); }
 
 std::optional<double> parse_number(std::string_view text) {
     // Works on the view itself: stored numbers are read in bulk.

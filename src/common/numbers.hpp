@@ -13,8 +13,16 @@ namespace ber {
 // themselves before calling (e.g. Rnd(x + 0.0001)).
 double Rnd(double x);
 
-// Rnd as a whole-forint amount.
-std::int64_t rnd_forint(double x);
+// An amount of money once computed: whole forints.
+using Forint = std::int64_t;
+
+// Rnd as a whole-forint amount: the one way a computed amount leaves the
+// arithmetic of the rules (which works in doubles with their stated nudges).
+Forint rnd_forint(double x);
+
+// The one text form of an amount in the month sheet, the stored tables and
+// the printouts: whole forints, a minus sign, no grouping ("-1250").
+std::string forint_szoveg(Forint v);
 
 // The text is not a number.
 class ConversionError : public std::invalid_argument {

@@ -48,9 +48,9 @@ void ber_cellak(HaviLap& lap, const BerDolgozo& d) {
 void idober_osszeg(HaviLap& lap, const BerDolgozo& d) {
     const double W = lap.W();
     if (d.orabers())
-        lap.set(sor::Idober, cella::Osszeg, lap.idober_orak() * lap.oraber());
+        lap.set_osszeg(sor::Idober, rnd_forint(lap.idober_orak() * lap.oraber()));
     else
-        lap.set(sor::Idober, cella::Osszeg, W == 0 ? 0.0 : Rnd(lap.havi_ber() / W * lap.idober_napok()));
+        lap.set_osszeg(sor::Idober, W == 0 ? 0 : rnd_forint(lap.havi_ber() / W * lap.idober_napok()));
 }
 
 int betegszabadsag_keret(double tappenz_nap, const std::optional<Date>& belepes, int ev) {
@@ -105,7 +105,7 @@ void tavollet_sorok(HaviLap& lap, const SzamitasBemenet& be, Messenger& msg, Sza
         const int kod = static_cast<int>(number_or_zero(i.kod));
         const double D = lap.num(r, cella::Napok);
         if (fizetetlen(kod)) {
-            lap.set(r, cella::Osszeg, "0");
+            lap.set_osszeg(r, 0);
             lap.set(r, cella::Szazalek, "0");
         } else if (kod == -3 || kod == -5 || kod == -6) {
             lap.set(r, cella::Szazalek, kod == -6 ? 10.0 : kod == -5 ? 40.0 : be.alt.szaz_szabad);
@@ -131,7 +131,7 @@ void tavollet_sorok(HaviLap& lap, const SzamitasBemenet& be, Messenger& msg, Sza
                 lap.set(row, cella::Szoveg, std::string(c::kTappenz) + tartomany(tol, ig));
                 unnepek_elnyelese(lap, row, tol, ig);
                 if (be.d.alkalmaz == 21) lap.set(row, cella::Napok, static_cast<double>(ig - tol + 1));
-                lap.set(row, cella::Osszeg, "0");
+                lap.set_osszeg(row, 0);
                 lap.set(row, cella::Szazalek, "0");
                 lap.set(row, cella::Alap, "0");
             };
@@ -210,7 +210,7 @@ double szazalek_alapja(const HaviLap& lap, const SzamitasBemenet& be, int k) {
         if (k == c::kAlapMunkaadoi) benne = c::flag_at(tipus, c::flag::Szocho);
         else if (k == c::kAlapBrutto) benne = c::kifizetett(tipus);
         else benne = c::flag_at(tipus, k);
-        if (benne) alap += lap.num(s, cella::Osszeg);
+        if (benne) alap += static_cast<double>(lap.osszeg(s));
     }
     return std::max(0.0, alap);
 }
@@ -223,7 +223,7 @@ void modosito_sorok(HaviLap& lap, const SzamitasBemenet& be, Messenger& msg, dou
         const std::string szoveg = lap.cell(r, cella::Szoveg);
         if (c::flag_at(tipus, c::flag::SulyosFogyatekos)) {
             const double elvart = -Rnd(M / 3 / 100) * 100;
-            if (lap.num(r, cella::Osszeg) != elvart)
+            if (static_cast<double>(lap.osszeg(r)) != elvart)
                 msg.warning("Súlyosan fogyatékosok kedvezménye a minimálbér 1/3-a (" + szam(elvart) + ")");
         }
         if (szoveg == c::kMidokeretEgyenleg) {
@@ -243,7 +243,7 @@ void modosito_sorok(HaviLap& lap, const SzamitasBemenet& be, Messenger& msg, dou
                 alap = number_or_zero(alap_text);
             }
             lap.set(r, cella::Alap, alap_text);
-            lap.set(r, cella::Osszeg, Rnd(lap.num(r, cella::Orak) * (alap / 100 * szazalek) + 0.0001));
+            lap.set_osszeg(r, rnd_forint(lap.orak(r) * (alap / 100 * szazalek) + 0.0001));
         } else if (szazalek != 0 && k != c::kAlapNetto && !(k >= 80 && k <= 89)) {
             // A percentage of the net pay (base 32) is priced with the net
             // pay, after every other line; pricing it here as well would
@@ -255,23 +255,23 @@ void modosito_sorok(HaviLap& lap, const SzamitasBemenet& be, Messenger& msg, dou
                 const double mn = lap.num(r, cella::Minimum), mx = lap.num(r, cella::Maximum);
                 if (mn != 0 && osszeg < mn) osszeg = mn;
                 if (mx != 0 && osszeg > mx) osszeg = mx;
-                lap.set(r, cella::Osszeg, osszeg);
+                lap.set_osszeg(r, rnd_forint(osszeg));
             } else {
                 if (k == c::kAlapPotlekalap)
                     lap.set(r, cella::Alap, be.alt.potlekalap);
                 else if (be.d.orabers())
                     lap.set(r, cella::Alap, lap.num(r, cella::Orak) * lap.oraber());
-                lap.set(r, cella::Osszeg, Rnd(lap.num(r, cella::Alap) / 100 * szazalek + 0.01));
+                lap.set_osszeg(r, rnd_forint(lap.alap(r) / 100 * szazalek + 0.01));
             }
         }
         if (c::flag_at(tipus, c::flag::Naponta)) {
             const double orak = lap.num(r, cella::Orak);
             if (orak == 0) {
                 lap.set(r, cella::Szamitott, lap.idober_napok());
-                lap.set(r, cella::Osszeg, lap.idober_napok() * lap.num(r, cella::Osszeg));
+                lap.set_osszeg(r, rnd_forint(lap.idober_napok() * static_cast<double>(lap.osszeg(r))));
             } else {
                 lap.set(r, cella::Szamitott, orak);
-                lap.set(r, cella::Osszeg, lap.num(r, cella::Alap) * orak);
+                lap.set_osszeg(r, rnd_forint(lap.alap(r) * orak));
                 lap.set(r, cella::Orak, "");
             }
         }
@@ -287,7 +287,7 @@ void napok_aranyaban(HaviLap& lap, const SzamitasBemenet& be) {
     const double W = lap.W();
     for (int r = sor::Idober; r <= lap.sorok(); ++r)
         if (c::flag_at(lap.cell(r, cella::Tipus), c::flag::NapokAranyaban))
-            lap.set(r, cella::Osszeg, W < 1 ? 0.0 : Rnd(lap.num(r, cella::Alap) / W * V + 0.001));
+            lap.set_osszeg(r, W < 1 ? 0 : rnd_forint(lap.alap(r) / W * V + 0.001));
 }
 
 // Progressive commission: from the top band down, each band pays its rate on
@@ -322,7 +322,7 @@ void jutalek_sorok(HaviLap& lap, const SzamitasBemenet& be) {
         if (k < 80 || k > 89) continue;
         const auto it = be.jutalekok.find(k);
         const double S = lap.num(r, cella::Alap);
-        lap.set(r, cella::Osszeg, it == be.jutalekok.end() ? 0.0 : jutalek(S, it->second));
+        lap.set_osszeg(r, it == be.jutalekok.end() ? 0 : rnd_forint(jutalek(S, it->second)));
     }
 }
 

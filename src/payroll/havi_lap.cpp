@@ -8,7 +8,7 @@
 namespace ber::payroll {
 
 std::string szam(double v) {
-    if (std::fabs(v - std::round(v)) < 1e-9) return format_fixed(std::round(v), 0);
+    if (std::fabs(v - Rnd(v)) < 1e-9) return format_fixed(Rnd(v), 0);
     std::string s = format_fixed(v, 4);
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/numbers.hpp"
+
 namespace ber::payroll {
 
 // Header rows.
@@ -26,7 +28,8 @@ inline constexpr int Darab = 18;  // cells 0..17
 }  // namespace cella
 
 // A number as the sheet writes it: whole numbers without a point, others
-// with up to four decimals ("12", "-3", "7.5").
+// with up to four decimals ("12", "-3", "7.5"). Amounts are written as
+// whole forints (forint_szoveg).
 std::string szam(double v);
 
 class HaviLap {
@@ -48,6 +51,20 @@ public:
     double num(int r, int c) const;
     const Sor& sor(int r) const { return sorok_.at(r); }
     Sor& sor(int r) { return sorok_.at(r); }
+
+    // Typed cells of an item line. An amount (cell 4) is whole forints: a
+    // computed one goes in through rnd_forint, the one rounding rule, and a
+    // cell that is not a number reads 0.
+    Forint osszeg(int r) const { return rnd_forint(num(r, cella::Osszeg)); }
+    void set_osszeg(int r, Forint v) { set(r, cella::Osszeg, forint_szoveg(v)); }
+    static void set_osszeg(Sor& s, Forint v) { s[cella::Osszeg] = forint_szoveg(v); }
+    const std::string& szoveg(int r) const { return cell(r, cella::Szoveg); }
+    const std::string& tipus(int r) const { return cell(r, cella::Tipus); }
+    double orak(int r) const { return num(r, cella::Orak); }
+    double napok(int r) const { return num(r, cella::Napok); }
+    double szazalek(int r) const { return num(r, cella::Szazalek); }
+    double alap(int r) const { return num(r, cella::Alap); }
+    int szaz_kod(int r) const { return static_cast<int>(num(r, cella::SzazKod)); }
 
     // Appends an item line and returns its row number.
     int hozzaad(Sor s);

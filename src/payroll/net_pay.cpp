@@ -16,7 +16,7 @@ void netto_szamitas(HaviLap& lap, const SzamitasBemenet& be, SzamitasEredmeny& e
     double netto = 0;
     for (int r = sor::Idober; r <= lap.sorok(); ++r) {
         const std::string& t = lap.cell(r, cella::Tipus);
-        const double x = lap.num(r, cella::Osszeg);
+        const double x = static_cast<double>(lap.osszeg(r));
         if (c::flag_at(t, Levonas)) netto -= x;
         else if (c::kifizetett(t)) netto += x;
     }
@@ -26,19 +26,19 @@ void netto_szamitas(HaviLap& lap, const SzamitasBemenet& be, SzamitasEredmeny& e
         const double mn = lap.num(r, cella::Minimum), mx = lap.num(r, cella::Maximum);
         if (mn != 0 && x < mn) x = mn;
         if (mx != 0 && x > mx) x = mx;
-        lap.set(r, cella::Osszeg, x);
+        lap.set_osszeg(r, rnd_forint(x));
         netto -= x;
     }
 
     HaviLap::Sor fizetendo{};
     fizetendo[cella::Szoveg] = c::kFizetendo;
-    fizetendo[cella::Osszeg] = "0";
+    HaviLap::set_osszeg(fizetendo, 0);
     if (be.d.atalany > 0) {
         lap.hozzaad(fizetendo);
     } else if (!be.d.bankszamla.empty()) {
         HaviLap::Sor u{};
         u[cella::Szoveg] = c::kUtalas + be.d.bankszamla;
-        u[cella::Osszeg] = szam(netto);
+        HaviLap::set_osszeg(u, rnd_forint(netto));
         u[cella::Tipus] = c::kTipusUtalas;
         u[cella::Bank] = be.d.bankszamla;
         lap.hozzaad(u);
@@ -48,12 +48,12 @@ void netto_szamitas(HaviLap& lap, const SzamitasBemenet& be, SzamitasEredmeny& e
         if (maradek != 0) {
             HaviLap::Sor k{};
             k[cella::Szoveg] = c::kKerekites;
-            k[cella::Osszeg] = szam(maradek);
+            HaviLap::set_osszeg(k, rnd_forint(maradek));
             k[cella::Tipus] = c::kTipusKerekites;
             lap.hozzaad(k);
             netto -= maradek;
         }
-        fizetendo[cella::Osszeg] = szam(netto);
+        HaviLap::set_osszeg(fizetendo, rnd_forint(netto));
         lap.hozzaad(fizetendo);
     }
     er.netto = netto;

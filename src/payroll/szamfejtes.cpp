@@ -163,7 +163,7 @@ void valasztott_kedvezmeny_sor(HaviLap& lap, const BerDolgozo& d, double brutto_
     auto kedv = [&](const char* nev, const char* tipus, double osszeg, double alap) {
         Sor s{};
         s[cella::Szoveg] = nev;
-        s[cella::Osszeg] = szam(osszeg);
+        HaviLap::set_osszeg(s, rnd_forint(osszeg));
         s[cella::Tipus] = tipus;
         if (alap != 0) {
             for (int i : {cella::Minimum, cella::Maximum, cella::SzazKod, cella::Szazalek}) s[i] = "0";
@@ -186,7 +186,7 @@ Sor allando_modosito_sor(const store::DbfTable& lev, std::uint32_t r, const BerD
     s[cella::Szoveg] = lev.text(r, "megnevezes");
     const double fix = lev.number(r, "fix_osszeg");
     if (fix != 0) {
-        s[cella::Osszeg] = szam(fix);
+        HaviLap::set_osszeg(s, rnd_forint(fix));
         s[cella::Alap] = szam(fix);
     } else {
         s[cella::Szazalek] = szam(lev.number(r, "szazalek"));
@@ -446,7 +446,7 @@ void Szamfejtes::modosito(const ModositoBevitel& be) {
         s[cella::Szoveg] = m.megnevezes + " /" + szam(mennyiseg) + " nap/";
         s[cella::Orak] = "0";
     }
-    if (osszeg_sor) s[cella::Osszeg] = szam(osszeg);
+    if (osszeg_sor) HaviLap::set_osszeg(s, rnd_forint(osszeg));
     s[cella::Alap] = szam(osszeg_doboz);
     s[cella::Minimum] = szam(m.szazalek_be ? be.minimum.value_or(m.minimum) : 0.0);
     s[cella::Maximum] = szam(m.szazalek_be ? be.maximum.value_or(m.maximum) : 0.0);

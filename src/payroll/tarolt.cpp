@@ -1,4 +1,5 @@
 #include "payroll/tarolt.hpp"
+#include "payroll/tarolt_sor.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -94,14 +95,13 @@ double TaroltHonapok::atlagber(int ev, int honap, int n, const std::string& adoj
         const store::DbfTable& t = dir_.table(honap_fajl(e, h));
         for (const auto& b : *bl) {
             if (b.adojel != adojel) continue;
-            for (std::size_t k = 1; k < b.rekordok.size(); ++k) {
-                const auto r = b.rekordok[k];
-                const std::string m = trim(t.text(r, "megnevezes"));
-                const std::string tipus = t.text(r, "tipus");
-                const double osszeg = t.number(r, "osszeg");
-                if (m == c::kStatisztikaiBer || (!c::flag_at(tipus, c::flag::StatBer) && c::flag_at(tipus, c::flag::Potlek)))
+            const auto sorok = blokk_sorai(t, b);
+            for (std::size_t k = 1; k < sorok.size(); ++k) {
+                const TaroltSor& s = sorok[k];
+                const double osszeg = t.number(s.rekord(), "osszeg");
+                if (s.cimke(c::kStatisztikaiBer) || (!s.jelzo(c::flag::StatBer) && s.jelzo(c::flag::Potlek)))
                     ber += osszeg;
-                if (m == c::kIdober || (!trim(t.text(r, "tbkod")).empty() && osszeg > 0)) napok += t.number(r, "napok");
+                if (s.cimke(c::kIdober) || (!s.tbkod().empty() && osszeg > 0)) napok += s.napok();
             }
         }
     }
@@ -124,20 +124,20 @@ AtalanyElozmeny TaroltHonapok::atalany_elozmeny(int ev, int honap, const std::st
         for (const auto& b : *bl) {
             if (b.adojel != adojel || b.sorsz != sorsz) continue;
             volt = true;
-            for (const auto r : b.rekordok) {
-                const std::string s = t.text(r, "megnevezes");
-                const double osszeg = t.number(r, "osszeg"), alap = t.number(r, "alap");
-                if (starts_with(s, c::kAtalanySzjaAlapPrefix)) h.AB += alap;
-                if (trim(s) == c::kTbJarulek) {
-                    h.TBP += Rnd(osszeg);
+            for (const TaroltSor& sor : blokk_sorai(t, b)) {
+                const std::string s = sor.megnevezes();
+                const double osszeg = t.number(sor.rekord(), "osszeg"), alap = sor.alap();
+                if (sor.cimke_kezdete(c::kAtalanySzjaAlapPrefix)) h.AB += alap;
+                if (sor.cimke(c::kTbJarulek)) {
+                    h.TBP += static_cast<double>(sor.osszeg());
                     h.TBA += alap;
                 }
-                if (starts_with(s, c::kSzjaLevonas)) h.SZP += osszeg;
-                if (starts_with(s, c::kSzocHozAdo)) {
+                if (sor.cimke_kezdete(c::kSzjaLevonas)) h.SZP += osszeg;
+                if (sor.cimke_kezdete(c::kSzocHozAdo)) {
                     h.SZO += osszeg;
                     h.SZA += alap;
                 }
-                if (starts_with(s, c::kBevetel)) h.REV += osszeg;
+                if (sor.cimke_kezdete(c::kBevetel)) h.REV += osszeg;
                 // The sums of the months before this one (the same in every
                 // block of the month).
                 const std::string n = trim(s);
@@ -176,10 +176,8 @@ double TaroltHonapok::korabbi_kedv_alap(int ev, int honap, const std::string& ad
     double alap = 0;
     for (const auto& b : *bl) {
         if (b.adojel != adojel || b.sorsz != sorsz || b.L >= F) continue;
-        for (const auto r : b.rekordok) {
-            const std::string s = trim(t.text(r, "megnevezes"));
-            if (s == c::kSzocHozAdoKedv || s == c::kKivaKedv) alap += t.number(r, "alap");
-        }
+        for (const TaroltSor& s : blokk_sorai(t, b))
+            if (s.cimke(c::kSzocHozAdoKedv) || s.cimke(c::kKivaKedv)) alap += s.alap();
     }
     return alap;
 }
@@ -319,7 +317,7 @@ EvesOsszegek blokk_iras(store::DbfTable& t, HaviLap& lap, const Egyenlegek& nyit
                 lap.set(r, cella::Orak, o.midokeret);
                 o.midokeret = 0;
             } else if (s == c::kStatisztikaiBer) {
-                o.stat_ber += lap.num(r, cella::Osszeg);
+                o.stat_ber += static_cast<double>(lap.osszeg(r));
             } else if (starts_with(s, c::kAtalanySzjaAlapPrefix)) {
                 o.atalany += lap.num(r, cella::Alap);
                 e.atalany_alap = lap.num(r, cella::Alap);
@@ -356,7 +354,7 @@ std::uint32_t eves_rekord_iras(store::DbfTable& tb, const HaviLap& lap, const Sz
     double o_szabi = be.nyito.szabi, o_beteg = be.nyito.beteg, o_szocalap = be.nyito.szocalap;
     for (int r = sor::Idober; r <= lap.sorok(); ++r) {
         const std::string s = lap.cell(r, cella::Szoveg);
-        const double osszeg = lap.num(r, cella::Osszeg), napok = lap.num(r, cella::Napok);
+        const double osszeg = static_cast<double>(lap.osszeg(r)), napok = lap.num(r, cella::Napok);
         const auto& p = lap.cell(r, cella::Idoszak);
         const auto i = p.empty() ? HaviLap::Idoszak{} : HaviLap::idoszak(p);
         if (s == c::kSzjaSzamitasiAlap) szja_alap = osszeg;

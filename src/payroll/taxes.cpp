@@ -30,7 +30,7 @@ Sor info_sor(const std::string& szoveg, double osszeg) {
     Sor s = uj_sor(szoveg);
     s[cella::Orak] = "0";
     s[cella::Napok] = "0";
-    s[cella::Osszeg] = szam(osszeg);
+    HaviLap::set_osszeg(s, rnd_forint(osszeg));
     return s;
 }
 
@@ -137,14 +137,14 @@ void alapok_osszegzese(Adozas& x) {
             const auto v = parse_number(lap.cell(r, cella::Osszeg));
             if (v.value_or(c::kLakhatasiNemSzam) >= c::kLakhatasiMax + 1) {
                 x.msg.warning("A lakhatási támogatás maximum 150000 Ft.");
-                lap.set(r, cella::Osszeg, c::kLakhatasiMax);
+                lap.set_osszeg(r, rnd_forint(c::kLakhatasiMax));
             }
             if (!kedv_35_ervenyes(x.d, x.elso_nap)) {
                 x.msg.warning("A lakhatási támogatás csak 35 éves korig adható");
-                lap.set(r, cella::Osszeg, "0");
+                lap.set_osszeg(r, 0);
             }
         }
-        const double v = lap.num(r, cella::Osszeg);
+        const double v = static_cast<double>(lap.osszeg(r));
         using namespace c::flag;
         if (c::flag_at(tipus, Szocho)) a.S += v;
         if (c::flag_at(tipus, Nyugdij)) a.N += v;
@@ -203,7 +203,7 @@ void atalany(Adozas& x) {
     Alapok& a = x.a;
     const double A = Rnd(a.B / 100 * d.atalany);
     Sor s = uj_sor(c::kFigyelembeVettAtalany + szam(d.atalany) + " %");
-    s[cella::Osszeg] = szam(A);
+    HaviLap::set_osszeg(s, rnd_forint(A));
     s[cella::Szazalek] = szam(d.atalany);
     s[cella::Alap] = szam(a.B);
     x.lap.hozzaad(s);
@@ -233,7 +233,7 @@ void havi_minimum_alap(Adozas& x) {
     if (d.kilepes && *d.kilepes >= x.elso_nap && *d.kilepes < x.utolso_nap) napok -= x.honap_napjai - d.kilepes->day;
     for (int r = sor::ElsoTetel; r <= x.lap.sorok(); ++r) {
         const auto& period = x.lap.cell(r, cella::Idoszak);
-        if (period.empty() || x.lap.num(r, cella::Osszeg) != 0) continue;
+        if (period.empty() || x.lap.osszeg(r) != 0) continue;
         const auto i = HaviLap::idoszak(period);
         if (i.tol > 0 && i.ig >= i.tol) napok -= i.ig - i.tol + 1;
     }
@@ -285,7 +285,7 @@ void kisadozo(Adozas& x) {
 // 9. The statistical wage line.
 void statisztikai_ber(Adozas& x) {
     Sor s = uj_sor(c::kStatisztikaiBer);
-    s[cella::Osszeg] = szam(x.a.ST);
+    HaviLap::set_osszeg(s, rnd_forint(x.a.ST));
     s[cella::SzazKod] = "7";
     s[cella::Szazalek] = "100.00";
     s[cella::Alap] = szam(x.a.ST);
@@ -300,7 +300,7 @@ void ekho(Adozas& x) {
     if (x.d.ekho < 1 || a.ST <= x.M) return;
     const bool kedv = nyug_3_7_8(x.nyug);
     Sor s = uj_sor(c::kEkho);
-    s[cella::Osszeg] = szam(Rnd((a.ST - x.M) / 100 * (kedv ? 9.5 : 15)));
+    HaviLap::set_osszeg(s, rnd_forint((a.ST - x.M) / 100 * (kedv ? 9.5 : 15)));
     s[cella::Szazalek] = kedv ? "9.50" : "15.00";
     s[cella::Tipus] = c::kTipusLevonas;
     s[cella::Alap] = szam(a.ST - x.M);
@@ -327,10 +327,10 @@ void valasztott_kedvezmenyek(Adozas& x) {
         auto anya = [&](bool jogosult, const char* uzenet) {
             lap.set(r, cella::Tipus, c::kTipusSzjaAlap);
             if (jogosult) {
-                lap.set(r, cella::Osszeg, x.a.B);
+                lap.set_osszeg(r, rnd_forint(x.a.B));
                 x.a.B = 0;
             } else {
-                lap.set(r, cella::Osszeg, "0");
+                lap.set_osszeg(r, 0);
                 x.msg.warning(uzenet);
             }
         };
@@ -341,15 +341,15 @@ void valasztott_kedvezmenyek(Adozas& x) {
         else if (szoveg == c::kAlatt25) {
             lap.set(r, cella::Tipus, c::kTipusSzjaAlap);
             if (alatt25) {
-                const double v = std::max(lap.num(r, cella::Osszeg), -x.a.B);
-                lap.set(r, cella::Osszeg, v);
+                const double v = std::max(static_cast<double>(lap.osszeg(r)), -x.a.B);
+                lap.set_osszeg(r, rnd_forint(v));
                 x.a.B += v;
             } else {
-                lap.set(r, cella::Osszeg, "0");
+                lap.set_osszeg(r, 0);
                 x.msg.warning("25 év alatti kedvemény nem vehető igénybe");
             }
         } else if (starts_with(szoveg, c::kBetegszabadsag)) {
-            x.SL += lap.num(r, cella::Osszeg);
+            x.SL += static_cast<double>(lap.osszeg(r));
         }
     }
     const std::string& sm = d.szjament;
@@ -369,18 +369,18 @@ void szja_sorok(Adozas& x, const reference::Jarulekok& j) {
         Sor r = uj_sor(x.csaladi_szoveg + c::kSzjaResze);
         r[cella::Tipus] = c::kTipusSzjaResze;
         if (a.B < -a.FA) {
-            r[cella::Osszeg] = szam(a.B);
+            HaviLap::set_osszeg(r, rnd_forint(a.B));
             a.FA += a.B;
             a.B = 0;
         } else {
-            r[cella::Osszeg] = szam(-a.FA);
+            HaviLap::set_osszeg(r, rnd_forint(-a.FA));
             a.B += a.FA;
             a.FA = 0;
         }
         x.lap.hozzaad(r);
     }
     Sor alap = uj_sor(c::kSzjaSzamitasiAlap);
-    alap[cella::Osszeg] = szam(std::max(0.0, a.B));
+    HaviLap::set_osszeg(alap, rnd_forint(std::max(0.0, a.B)));
     alap[cella::SzazKod] = "9";
     alap[cella::Szazalek] = "100.00";
     alap[cella::Alap] = szam(a.B);
@@ -388,12 +388,12 @@ void szja_sorok(Adozas& x, const reference::Jarulekok& j) {
     x.lap.hozzaad(alap);
     const double szamitott = std::max(0.0, x.ado(a.B));
     Sor sz = uj_sor(c::kSzamitottSzja);
-    sz[cella::Osszeg] = szam(szamitott);
+    HaviLap::set_osszeg(sz, rnd_forint(szamitott));
     sz[cella::Tipus] = c::kTipusSzjaModosito;
     x.lap.hozzaad(sz);
     a.MOD = std::max(a.MOD, -szamitott);
     Sor lev = uj_sor(c::kSzjaLevonas);
-    lev[cella::Osszeg] = szam(std::max(0.0, x.ado(a.B) + a.MOD));
+    HaviLap::set_osszeg(lev, rnd_forint(std::max(0.0, x.ado(a.B) + a.MOD)));
     lev[cella::Tipus] = c::kTipusLevonas;
     lev[cella::Bank] = c::szja_vallalkozoi_kod(x.kod) ? c::kSzamlaSzjaVallalkozoi : c::kSzamlaSzja;
     x.lap.hozzaad(lev);
@@ -403,7 +403,7 @@ void szja_sorok(Adozas& x, const reference::Jarulekok& j) {
 void szocho_sor(Adozas& x) {
     Sor r = uj_sor(c::kSzocHozAdo);
     const double v = Rnd(x.a.S / 100 * x.s_kulcs + 0.0001);
-    r[cella::Osszeg] = szam(v);
+    HaviLap::set_osszeg(r, rnd_forint(v));
     r[cella::SzazKod] = "7";
     r[cella::Szazalek] = szam(x.s_kulcs);
     r[cella::Alap] = szam(x.a.S);
@@ -431,7 +431,7 @@ void szocho_alap_sorok(Adozas& x, const reference::Jarulekok& j) {
     if (c::minimum_alap_kod(kod) && x.X > a.TB && !x.atalanyos && t > 0 && !mentes && x.nyug != 8 && x.nyug != 7) {
         Sor v = uj_sor(c::kVallTbJarulek);
         const double o = Rnd(t * (x.X - a.TB) / 100 + 0.0001);
-        v[cella::Osszeg] = szam(o);
+        HaviLap::set_osszeg(v, rnd_forint(o));
         v[cella::Szazalek] = szam(t);
         v[cella::Alap] = szam(x.X - a.TB);
         v[cella::Szamitott] = szam(o);
@@ -441,7 +441,7 @@ void szocho_alap_sorok(Adozas& x, const reference::Jarulekok& j) {
     if (kod == c::kKodNyugdijas91) {
         Sor n = uj_sor(c::kNyugdijJarulek);
         x.NYJ = Rnd(j.nyugdij * a.N / 100 + 0.0001);
-        n[cella::Osszeg] = szam(x.NYJ);
+        HaviLap::set_osszeg(n, rnd_forint(x.NYJ));
         n[cella::SzazKod] = "3";
         n[cella::Szazalek] = szam(j.nyugdij);
         n[cella::Tipus] = c::kTipusLevonas;
@@ -461,7 +461,7 @@ void tb_jarulek(Adozas& x, const reference::Jarulekok& j) {
     Alapok& a = x.a;
     Sor r = uj_sor(c::kTbJarulek);
     x.TBJ = Rnd(t * a.TB / 100 + 0.0001);
-    r[cella::Osszeg] = szam(x.TBJ);
+    HaviLap::set_osszeg(r, rnd_forint(x.TBJ));
     r[cella::Szazalek] = szam(t);
     r[cella::Tipus] = c::kTipusLevonas;
     r[cella::Alap] = szam(a.TB);
@@ -472,7 +472,7 @@ void tb_jarulek(Adozas& x, const reference::Jarulekok& j) {
     if (x.szocho_kotelezett && x.s_kulcs > 0) szocho_sor(x);
     if (a.E14 >= 1) {
         Sor e = uj_sor(c::kEu14);
-        e[cella::Osszeg] = szam(Rnd(a.E14 / 100 * 14 + 0.00001));
+        HaviLap::set_osszeg(e, rnd_forint(a.E14 / 100 * 14 + 0.00001));
         e[cella::Szazalek] = "14";
         e[cella::Alap] = szam(a.E14);
         e[cella::Bank] = c::kSzamlaEu;
@@ -485,14 +485,14 @@ void tb_jarulek(Adozas& x, const reference::Jarulekok& j) {
 void cafeteria_es_eu_szolgaltatas(Adozas& x, const reference::Jarulekok& j) {
     if (x.a.CF >= 1) {
         Sor r = uj_sor(c::kCafeteriaSzja);
-        r[cella::Osszeg] = szam(Rnd(x.a.CF * 1.18 / 100 * 15 + 0.00001));
+        HaviLap::set_osszeg(r, rnd_forint(x.a.CF * 1.18 / 100 * 15 + 0.00001));
         r[cella::Szazalek] = "15";
         r[cella::Alap] = szam(x.a.CF);
         x.lap.hozzaad(r);
     }
     if (j.eu_szolgaltatasi) {
         Sor r = uj_sor(c::kEuSzolg);
-        r[cella::Osszeg] = szam(x.be.alt.eu_szolg_jar);
+        HaviLap::set_osszeg(r, rnd_forint(x.be.alt.eu_szolg_jar));
         r[cella::Alap] = szam(x.be.alt.eu_szolg_jar);
         r[cella::Bank] = c::kSzamlaEu;
         x.lap.hozzaad(r);
@@ -516,7 +516,7 @@ void csaladi_jarulekkedvezmeny(Adozas& x, const reference::Jarulekok& j) {
         } else {
             a.FA = 0;
         }
-        r[cella::Osszeg] = szam(v);
+        HaviLap::set_osszeg(r, rnd_forint(v));
         r[cella::SzazKod] = "2";
         r[cella::Szazalek] = szam(t);
         r[cella::Tipus] = c::kTipusLevonas;
@@ -529,7 +529,7 @@ void csaladi_jarulekkedvezmeny(Adozas& x, const reference::Jarulekok& j) {
         // contribution, at most that contribution.
         Sor r = uj_sor(c::kNyugdijJarulekKedv);
         const double v = std::max(x.ado(a.FA), -x.NYJ);
-        r[cella::Osszeg] = szam(v);
+        HaviLap::set_osszeg(r, rnd_forint(v));
         r[cella::SzazKod] = "3";
         r[cella::Szazalek] = szam(j.nyugdij);
         r[cella::Tipus] = c::kTipusLevonas;
@@ -568,7 +568,7 @@ void szocho_kedvezmeny(Adozas& x) {
     const double C = std::max(0.0, k->C - (x.lap.F() >= 2 ? x.be.korabbi_kedv_alap : 0.0));
     const double alap = std::max(0.0, std::min(C, x.a.S - sl));
     Sor r = uj_sor(c::kSzocHozAdoKedv);
-    r[cella::Osszeg] = szam(Rnd(k->r * alap / 100 + 0.0001));
+    HaviLap::set_osszeg(r, rnd_forint(k->r * alap / 100 + 0.0001));
     r[cella::Szazalek] = szam(k->r);
     r[cella::Tipus] = c::kTipusInfo11;
     r[cella::Alap] = szam(alap);
@@ -592,15 +592,15 @@ void kiva(Adozas& x) {
         const std::string szoveg = lap.cell(r, cella::Szoveg);
         if (szoveg == c::kSzocAdoAlap) {
             lap.set(r, cella::Szoveg, c::kKivaAlap);
-            lap.set(r, cella::Osszeg, x.S1);
+            lap.set_osszeg(r, rnd_forint(x.S1));
         } else if (szoveg == c::kSzocHozAdo) {
             lap.set(r, cella::Szoveg, c::kFizetendoKiva);
-            lap.set(r, cella::Osszeg, Rnd(10 * x.S1 / 100 + 0.00001));
+            lap.set_osszeg(r, rnd_forint(10 * x.S1 / 100 + 0.00001));
             lap.set(r, cella::Szazalek, "10");
             lap.set(r, cella::Bank, "");
         } else if (szoveg == c::kSzocHozAdoKedv) {
             lap.set(r, cella::Szoveg, c::kKivaKedv);
-            lap.set(r, cella::Osszeg, Rnd(10 * lap.num(r, cella::Alap) / 100 + 0.00001));
+            lap.set_osszeg(r, rnd_forint(10 * lap.num(r, cella::Alap) / 100 + 0.00001));
             lap.set(r, cella::Szazalek, "10");
         }
     }
@@ -614,7 +614,7 @@ void szep_kartya_adok(Adozas& x) {
     const int utolso = lap.sorok();
     for (int r = sor::ElsoTetel; r <= utolso; ++r) {
         if (!szep_sor(lap.cell(r, cella::Szoveg), lap.cell(r, cella::Tipus))) continue;
-        const double V = lap.num(r, cella::Osszeg);
+        const double V = static_cast<double>(lap.osszeg(r));
         const double belul = std::clamp(c::kSzepLimit - szep_eddig, 0.0, std::max(V, 0.0));
         const double felett = V - belul;
         szep_eddig += V;
@@ -622,7 +622,7 @@ void szep_kartya_adok(Adozas& x) {
         for (const auto& [szoveg, kulcs, szamla] : {std::tuple{c::kSzepSzocho, 0.13, c::kSzamlaSzocho},
                                                     std::tuple{c::kSzepSzja, 0.15, c::kSzamlaSzepSzja}}) {
             Sor h = uj_sor(szoveg);
-            h[cella::Osszeg] = szam(Rnd(adoalap * kulcs));
+            HaviLap::set_osszeg(h, rnd_forint(adoalap * kulcs));
             h[cella::Tipus] = c::kTipusInfo22;
             h[cella::Alap] = szam(V);
             h[cella::Bank] = szamla;

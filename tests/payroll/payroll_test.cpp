@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "payroll/tarolt_sor.hpp"
 #include "payroll_fixture.hpp"
 #include "reference/calendar.hpp"
 #include "store/catalogue.hpp"
@@ -135,6 +136,10 @@ TEST(PayrollRunDriver, TwoRelationshipsKeepTheirOwnBalancesAndDeletions) {
     ceg.tarol(first, 1, [](Szamfejtes& s) { s.kieso_ido(kieso("-3 - Szabadság", 12, 16)); });
     ceg.tarol(second, 1);
     ceg.tarol(second, 2);
+    // The relationships stored in this session, for the declarations.
+    using F = shell::EmployerContext::Feldolgozott;
+    EXPECT_EQ(ceg.ctx.feldolgozott_dolgozok,
+              (std::vector<F>{{"8000000008", 1}, {"8000000008", 2}, {"8000000008", 2}}));
     // February of the first relationship starts from its own January.
     const HaviLap feb = ceg.mutat(first, 2);
     EXPECT_EQ(feb.cell(feb.sorok(), cella::Szoveg), "Évi/kivett szabadság:25(0)/5");
@@ -582,4 +587,35 @@ TEST(PayrollMissingTables, NamedAtOpeningAndRefusedUntilAccepted) {
     uj.ctx.data.reset();
     std::filesystem::remove(uj.ctx.adat_konyvtar / "levonaso.dbf");
     EXPECT_TRUE(shell::file_nyitasok(uj.ctx, uj.msg).missing.empty());
+}
+
+// The stored month read back as typed lines: the rate kept as "18.500" is
+// 18.5, a label is found with or without the field's blanks, a code kept as
+// text reads as a number.
+TEST(PayrollStoredLines, ReadAsTypedLines) {
+    Ceg ceg;
+    auto d = Ceg::havi("8000000008", 400000);
+    d.kedv_tip = "09";
+    d.kedv_erv = Date{2030, 1, 1};  // not yet running: no allowance line
+    const auto rec = ceg.dolgozo(d);
+    ceg.tarol(rec, 1);
+    const auto& t = ceg.dir().table("ber2601p.dbf");
+    const auto blocks = blokkok(t);
+    ASSERT_EQ(blocks.size(), 1u);
+    const auto sorok = blokk_sorai(t, blocks[0]);
+    const auto tb = std::find_if(sorok.begin(), sorok.end(), [](const TaroltSor& s) { return s.cimke("TB járulék"); });
+    ASSERT_NE(tb, sorok.end());
+    EXPECT_EQ(t.as_text(tb->rekord(), t.field("szazalek")), "18.500");
+    EXPECT_EQ(tb->szazalek(), 18.5);
+    EXPECT_EQ(tb->osszeg(), 74000);
+    EXPECT_TRUE(tb->jelzo(contract::flag::Levonas));
+    EXPECT_EQ(tb->bank(), "10032000-06055819");
+    EXPECT_FALSE(tb->cimke("TB járulék kedv."));
+    EXPECT_TRUE(std::any_of(sorok.begin(), sorok.end(), [](const TaroltSor& s) { return s.cimke_kezdete("Évi/kivett"); }));
+    EXPECT_EQ(sorok[0].kod(), 99);
+    EXPECT_TRUE(cimke_egyezik("SZJA      ", "SZJA ")) << "the cafeteria tax label keeps its trailing blank";
+    EXPECT_FALSE(cimke_egyezik("SZJA levonás", "SZJA "));
+    const auto& sz = ceg.dir().table("szemely.dbf");
+    EXPECT_EQ(tarolt_szam(sz, rec, "kedv_tip"), 9);
+    EXPECT_EQ(tarolt_szam(sz, rec, "nincs_ilyen"), 0);
 }
