@@ -73,10 +73,9 @@ void ini_write_lines(std::vector<std::string>& lines, std::string_view section, 
             lines[j] = entry;
             found = true;
         }
-    if (!found) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sec) + 1, entry);
-        lines.emplace_back();
-    }
+    // A new key goes right after its section line; nothing else moves, so
+    // inserting never makes the file grow by more than the entry itself.
+    if (!found) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sec) + 1, entry);
 }
 
 std::string IniFile::ini_beolvas(std::string_view section, std::string_view key) const {
@@ -109,14 +108,15 @@ int adoszam(std::string_view text) {
         return 3;
     }
     if (t.size() != 13 && t.size() != 11) return 3;
-    if (t.size() == 13 && (t[8] != U'-' || t[10] != U'-')) return 3;
+    // 8 digits, the VAT code, the county code: "12345678-1-12", or the same
+    // eleven digits without the hyphens. Nothing else may stand anywhere.
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const bool hyphen_place = t.size() == 13 && (i == 8 || i == 10);
+        if (hyphen_place ? t[i] != U'-' : (t[i] < U'0' || t[i] > U'9')) return 3;
+    }
     static constexpr int kWeights[7] = {9, 7, 3, 1, 9, 7, 3};
     int s = 0;
-    for (int i = 0; i < 7; ++i) {
-        const char32_t c = t[static_cast<std::size_t>(i)];
-        const int d = (c >= U'0' && c <= U'9') ? static_cast<int>(c - U'0') : 0;
-        s += kWeights[i] * d;
-    }
+    for (int i = 0; i < 7; ++i) s += kWeights[i] * static_cast<int>(t[static_cast<std::size_t>(i)] - U'0');
     const int c = 10 - s % 10;
     const char32_t eighth = t[7];
     if (c == 10) return eighth == U'0' ? 4 : 3;

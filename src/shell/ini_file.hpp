@@ -51,8 +51,8 @@ void ini_write_lines(std::vector<std::string>& lines, std::string_view section, 
 std::string workdir_printer(const std::filesystem::path& workdir);
 
 // Tax-number check: 1 empty, 3 invalid, 4 valid (form 12345678-1-12 or
-// eleven characters without hyphens; the eighth digit is the check digit of
-// the first seven).
+// eleven digits without hyphens, nothing but digits and those two hyphens;
+// the eighth digit is the check digit of the first seven).
 int adoszam(std::string_view text);
 
 }  // namespace ber::shell

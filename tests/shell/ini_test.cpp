@@ -51,7 +51,7 @@ TEST(IniWrite, ReplacesInsertsAndAppendsSections) {
     ini_write_lines(l, "[BEALLITASOK]", "fiz.ünnep=", "I");  // new key: right after its section line
     EXPECT_EQ(l[6], "fiz.ünnep=I");
     EXPECT_EQ(l[7], "NAV export=x");
-    EXPECT_EQ(l.back(), "");
+    EXPECT_EQ(l.size(), 8u) << "an insert adds the entry and nothing else";
     ini_write_lines(l, "[LOGO]", "méret=", "50");  // new section at the end
     EXPECT_EQ(std::vector<std::string>(l.end() - 3, l.end()), (std::vector<std::string>{"", "[LOGO]", "méret=50"}));
     // A key of another section is left alone.
@@ -72,6 +72,23 @@ TEST(IniFile, CreatesTheFileInCodePage1250WithCrLf) {
     EXPECT_THROW(ini.ini_beszur("[CEG ADATOK]", "név1=", "x\r\n[BEALLITASOK]"), Refusal);
     EXPECT_THROW(ini.ini_beszur("[CEG ADATOK]", "név1=", "✓"), Refusal);
     EXPECT_EQ(ini.ini_beolvas("[CEG ADATOK]", "név1"), "Őrség Bt.");
+}
+
+TEST(IniFile, KeyRemovedAndAddedAgainLeavesTheFileAsItWas) {
+    // The user deletes KIVA in the editor, the next opening writes it back:
+    // round after round the file must come back to the same bytes.
+    test::TempDir dir;
+    IniFile ini(dir / "ber1.ini");
+    ini.save_lines({";", "", "[CEG ADATOK]", "név1=Próba Kft.", "[BEALLITASOK]", "fiz.ünnep=N"});
+    ini.ini_beszur("[CEG ADATOK]", "KIVA=", "N");
+    const std::string first = store::read_file(dir / "ber1.ini");
+    for (int round = 0; round < 5; ++round) {
+        auto l = ini.lines();
+        std::erase(l, std::string("KIVA=N"));
+        ini.save_lines(l);
+        ini.ini_beszur("[CEG ADATOK]", "KIVA=", "N");
+        ASSERT_EQ(store::read_file(dir / "ber1.ini"), first) << "round " << round;
+    }
 }
 
 TEST(IniFile, OddBytesAndLinesDoNotBreakReading) {
@@ -102,7 +119,10 @@ TEST(Adoszam, CheckDigitAndForms) {
         {"1234567611", 3},    {"12345676/1/12", 3}, {"12345670-2-41", 3},
         {"10000001-2-41", 4}, {"10000008-2-41", 3},  // s = 9·1 = 9, so c = 1
         {"00000000-1-11", 4},                         // sum 0: c = 10, eighth must be 0
-        {"1234567a-1-12", 3}, {"12345676-1-1x", 4},  // only the hyphens are checked in the tail
+        // Only digits and the two hyphens: a letter used to count as 0.
+        {"1234567a-1-12", 3}, {"12345676-1-1x", 3}, {"AAAAAAA0-x-yz", 3}, {"0000000a-1-11", 3},
+        {"00000000-1-1 ", 3}, {"+0000000-1-11", 3}, {"0000000011a", 3},   {"12345676-112", 3},
+        {"12345676--112", 3}, {"１２３４５６７６-1-12", 3},  // full-width digits are not digits
     };
     for (const auto& c : cases) EXPECT_EQ(adoszam(c.text), c.code) << "„" << c.text << "”";
 }
