@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QtTest>
 #include <fstream>
@@ -114,6 +115,44 @@ private slots:
         QCOMPARE(test::dobozok(), QStringList{"Hibás cégadószámot adott meg"});
         QCOMPARE(w->app().ctx->ini().ini_beolvas("[BEALLITASOK]", "fiz.ünnep"), std::string("I"));
         QVERIFY2(w->aktualis() != ini, "without an entrepreneur tax number the editor closes");
+    }
+
+    void iniEditorKeepsAnInvalidEntrepreneurTaxNumberOpenAndUnsaved() {
+        test::Munkakonyvtar m;
+        auto w = test::ablak(m.work.path());
+        const struct {
+            const char* ev_adoszam;
+            bool stays;
+        } cases[] = {
+            {"12345678-1-12", true},    // wrong check digit
+            {"AAAAAAA0-x-yz", true},    // not digits
+            {"12345676-1-12", false},  // valid: saved, editor closed
+            {"", false},               // none given: saved, editor closed
+        };
+        for (const auto& c : cases) {
+            w->parancs("Karbantartás/INI szerkesztés")->trigger();
+            auto* ini = qobject_cast<ui::IniEditorScreen*>(w->aktualis());
+            QVERIFY(ini);
+            const QString text = ini->szoveg()->toPlainText();
+            QString edited = text;
+            edited.remove(QRegularExpression("\\n\\[EGYENI VALL\\][^\\[]*"));
+            edited += QString("\n[EGYENI VALL]\nev_adószám=") + c.ev_adoszam + "\nnév=" + c.ev_adoszam;
+            ini->szoveg()->setPlainText(edited);
+            test::dobozok().clear();
+            if (c.stays) test::valasz();
+            ini->findChild<QPushButton*>("mentes")->click();
+            const std::string stored = w->app().ctx->ini().ini_beolvas("[EGYENI VALL]", "név");
+            if (c.stays) {
+                QCOMPARE(w->aktualis(), static_cast<QWidget*>(ini));
+                QCOMPARE(test::dobozok().size(), 1);
+                QVERIFY2(test::dobozok().front().contains("ev_adószám"), qPrintable(test::dobozok().front()));
+                QVERIFY2(stored != c.ev_adoszam, "an invalid entrepreneur tax number is not saved");
+            } else {
+                QVERIFY2(w->aktualis() != ini, c.ev_adoszam);
+                QCOMPARE(test::dobozok(), QStringList{});
+                QCOMPARE(stored, std::string(c.ev_adoszam));
+            }
+        }
     }
 
     void printerChoiceIsStoredAndAPrinterNoLongerInstalledIsNotUsed() {
