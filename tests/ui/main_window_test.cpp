@@ -233,6 +233,22 @@ private slots:
         QVERIFY(store::read_file(work / shell::kJelszoFajl).rfind("$argon2id$", 0) == 0);
     }
 
+    void damagedPasswordFileIsReportedAndTheProgramDoesNotStart() {
+        test::TempDir work;
+        store::atomic_write_file(work / shell::kJelszoFajl, "$argon2id$v=19$m=65536,t=2,p=1$cs");
+        ui::QtMessenger msg;
+        test::dobozok().clear();
+        test::valasz();
+        QVERIFY(!ui::bejelentkezes(nullptr, work.path(), msg));
+        QCOMPARE(test::dobozok().size(), 1);
+        QVERIFY2(test::dobozok().front().contains("kontrol_sum.bin"), qPrintable(test::dobozok().front()));
+        // The password change reports it too, and leaves the file alone.
+        test::valasz();
+        ui::jelszovaltoztatas(nullptr, work.path(), msg);
+        QCOMPARE(test::dobozok().size(), 2);
+        QCOMPARE(store::read_file(work / shell::kJelszoFajl), std::string("$argon2id$v=19$m=65536,t=2,p=1$cs"));
+    }
+
     void passwordChange() {
         test::TempDir work;
         ui::QtMessenger msg;
