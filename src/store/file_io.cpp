@@ -14,12 +14,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/messages.hpp"
 #include "common/text.hpp"
 
 namespace ber::store {
 
 std::string display_path(const fs::path& p) { return p.string(); }
 
+fs::path inside_folder(const fs::path& folder, std::string_view name, std::string_view what) {
+    const fs::path rel(name);
+    bool escapes = name.empty() || name.find('\0') != std::string_view::npos || rel.is_absolute() ||
+                   rel.has_root_name() || rel.has_root_directory();
+    for (const auto& part : rel)
+        if (part == "..") escapes = true;
+    const fs::path normal = rel.lexically_normal();
+    if (normal.empty() || normal == ".") escapes = true;
+    if (escapes)
+        throw Refusal("A(z) " + std::string(what) + " fájlneve („" + std::string(name) + "”) kivezetne a(z) " +
+                      display_path(folder) + " mappából, ezért a fájl nem készül el.");
+    return folder / normal;
+}
 
 namespace {
 [[noreturn]] void fail(const std::string& what, const fs::path& p) {

@@ -102,6 +102,12 @@ private:
 
 inline constexpr const char* kLockFileName = "ber.lck";
 
+// `name`, made from stored text (a tax id, a setting), as a path inside
+// `folder`: refused (Refusal naming `what` and the name) when it is empty,
+// absolute, holds a NUL or a ".." part, or would otherwise lead out of the
+// folder. Every file name built from stored text goes through here.
+fs::path inside_folder(const fs::path& folder, std::string_view name, std::string_view what);
+
 // The path as UTF-8 text for messages.
 std::string display_path(const fs::path& p);
 
