@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "common/numbers.hpp"
 #include "common/text.hpp"
 #include "shell/employer_list.hpp"
 #include "shell/open_employer.hpp"
@@ -36,6 +37,14 @@ void CliMessenger::warning(const std::string& text) { err_ << "Figyelmeztetés: 
 bool CliMessenger::ask(const std::string& caption, const std::string& text) {
     err_ << caption << ": " << text << " -> " << (yes_ ? "Igen" : "Nem") << "\n";
     return yes_;
+}
+
+int whole_arg(const std::string& text, int min, int max, const char* what) {
+    try {
+        return static_cast<int>(whole_number(text, min, max, what));
+    } catch (const Refusal& e) {
+        throw UsageError(e.what());
+    }
 }
 
 std::filesystem::path choose_data_dir(const Args& a) {

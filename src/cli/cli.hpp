@@ -85,6 +85,10 @@ std::vector<Command> record_commands();
 std::vector<Command> payroll_commands();
 std::vector<Command> print_commands();
 
+// A whole number of a command-line word or option, within [min, max];
+// UsageError naming it otherwise.
+int whole_arg(const std::string& text, int min, int max, const char* what);
+
 // The employee record named "8000000008" or "8000000008/2" (the number is
 // needed when the person has several relationships).
 std::size_t dolgozo_rekord(const store::DbfTable& sz, const std::string& key);

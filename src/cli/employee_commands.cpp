@@ -112,7 +112,7 @@ void apply_json(DolgozoAdatok& d, const json& in) {
         else if (key == "e_mail") d.e_mail = t;
         else if (key == "telefon") d.telefon = t;
         else if (key == "telephely") d.telephely = t;
-        else if (key == "alkalmaz") d.alkalmaz = static_cast<int>(number_or_zero(t));
+        else if (key == "alkalmaz") d.alkalmaz = v.is_null() ? 0 : static_cast<int>(whole_field(v, 0, 999, "alkalmaz"));
         else if (key == "alapber") d.alapber = t;
         else if (key == "bertipus") {
             const std::string b = pad_right(t, 4);
@@ -145,12 +145,10 @@ void apply_json(DolgozoAdatok& d, const json& in) {
         else if (key == "kedv_erv") d.kedv_erv = date_of(v, "kedv_erv");
         else if (key == "elso_hazas") d.elso_hazas = t == "I";
         else if (key == "gy_osszeg") d.gy_osszeg = t;
-        else if (key == "atalany") d.atalany = static_cast<int>(number_or_zero(t));
-        else if (key == "ekho") d.ekho = static_cast<int>(number_or_zero(t));
-        else if (key == "szjament") {
-            if (!is_integer_text(t)) throw Refusal("A(z) „szjament” mező 0-5 közötti kód.");
-            d.szjament = std::stoi(trim(t));
-        } else if (key == "csaladi") d.csaladi = t;
+        else if (key == "atalany") d.atalany = v.is_null() ? 0 : static_cast<int>(whole_field(v, 0, 90, "atalany"));
+        else if (key == "ekho") d.ekho = v.is_null() ? 0 : static_cast<int>(whole_field(v, 0, 3, "ekho"));
+        else if (key == "szjament") d.szjament = static_cast<int>(whole_field(v, 0, 5, "szjament"));
+        else if (key == "csaladi") d.csaladi = t;
         else if (key == "cs_ossz") d.cs_ossz = t;
         else if (key == "tars_nev") d.tars_nev = t;
         else if (key == "tars_ado") d.tars_ado = t;
@@ -165,8 +163,7 @@ std::size_t employee_record(const store::DbfTable& sz, const std::string& key) {
     const std::string adojel = trim(key.substr(0, slash));
     int sorsz = 0;
     if (slash != std::string::npos) {
-        if (!is_integer_text(key.substr(slash + 1))) throw UsageError("hibás jogviszonyszám: " + key);
-        sorsz = std::stoi(key.substr(slash + 1));
+        sorsz = whole_arg(key.substr(slash + 1), 1, 9, "jogviszony sorszáma");
     } else {
         int count = 0;
         for (auto r : sz.live())
@@ -264,21 +261,57 @@ int employee_leave(const Args& a, Io& io) {
 }
 
 // One line of a CSV file: fields separated by commas or semicolons (the
-// header decides), double quotes around fields that hold them.
+// header decides), double quotes around a whole field that holds them (a
+// quote inside written twice). A quote left open, or one standing inside an
+// unquoted field or after a closing quote, makes the line malformed: the
+// fields could only be guessed.
 std::vector<std::string> csv_fields(const std::string& line, char sep) {
     std::vector<std::string> out(1);
-    bool quoted = false;
+    enum { Start, Plain, Quoted, Closed } state = Start;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
-        if (quoted) {
+        if (state == Quoted) {
             if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') out.back() += '"', ++i;
-            else if (c == '"') quoted = false;
+            else if (c == '"') state = Closed;
             else out.back() += c;
-        } else if (c == '"') quoted = true;
-        else if (c == sep) out.emplace_back();
-        else out.back() += c;
+        } else if (c == sep) {
+            out.emplace_back();
+            state = Start;
+        } else if (c == '"') {
+            if (state != Start)
+                throw Refusal("Hibás CSV sor: idézőjel a(z) " + std::to_string(out.size()) + ". mező belsejében.");
+            state = Quoted;
+        } else if (state == Closed) {
+            if (c != ' ')
+                throw Refusal("Hibás CSV sor: a(z) " + std::to_string(out.size()) +
+                              ". mező záró idézőjele után szöveg áll.");
+        } else {
+            out.back() += c;
+            state = Plain;
+        }
     }
+    if (state == Quoted)
+        throw Refusal("Hibás CSV sor: a(z) " + std::to_string(out.size()) + ". mező idézőjele nincs lezárva.");
     return out;
+}
+
+enum class ImportFormat { JsonLines, Csv };
+
+// The format of an import file: --format, else the file's extension. The
+// content is never guessed from: a JSON line beginning with "[" and a CSV
+// header beginning with "{" would both be taken for the other.
+ImportFormat import_format(const Args& a, const std::string& file) {
+    if (const auto f = a.option("format")) {
+        const std::string v = ascii_lower(trim(*f));
+        if (v == "jsonl" || v == "json") return ImportFormat::JsonLines;
+        if (v == "csv") return ImportFormat::Csv;
+        throw UsageError("a --format értéke jsonl vagy csv: " + *f);
+    }
+    const std::string ext = ascii_lower(std::filesystem::path(file).extension().string());
+    if (ext == ".jsonl" || ext == ".json" || ext == ".ndjson") return ImportFormat::JsonLines;
+    if (ext == ".csv") return ImportFormat::Csv;
+    throw UsageError("a fájl formátuma a kiterjesztéséből (.jsonl, .json, .csv) nem derül ki; adja meg: "
+                     "--format jsonl vagy --format csv");
 }
 
 // A CSV row as the JSON the other commands take: "nev.csaladi" style
@@ -306,15 +339,23 @@ int employee_import(const Args& a, Io& io) {
     } catch (const EncodingError&) {
         text = cp1250_to_utf8(text);  // saved by a spreadsheet in the Windows code page
     }
+    const bool is_csv = import_format(a, a.words[0]) == ImportFormat::Csv;
     const auto lines = split_lines(text);
-    auto e = open_employer_for(a, io);
-    const bool is_csv = !lines.empty() && !trim(lines[0]).empty() && trim(lines[0])[0] != '{';
     std::vector<std::string> head;
     char sep = ',';
     if (is_csv) {
+        if (lines.empty() || trim(lines[0]).empty())
+            throw Refusal(a.words[0] + ": a CSV fájl első sora a mezőnevek sora, de az üres.");
         sep = lines[0].find(';') != std::string::npos ? ';' : ',';
-        head = csv_fields(lines[0], sep);
+        try {
+            head = csv_fields(lines[0], sep);
+        } catch (const Refusal& ex) {
+            throw Refusal(a.words[0] + ":1: a fejléc hibás: " + ex.what());
+        }
+        for (const auto& h : head)
+            if (trim(h).empty()) throw Refusal(a.words[0] + ":1: a fejlécben üres mezőnév áll.");
     }
+    auto e = open_employer_for(a, io);
     int ok = 0, refused = 0;
     json report = json::array();
     for (std::size_t i = is_csv ? 1 : 0; i < lines.size(); ++i) {
@@ -325,11 +366,7 @@ int employee_import(const Args& a, Io& io) {
             if (is_csv) {
                 row = csv_row(head, csv_fields(lines[i], sep));
             } else {
-                try {
-                    row = json::parse(lines[i]);
-                } catch (const json::parse_error&) {
-                    throw Refusal("A sor nem érvényes JSON.");
-                }
+                row = parse_json(lines[i]);
             }
             DolgozoAdatok d;
             apply_json(d, row);
@@ -377,10 +414,12 @@ std::vector<Command> employee_commands() {
         {"employee leave-days", "éves szabadság kiszámítása (--save: rögzíti is)",
          "Használat: ber-cli employee leave-days ADÓJEL[/SORSZ] [--save]\n", employee_leave},
         {"employee import", "dolgozók beolvasása JSON-sorokból vagy CSV-ből",
-         "Használat: ber-cli [--yes] employee import FÁJL [--json]\n"
+         "Használat: ber-cli [--yes] employee import FÁJL [--format jsonl|csv] [--json]\n"
+         "A formátumot a --format adja meg, különben a fájl kiterjesztése (.jsonl, .json: JSON sorok; .csv).\n"
          "JSON: soronként egy objektum, mint az „employee add”-nél. CSV: első sora a mezőnevek\n"
          "(nev.csaladi, nev.utonev1, cime.varos, ...), vesszővel vagy pontosvesszővel.\n"
-         "Minden sor külön kerül rögzítésre; a hibás sorokat a hibakimenet sorolja fel.\n",
+         "Minden sor külön kerül rögzítésre; a hibás sorokat a hibakimenet sorolja fel, és ha volt\n"
+         "hibás sor, a kilépési kód 1.\n",
          employee_import},
     };
 }

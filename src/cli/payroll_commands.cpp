@@ -46,10 +46,7 @@ private:
 
 int honap_opcio(const Args& a) {
     const std::string m = a.required("month");
-    if (!is_integer_text(m)) throw UsageError("a hónap 1-12 közötti szám");
-    const int h = std::stoi(m);
-    if (h < 1 || h > 12) throw UsageError("a hónap 1-12 közötti szám");
-    return h;
+    return whole_arg(m, 1, 12, "hónap");
 }
 
 json lap_json(const HaviLap& lap) {
@@ -71,11 +68,9 @@ std::optional<double> szam_mezo(const json& o, const char* key) {
     return v;
 }
 
-int egesz_mezo(const json& o, const char* key) {
-    const auto v = szam_mezo(o, key);
-    if (!v) return 0;
-    if (*v != static_cast<int>(*v)) throw Refusal(std::string("A(z) „") + key + "” egész szám legyen.");
-    return static_cast<int>(*v);
+int egesz_mezo(const json& o, const char* key, int min, int max) {
+    if (!o.contains(key) || o[key].is_null()) return 0;
+    return static_cast<int>(whole_field(o[key], min, max, key));
 }
 
 // The sheet file: {"muveletek": [...], "valaszok": {"question": true}} or
@@ -117,8 +112,8 @@ void muveletek(Szamfejtes& s, const json& lista) {
             if (m.contains("kieso")) {
                 KiesoBevitel k;
                 k.fajta = json_text(m["kieso"]);
-                k.tol = egesz_mezo(m, "tol");
-                k.ig = egesz_mezo(m, "ig");
+                k.tol = egesz_mezo(m, "tol", 1, 31);
+                k.ig = egesz_mezo(m, "ig", 1, 31);
                 k.napok = szam_mezo(m, "napok");
                 k.orak = szam_mezo(m, "orak");
                 for (auto& [key, v] : m.items())
@@ -127,7 +122,7 @@ void muveletek(Szamfejtes& s, const json& lista) {
                 s.kieso_ido(k);
             } else if (m.contains("modosito")) {
                 ModositoBevitel b;
-                b.kod = egesz_mezo(m, "modosito");
+                b.kod = egesz_mezo(m, "modosito", 1, 999'999);
                 b.osszeg = szam_mezo(m, "osszeg");
                 b.szazalek = szam_mezo(m, "szazalek");
                 b.minimum = szam_mezo(m, "minimum");

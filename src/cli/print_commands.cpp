@@ -13,10 +13,7 @@ namespace {
 
 int honap_opcio(const Args& a) {
     const std::string m = a.required("month");
-    if (!is_integer_text(m) || m.size() > 2) throw UsageError("a hónap 1-12 közötti szám");
-    const int h = std::stoi(m);
-    if (h < 1 || h > 12) throw UsageError("a hónap 1-12 közötti szám");
-    return h;
+    return whole_arg(m, 1, 12, "hónap");
 }
 
 // "8000000008" or "8000000008/2", matched against the stored blocks (an
@@ -28,8 +25,7 @@ reports::Kijeloles kijeloles(const std::string& s) {
     if (k.adojel.empty()) throw UsageError("az --employee értéke ADÓJEL vagy ADÓJEL/SORSZ");
     if (per != std::string::npos) {
         const std::string n = trim(s.substr(per + 1));
-        if (!is_integer_text(n) || n.size() > 6) throw UsageError("a SORSZ egész szám");
-        k.sorsz = std::stoi(n);
+        k.sorsz = whole_arg(n, 1, 9, "jogviszony sorszáma");
     }
     return k;
 }

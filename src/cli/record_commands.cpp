@@ -28,8 +28,7 @@ Relationship relationship(store::DataDir& dir, const std::string& key) {
     const std::string adojel = trim(key.substr(0, slash));
     int sorsz = 1;
     if (slash != std::string::npos) {
-        if (!is_integer_text(key.substr(slash + 1))) throw UsageError("hibás jogviszonyszám: " + key);
-        sorsz = std::stoi(key.substr(slash + 1));
+        sorsz = whole_arg(key.substr(slash + 1), 1, 9, "jogviszony sorszáma");
     }
     const auto r = find_employee(sz, adojel, sorsz);
     if (!r) throw Refusal("Nincs ilyen dolgozó: " + key);
@@ -37,8 +36,7 @@ Relationship relationship(store::DataDir& dir, const std::string& key) {
 }
 
 int position_of(const std::string& s) {
-    if (!is_integer_text(s) || std::stoi(s) < 1) throw UsageError("a sorszám 1-től számol: " + s);
-    return std::stoi(s);
+    return whole_arg(s, 1, 99'999, "sorszám");
 }
 
 std::optional<Date> date_field(const json& in, const char* k) {

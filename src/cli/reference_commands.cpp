@@ -25,9 +25,10 @@ std::string one_word(const Args& a, std::size_t n, const char* what) {
     return a.words.back();
 }
 
-int parse_int(const std::string& s, const char* what) {
-    if (!is_integer_text(s)) throw UsageError(std::string(what) + " egész szám legyen: " + s);
-    return std::stoi(trim(s));
+// A whole number of the command line or of the JSON given there; the
+// engine checks what the number means, this only that it is one that fits.
+int parse_int(const std::string& s, const char* what, int min = -999'999, int max = 999'999) {
+    return whole_arg(s, min, max, what);
 }
 
 // ---- general data ------------------------------------------------------
@@ -131,13 +132,13 @@ int catalogue_save(const Args& a, Io& io) {
     const json in = read_json_arg(one_word(a, 1, "egy JSON objektum kell"));
     if (!in.is_object()) throw UsageError("egy JSON objektum kell");
     CatalogueInput c;
-    if (in.contains("kod") && !in["kod"].is_null()) c.kod = parse_int(json_text(in["kod"]), "a kód");
+    if (in.contains("kod") && !in["kod"].is_null()) c.kod = parse_int(json_text(in["kod"]), "kód");
     c.megnevezes = in.contains("megnevezes") ? json_text(in["megnevezes"]) : "";
     c.tipus = in.contains("tipus") ? json_text(in["tipus"]) : "";
     c.osszeg = in.contains("osszeg") ? json_text(in["osszeg"]) : "";
     c.szazalek = in.contains("szazalek") ? json_text(in["szazalek"]) : "";
     if (in.contains("szaz_kod") && !in["szaz_kod"].is_null()) {
-        const int base = parse_int(json_text(in["szaz_kod"]), "a számítás alapja");
+        const int base = parse_int(json_text(in["szaz_kod"]), "számítás alapja");
         if (base != 0) c.szaz_kod = base;
     }
     c.minimum = in.contains("minimum") ? json_text(in["minimum"]) : "";
@@ -148,7 +149,7 @@ int catalogue_save(const Args& a, Io& io) {
 }
 
 int catalogue_delete(const Args& a, Io& io) {
-    const int kod = parse_int(one_word(a, 1, "a törlendő kód kell"), "a kód");
+    const int kod = parse_int(one_word(a, 1, "a törlendő kód kell"), "kód");
     auto e = open_employer_for(a, io);
     if (!delete_catalogue_entry(e->dir(), kod, io.msg)) throw Refusal("Nem történt törlés (megerősítés: --yes).");
     return kOk;
@@ -169,7 +170,7 @@ int calendar_set(const Args& a, Io& io) {
     int kind = 0;
     for (std::size_t i = 0; i < nap_fajtak().size(); ++i)
         if (nap_fajtak()[i] == a.words[1]) kind = static_cast<int>(i) + 1;
-    if (!kind) kind = parse_int(a.words[1], "a napfajta");
+    if (!kind) kind = parse_int(a.words[1], "napfajta", 1, 8);
     auto e = open_employer_for(a, io);
     munkanap_rogzites(e->dir(), *d, kind);
     return kOk;
@@ -177,7 +178,7 @@ int calendar_set(const Args& a, Io& io) {
 
 int calendar_training(const Args& a, Io& io) {
     if (a.words.size() != 2) throw UsageError("HÓNAP és NAPOK kell");
-    const int month = parse_int(a.words[0], "a hónap");
+    const int month = parse_int(a.words[0], "hónap", 1, 12);
     auto e = open_employer_for(a, io);
     kepzesi_nap_rogzites(e->dir(), month, a.words[1]);
     return kOk;
@@ -186,7 +187,7 @@ int calendar_training(const Args& a, Io& io) {
 // ---- commissions -------------------------------------------------------
 
 int commission_show(const Args& a, Io& io) {
-    const int scale = parse_int(one_word(a, 1, "a jutalék száma kell (80-89)"), "a jutalék száma");
+    const int scale = parse_int(one_word(a, 1, "a jutalék száma kell (80-89)"), "jutalék száma");
     auto e = open_employer_for(a, io);
     const Jutalek j = load_jutalek(e->dir(), scale);
     json bands = json::array();
@@ -197,7 +198,7 @@ int commission_show(const Args& a, Io& io) {
 
 int commission_save(const Args& a, Io& io) {
     if (a.words.size() != 2) throw UsageError("a jutalék száma és egy JSON objektum kell");
-    const int scale = parse_int(a.words[0], "a jutalék száma");
+    const int scale = parse_int(a.words[0], "jutalék száma");
     const json in = read_json_arg(a.words[1]);
     if (!in.is_object()) throw UsageError("egy JSON objektum kell");
     std::vector<JutalekSav> rows;
@@ -248,7 +249,7 @@ int site_save(const Args& a, Io& io) {
     const auto f = kind_of(json_text(in["kod"]));
     auto e = open_employer_for(a, io);
     if (in.contains("tipus") && !in["tipus"].is_null()) {
-        employees::hely_rogzit(e->dir(), f, site_record(e->dir(), f, parse_int(json_text(in["tipus"]), "a szám")),
+        employees::hely_rogzit(e->dir(), f, site_record(e->dir(), f, parse_int(json_text(in["tipus"]), "szám")),
                                json_text(in["megnevezes"]));
     } else {
         employees::hely_felvesz(e->dir(), f, json_text(in["megnevezes"]));
@@ -260,7 +261,7 @@ int site_delete(const Args& a, Io& io) {
     if (a.words.size() != 2) throw UsageError("FAJTA (TH/KH) és SZÁM kell");
     const auto f = kind_of(a.words[0]);
     auto e = open_employer_for(a, io);
-    const auto rec = site_record(e->dir(), f, parse_int(a.words[1], "a szám"));
+    const auto rec = site_record(e->dir(), f, parse_int(a.words[1], "szám"));
     if (!employees::hely_torol(e->dir(), f, rec, io.msg)) throw Refusal("Nem történt törlés (megerősítés: --yes).");
     return kOk;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/messages.hpp"
 #include "common/text.hpp"
 
 namespace ber {
@@ -21,6 +22,23 @@ double Rnd(double x) {
 Forint rnd_forint(double x) { return static_cast<Forint>(Rnd(x)); }
 
 std::string forint_szoveg(Forint v) { return std::to_string(v); }
+
+long long whole_number(std::string_view text, long long min, long long max, std::string_view field) {
+    const std::string t = trim(text);
+    const std::string shown = char_count(t) > 24 ? char_left(t, 24) + "…" : t;
+    const auto range = [&] { return std::to_string(min) + " és " + std::to_string(max); };
+    const std::string head = "A(z) „" + std::string(field) + "” ";
+    long long v = 0;
+    const char* first = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
+    const char* last = t.data() + t.size();
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (t.empty() || first == last || (first != t.data() && *first == '-') || end != last ||
+        (ec != std::errc() && ec != std::errc::result_out_of_range))
+        throw Refusal(head + "értéke egész szám legyen (" + range() + " között): „" + shown + "”.");
+    if (ec == std::errc::result_out_of_range || v < min || v > max)
+        throw Refusal(head + "értéke " + range() + " közötti egész szám legyen: „" + shown + "”.");
+    return v;
+}
 
 std::optional<double> parse_number(std::string_view text) {
     // Works on the view itself: stored numbers are read in bulk.

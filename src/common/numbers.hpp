@@ -38,6 +38,12 @@ double sstrtofloat(std::string_view text);
 // Same rule, but an empty or non-numeric text is nullopt.
 std::optional<double> parse_number(std::string_view text);
 
+// A whole number within [min, max] from text (blanks around and a sign
+// allowed), as numbers arrive on the command line and in JSON. Anything else
+// - not a whole number, or out of range, however many digits - is refused
+// with a message naming the field and the range.
+long long whole_number(std::string_view text, long long min, long long max, std::string_view field);
+
 // Month-sheet cells and many stored values are decimal text in which
 // anything that is not a number counts as 0.
 double number_or_zero(std::string_view text);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "common/messages.hpp"
+
 namespace ber {
 namespace {
 
@@ -303,6 +305,29 @@ std::string lower_hu(std::string_view text) {
         utf8_append(out, cp);
     }
     return out;
+}
+
+std::optional<char32_t> first_control_char(std::string_view text) {
+    std::u32string cps;
+    try {
+        cps = utf8_decode(text);
+    } catch (const EncodingError&) {
+        return std::nullopt;
+    }
+    for (char32_t c : cps)
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return c;
+    return std::nullopt;
+}
+
+void refuse_control_chars(std::string_view text, std::string_view field) {
+    const auto found = first_control_char(text);
+    if (!found) return;
+    const char32_t c = *found;
+    const char* what = c == '\n' || c == '\r' ? "sortörést" : c == '\t' ? "tabulátort" : "vezérlőkaraktert";
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    throw Refusal("A(z) „" + std::string(field) + "” mező nem tartalmazhat " + what + " (" + code +
+                  "); csak nyomtatható karakter állhat benne.");
 }
 
 bool is_integer_text(std::string_view text) {

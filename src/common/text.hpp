@@ -4,6 +4,7 @@
 // and segments count characters, never bytes: everything that slices text by
 // position goes through the helpers here.
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -73,6 +74,17 @@ bool iequals_ascii(std::string_view a, std::string_view b);
 // Lower case for the letters of code page 1250 (Á -> á, Ő -> ő, ...), the
 // rest unchanged; for case-insensitive searches in Hungarian text.
 std::string lower_hu(std::string_view text);
+
+// The first character of the text that has no place in a stored name,
+// address or setting: the controls below the blank (NUL, TAB, CR, LF, BEL,
+// ...), DEL, and the C1 range U+0080-U+009F, where the bytes that code page
+// 1250 leaves undefined (0x81, 0x83, 0x88, 0x90, 0x98) land when read.
+// nullopt when there is none (text that is not UTF-8 is left to the
+// code-page check).
+std::optional<char32_t> first_control_char(std::string_view text);
+
+// Refuses (with a Refusal naming the field) a text holding such a character.
+void refuse_control_chars(std::string_view text, std::string_view field);
 
 // "123" -> true; blanks around allowed, sign allowed. Used where the program
 // asks "is this text an integer".

@@ -105,6 +105,11 @@ void dependent_save(store::DataDir& dir, std::size_t emp, int position, const El
     const std::string kedv_30 = first_char_or(d.kedv_30, "9", kedv30_lista(), "kedv_30");
     check_date_range(d.szul_datum, "szul_datum");
     check_date_range(d.valtozas, "valtozas");
+    for (const auto& [text, caption] : {std::pair{&d.nev, "Eltartott neve"}, {&d.szul_hely, "Eltartott szül. helye"},
+                                        {&d.anyja_neve, "Eltartott anyja neve"}, {&d.adojel, "Eltartott adójele"},
+                                        {&claim.tars_nev, "Házastárs neve"}, {&claim.tars_ado, "Házastárs adóazonosító jele"}})
+        refuse_control_chars(*text, caption);
+    check_printable(d.cime, "Eltartott lakcíme");
     if (jogosult == "b" && minoseg != "1")
         throw Refusal("Amennyiben a jogcím=várandós, a minosége kötelezően kedvezményezett eltartott.");
     const std::string cs_ossz = trim(claim.cs_ossz);

@@ -59,6 +59,20 @@ void check_date_range(const std::optional<Date>& d, const char* field) {
         throw Refusal("A(z) „" + std::string(field) + "” mező dátuma 1900 és 2100 közé essen.");
 }
 
+void check_printable(const NameParts& p, const char* field) {
+    const std::string f(field);
+    refuse_control_chars(p.csaladi, f + ", családi név");
+    refuse_control_chars(p.utonev1, f + ", 1. utónév");
+    refuse_control_chars(p.utonev2, f + ", 2. utónév");
+}
+
+void check_printable(const AddressParts& a, const char* field) {
+    static constexpr const char* kParts[] = {"irányítószám", "város", "közterület neve", "közterület jellege",
+                                             "házszám", "emelet", "ajtó"};
+    const std::string* parts[] = {&a.irsz, &a.varos, &a.kozter_nev, &a.kozter_jelleg, &a.hazszam, &a.emelet, &a.ajto};
+    for (std::size_t i = 0; i < 7; ++i) refuse_control_chars(*parts[i], std::string(field) + ", " + kParts[i]);
+}
+
 DolgozoAdatok load_employee(const store::DbfTable& sz, std::size_t r) {
     DolgozoAdatok d;
     d.titulus = sz.text(r, "titulus");
@@ -133,6 +147,10 @@ int employee_save(store::DataDir& dir, std::size_t rec, const DolgozoAdatok& d, 
     if (flat_rate && number_or_zero(d.alapber) > 0) throw Refusal("Átalány adózás esetén a alapbérnek 0-nak kell lenni");
     const std::string adojel = trim(d.adojel);
     if (adojel.empty()) throw Refusal("Az adójel megadása kötelező");
+    // The tax id keys the person's payroll and names their files: ten digits
+    // and nothing else (a wrong check digit is only warned about).
+    if (adojel.size() != 10 || adojel.find_first_not_of("0123456789") != std::string::npos)
+        throw Refusal("Az adójel tíz számjegyből áll: „" + adojel + "”.");
     if (two_digit_code(d.kedv_tip) != "00" && !d.kedv_erv)
         throw Refusal("Adókedvezmény esetén a kedvezmény kezdetének megadása kötelező");
     if (!trim(d.alapber).empty() && d.bertipus.empty()) throw Refusal("Alapbér tipusának kiválasztása kötelező");
@@ -163,6 +181,18 @@ int employee_save(store::DataDir& dir, std::size_t rec, const DolgozoAdatok& d, 
                                       {&d.kedv_erv, "kedv_erv"}, {&d.midokeret_kezdet, "midokeret"}})
         check_date_range(*date, field);
     if (d.atalany != 0 && !flat_rate) throw Refusal("Az átalány költséghányada 45, 80 vagy 90 % lehet.");
+    check_printable(d.nev, "Név");
+    check_printable(d.szul_nev, "Szül. név");
+    check_printable(d.anyja, "Anyja neve");
+    check_printable(d.cime, "Lakcím");
+    for (const auto& [text, caption] :
+         {std::pair{&d.titulus, "Titulus"}, {&d.szul_hely, "Szül. hely"}, {&d.adoszam, "Adószám"},
+          {&d.tajszam, "TAJ szám"}, {&d.bankszamla, "Bankszámlaszám"}, {&d.szep_bank, "SZÉP kártya bankszámla"},
+          {&d.allamp, "Állampolg."}, {&d.e_mail, "E-mail"}, {&d.telefon, "Telefon"}, {&d.feor, "FEOR"},
+          {&d.munkakor, "Beosztás"}, {&d.ki_mod, "Kilépési mód"}, {&d.kepzesi_sz, "Képzési szorzó"},
+          {&d.tars_nev, "Házastárs neve"}, {&d.tars_ado, "Házastárs adóazonosító jele"},
+          {&d.telephely, "Telephely"}})
+        refuse_control_chars(*text, caption);
     if (d.ekho < 0 || d.ekho > 3) throw Refusal("Hibás EKHO kategória.");
     if (d.szjament < 0 || d.szjament > 5) throw Refusal("Hibás SZJA mentesség.");
 

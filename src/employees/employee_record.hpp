@@ -62,13 +62,21 @@ std::optional<Date> stored_date(const store::DbfTable& sz, std::size_t r, const 
 // Dates of records must fall within 1900-2100; a refusal names the field.
 void check_date_range(const std::optional<Date>& d, const char* field);
 
+// Names and addresses hold printable characters only: a line break, a
+// tabulator, a NUL or the byte code page 1250 leaves undefined would break
+// every list, printout and declaration file they go into. A refusal names
+// the field (the screen's caption) and its part.
+void check_printable(const NameParts& p, const char* field);
+void check_printable(const AddressParts& a, const char* field);
+
 // Loads a record into the fields (compounds split, dates, wage kind, frame).
 DolgozoAdatok load_employee(const store::DbfTable& sz, std::size_t rec);
 
 // "Új": a blank record (adoszam one blank, sorsz 0); returns its number.
 std::size_t employee_new(store::DataDir& dir);
 
-// "Rögzít/módosít" on record `rec`: the checks in order, the relationship
+// "Rögzít/módosít" on record `rec`: the checks in order (a tax id of
+// anything but ten digits is refused), the relationship
 // number (asking "A dolgozó már rögzítve van\r\nRögzít többes jogviszonyt?"
 // when the person exists), every field written, as one change. Returns the
 // relationship number written. A value that does not fit its field is

@@ -52,6 +52,7 @@ void name_row(store::DataDir& dir, HelyFajta f, std::size_t rekord, const std::s
         for (const auto& t : hely_lista(dir, f)) highest = std::max(highest, t.szam.value_or(0));
         alt.set_number(rekord, "tipus", highest + 1);
     }
+    refuse_control_chars(megnevezes, f == HelyFajta::Telephely ? "Telephely neve" : "Költséghely neve");
     alt.set_text(rekord, "megnevezes", trim(megnevezes));
 }
 }  // namespace

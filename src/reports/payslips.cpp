@@ -153,7 +153,13 @@ BerjegyzekKeret berjegyzek_keret(const shell::EmployerContext& ctx, int honap, K
     // Names written on Windows may use backslashes.
     for (auto& ch : logo)
         if (ch == '\\') ch = '/';
-    fs::path p = ctx.adat_konyvtar / fs::u8path(logo);
+    fs::path p;
+    try {
+        p = store::inside_folder(ctx.adat_konyvtar, logo, "logó");
+    } catch (const Refusal& e) {
+        msg.warning(std::string(e.what()) + " A logó a bérjegyzéken nem jelenik meg.");
+        return k;
+    }
     if (p.has_parent_path() && p.has_filename())
         p = store::resolve_case_insensitive(p.parent_path(), p.filename().string());
     std::error_code ec;
@@ -217,7 +223,7 @@ fs::path archiv_fajlnev(const fs::path& adat_konyvtar, const std::string& adojel
                         bool tobb_blokk) {
     std::string nev = trim(adojel) + "_" + std::to_string(honap);
     if (tobb_blokk) nev += "_" + std::to_string(sorsz) + "_" + ket_jegy(F) + "-" + ket_jegy(L);
-    return adat_konyvtar / "doku" / (nev + ".pdf");
+    return store::inside_folder(adat_konyvtar / "doku", nev + ".pdf", "bérjegyzék PDF");
 }
 
 namespace {
@@ -237,8 +243,13 @@ std::vector<fs::path> archival(const shell::EmployerContext& ctx, int honap, con
     for (const auto& b : h.blokkok) ++per_fo[b.adojel];
     const auto k = berjegyzek_keret(ctx, honap, Kimenet::PdfArchiv, msg);
     for (const auto* b : blokkok) {
-        const fs::path cel = archiv_fajlnev(ctx.adat_konyvtar, b->adojel, honap, b->sorsz, b->F, b->L,
-                                            per_fo[b->adojel] > 1);
+        fs::path cel;
+        try {
+            cel = archiv_fajlnev(ctx.adat_konyvtar, b->adojel, honap, b->sorsz, b->F, b->L, per_fo[b->adojel] > 1);
+        } catch (const Refusal& e) {
+            msg.warning(e.what());  // that one payslip; the others are still filed
+            continue;
+        }
         if (pdf_irasa(cel, kBerjegyzekMunkaCim, msg,
                       [&](Vaszon& v) { berjegyzek(v, berjegyzek_sorok(*h.t, *b), kBerjegyzekCim, k); }))
             out.push_back(cel);

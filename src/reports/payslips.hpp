@@ -79,7 +79,8 @@ std::vector<std::filesystem::path> havi_berjegyzekek_archiv(const shell::Employe
 // The archive name: "<adojel>_<month>.pdf"; when the person has more than
 // one block in the month (two relationships, or two periods of one), the
 // relationship number and the period are added so that none overwrites
-// another: "<adojel>_<month>_<sorsz>_<first day>-<last day>.pdf".
+// another: "<adojel>_<month>_<sorsz>_<first day>-<last day>.pdf". A name
+// that would lead out of the folder is refused (store::inside_folder).
 std::filesystem::path archiv_fajlnev(const std::filesystem::path& adat_konyvtar, const std::string& adojel,
                                      int honap, int sorsz, int F, int L, bool tobb_blokk);
 

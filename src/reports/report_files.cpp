@@ -42,16 +42,17 @@ int deletetmp(const fs::path& dir, bool kimel_ber_tmp) {
 void nyomi_setup(const fs::path& munka_konyvtar, const fs::path& ceg_ini, const std::string& nyomtato) {
     const std::string kulcs = std::string(shell::cfg::kNyomtato) + "=";
     try {
+        refuse_control_chars(nyomtato, "nyomtató");
         const shell::IniFile ini(store::resolve_case_insensitive(munka_konyvtar, shell::cfg::kIniFileName));
-        auto sorok = ini.lines();  // ";" alone when it cannot be read
-        bool volt = false;
-        for (auto& s : sorok)
-            if (char_left(s, 9) == kulcs) {
-                s = kulcs + nyomtato;
-                volt = true;
-            }
-        if (!volt) sorok.push_back(kulcs + nyomtato);
-        ini.save_lines(sorok);
+        ini.edit([&](std::vector<std::string>& sorok) {  // ";" alone when it cannot be read
+            bool volt = false;
+            for (auto& s : sorok)
+                if (char_left(s, 9) == kulcs) {
+                    s = kulcs + nyomtato;
+                    volt = true;
+                }
+            if (!volt) sorok.push_back(kulcs + nyomtato);
+        });
         if (!ceg_ini.empty()) shell::IniFile(ceg_ini).ini_beszur(shell::cfg::kBeallitasok, kulcs, nyomtato);
     } catch (const store::IoError& e) {
         throw Refusal(std::string("A nyomtató beállítása nem menthető: ") + e.what());

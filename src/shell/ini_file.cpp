@@ -18,9 +18,48 @@ std::vector<std::string> IniFile::lines() const {
     return split_lines(cp1250_to_utf8(*bytes));
 }
 
+namespace {
+
+std::unique_ptr<store::DirLock> lock_for_change(const std::filesystem::path& file) {
+    const auto dir = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    auto lock = store::DirLock::for_change(dir, IniFile::kLockWait);
+    if (!lock)
+        throw Refusal("A(z) " + store::display_path(file) + " nem menthető: a könyvtárát egy másik program használja. "
+                      "Próbálja újra, ha az befejezte a munkát.");
+    return lock;
+}
+
+std::string shown(std::string_view text) {
+    std::string out;
+    for (char c : text) out += (c == '\r' || c == '\n') ? ' ' : c;
+    return out;
+}
+
+void check_entry(std::string_view section, std::string_view key, std::string_view value) {
+    const std::string s = shown(section), k = shown(key);
+    if (first_control_char(section) || section.size() < 3 || section.front() != '[' || section.back() != ']' ||
+        section.substr(1, section.size() - 2).find_first_of("[]") != std::string_view::npos)
+        throw Refusal("A ber1.ini szakaszának neve „[NÉV]” alakú, sortörés és vezérlőkarakter nélkül: „" + s +
+                      "”.");
+    const std::string_view name = key.empty() || key.back() != '=' ? key : key.substr(0, key.size() - 1);
+    if (first_control_char(key) || trim(name).empty() || name.front() == '[' ||
+        name.find('=') != std::string_view::npos)
+        throw Refusal("A ber1.ini " + s + " szakaszának kulcsa nem lehet üres, nem kezdődhet „[” jellel, és nem "
+                      "tartalmazhat „=” jelet, sortörést vagy vezérlőkaraktert: „" + k + "”.");
+    if (first_control_char(value))
+        throw Refusal("A ber1.ini " + s + " szakaszában a(z) „" + std::string(name) +
+                      "” értéke nem tartalmazhat sortörést, tabulátort vagy más vezérlőkaraktert.");
+}
+
+}  // namespace
+
 std::string IniFile::encode(const std::vector<std::string>& lines) {
     std::string out;
-    for (const auto& l : lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto& l = lines[i];
+        if (l.find_first_of("\r\n") != std::string::npos)
+            throw Refusal("A ber1.ini nem menthető: a(z) " + std::to_string(i + 1) +
+                          ". sorba sortörés került, ami új sort (akár új szakaszt) nyitna.");
         try {
             out += utf8_to_cp1250(l);
         } catch (const EncodingError& e) {
@@ -32,7 +71,16 @@ std::string IniFile::encode(const std::vector<std::string>& lines) {
 }
 
 void IniFile::save_lines(const std::vector<std::string>& lines) const {
-    store::atomic_write_file(path_, encode(lines));
+    const std::string bytes = encode(lines);
+    const auto lock = lock_for_change(path_);
+    store::atomic_write_file(path_, bytes);
+}
+
+void IniFile::edit(const std::function<void(std::vector<std::string>&)>& change) const {
+    const auto lock = lock_for_change(path_);
+    auto l = lines();
+    change(l);
+    store::atomic_write_file(path_, encode(l));
 }
 
 std::string ini_read_lines(const std::vector<std::string>& lines, std::string_view section, std::string_view key) {
@@ -54,6 +102,7 @@ std::string ini_read_lines(const std::vector<std::string>& lines, std::string_vi
 
 void ini_write_lines(std::vector<std::string>& lines, std::string_view section, std::string_view key,
                      std::string_view value) {
+    check_entry(section, key, value);
     std::size_t sec = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (starts_with(lines[i], section)) {
@@ -73,10 +122,9 @@ void ini_write_lines(std::vector<std::string>& lines, std::string_view section, 
             lines[j] = entry;
             found = true;
         }
-    if (!found) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sec) + 1, entry);
-        lines.emplace_back();
-    }
+    // A new key goes right after its section line; nothing else moves, so
+    // inserting never makes the file grow by more than the entry itself.
+    if (!found) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sec) + 1, entry);
 }
 
 std::string IniFile::ini_beolvas(std::string_view section, std::string_view key) const {
@@ -84,11 +132,8 @@ std::string IniFile::ini_beolvas(std::string_view section, std::string_view key)
 }
 
 void IniFile::ini_beszur(std::string_view section, std::string_view key, std::string_view value) {
-    if (value.find_first_of("\r\n") != std::string_view::npos || key.find_first_of("\r\n") != std::string_view::npos)
-        throw Refusal("A beállítás értéke nem tartalmazhat sortörést.");
-    auto l = lines();
-    ini_write_lines(l, section, key, value);
-    save_lines(l);
+    check_entry(section, key, value);  // before waiting for the lock
+    edit([&](std::vector<std::string>& l) { ini_write_lines(l, section, key, value); });
 }
 
 std::string workdir_printer(const std::filesystem::path& workdir) {
@@ -109,14 +154,15 @@ int adoszam(std::string_view text) {
         return 3;
     }
     if (t.size() != 13 && t.size() != 11) return 3;
-    if (t.size() == 13 && (t[8] != U'-' || t[10] != U'-')) return 3;
+    // 8 digits, the VAT code, the county code: "12345678-1-12", or the same
+    // eleven digits without the hyphens. Nothing else may stand anywhere.
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const bool hyphen_place = t.size() == 13 && (i == 8 || i == 10);
+        if (hyphen_place ? t[i] != U'-' : (t[i] < U'0' || t[i] > U'9')) return 3;
+    }
     static constexpr int kWeights[7] = {9, 7, 3, 1, 9, 7, 3};
     int s = 0;
-    for (int i = 0; i < 7; ++i) {
-        const char32_t c = t[static_cast<std::size_t>(i)];
-        const int d = (c >= U'0' && c <= U'9') ? static_cast<int>(c - U'0') : 0;
-        s += kWeights[i] * d;
-    }
+    for (int i = 0; i < 7; ++i) s += kWeights[i] * static_cast<int>(t[static_cast<std::size_t>(i)] - U'0');
     const int c = 10 - s % 10;
     const char32_t eighth = t[7];
     if (c == 10) return eighth == U'0' ? 4 : 3;

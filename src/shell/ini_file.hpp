@@ -4,7 +4,9 @@
 // program's prefix rules: sections and keys match by "begins with",
 // case-sensitively, and the first matching key of a section wins. The file is
 // read on every call, so a write is always seen by the next read.
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,17 +25,26 @@ public:
     std::string ini_beolvas(std::string_view section, std::string_view key) const;
 
     // Sets `key` (passed with its "=", e.g. "KIVA=") in `section` and saves
-    // the file, creating it when needed. A value holding a line break or a
-    // character code page 1250 cannot hold is refused (Refusal) and nothing
-    // is written.
+    // the file, creating it when needed. What would change the shape of the
+    // file is refused (Refusal) and nothing is written: see ini_write_lines;
+    // so is a character code page 1250 cannot hold.
     void ini_beszur(std::string_view section, std::string_view key, std::string_view value);
 
     // The file as lines (";" alone when it cannot be read), for the editor.
     std::vector<std::string> lines() const;
     // Saves the given lines as the whole file.
     void save_lines(const std::vector<std::string>& lines) const;
-    // The bytes save_lines would write.
+    // Reads the lines, lets `change` edit them and saves them, all under the
+    // directory's lock, so that a change made meanwhile by another program
+    // is never overwritten.
+    void edit(const std::function<void(std::vector<std::string>&)>& change) const;
+    // The bytes save_lines would write. A line holding a line break is
+    // refused: it would become two lines of the file.
     static std::string encode(const std::vector<std::string>& lines);
+
+    // How long a write waits for another program's change of the same
+    // directory to end.
+    static constexpr std::chrono::milliseconds kLockWait{10'000};
 
 private:
     std::filesystem::path path_;
@@ -42,6 +53,10 @@ private:
 // The pure algorithms over lines, shared by the file and by callers that
 // assemble a new file before writing it.
 std::string ini_read_lines(const std::vector<std::string>& lines, std::string_view section, std::string_view key);
+// Refuses, before anything changes, what would break the shape of the file:
+// a section that is not "[NAME]", a key that is empty, begins with "[" or
+// holds "=" (before the one it ends with), and a line break or any other
+// control character in the section, the key or the value.
 void ini_write_lines(std::vector<std::string>& lines, std::string_view section, std::string_view key,
                      std::string_view value);
 
@@ -51,8 +66,8 @@ void ini_write_lines(std::vector<std::string>& lines, std::string_view section, 
 std::string workdir_printer(const std::filesystem::path& workdir);
 
 // Tax-number check: 1 empty, 3 invalid, 4 valid (form 12345678-1-12 or
-// eleven characters without hyphens; the eighth digit is the check digit of
-// the first seven).
+// eleven digits without hyphens, nothing but digits and those two hyphens;
+// the eighth digit is the check digit of the first seven).
 int adoszam(std::string_view text);
 
 }  // namespace ber::shell

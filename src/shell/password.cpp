@@ -15,17 +15,39 @@ namespace {
 constexpr std::string_view kHashPrefix = "$argon2id$";
 constexpr const char* kAlapKulcs = "kovber";
 
-std::string first_line(const std::filesystem::path& p) {
-    const std::string bytes = store::read_file(p);
-    const auto end = bytes.find_first_of("\r\n");
-    return bytes.substr(0, end);
-}
-
-void write_line(const std::filesystem::path& p, const std::string& line) { store::atomic_write_file(p, line); }
-
 void init_sodium() {
     if (sodium_init() < 0) throw std::runtime_error("A titkosító könyvtár nem indult el.");
 }
+
+[[noreturn]] void damaged(const std::filesystem::path& p, const std::string& why) {
+    throw JelszoFajlHiba("A jelszófájl sérült (" + why + "): " + store::display_path(p) +
+                         ". A program jelszó nélkül nem indul el; állítsa vissza a fájlt mentésből.");
+}
+
+// The stored line: a hash, "_nincs", or the older scrambled form. What no
+// version of the program writes is damage, never "no password".
+std::string first_line(const std::filesystem::path& p) {
+    std::string bytes;
+    try {
+        bytes = store::read_file(p);
+    } catch (const store::IoError& e) {
+        throw JelszoFajlHiba(std::string(e.what()) + ". A program jelszó nélkül nem indul el.");
+    }
+    const std::string line = bytes.substr(0, bytes.find_first_of("\r\n"));
+    if (line.empty()) damaged(p, "üres");
+    if (starts_with(line, kHashPrefix)) {
+        init_sodium();
+        if (crypto_pwhash_str_needs_rehash(line.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                           crypto_pwhash_MEMLIMIT_INTERACTIVE) < 0)
+            damaged(p, "a jelszó kivonata csonka vagy hibás");
+    } else if (line.size() > 255 || line.find('\0') != std::string::npos) {
+        // The older form held a password of at most 255 characters.
+        damaged(p, "ismeretlen tartalom");
+    }
+    return line;
+}
+
+void write_line(const std::filesystem::path& p, const std::string& line) { store::atomic_write_file(p, line); }
 
 std::string hash(std::string_view password) {
     init_sodium();
@@ -71,7 +93,12 @@ std::string regi_kulcs(const std::filesystem::path& workdir) {
 
 bool jelszo_van(const std::filesystem::path& workdir) {
     const auto p = workdir / kJelszoFajl;
-    if (!std::filesystem::exists(p)) return false;
+    std::error_code ec;
+    const auto st = std::filesystem::symlink_status(p, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        throw JelszoFajlHiba("A fájl nem olvasható: " + store::display_path(p) + " (" + ec.message() +
+                             "). A program jelszó nélkül nem indul el.");
+    if (st.type() == std::filesystem::file_type::not_found) return false;
     const std::string line = first_line(p);
     if (line == kNincsJelszo) return false;
     if (starts_with(line, kHashPrefix)) return true;

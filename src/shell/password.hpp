@@ -9,12 +9,23 @@
 #include <string>
 #include <string_view>
 
+#include "common/messages.hpp"
+
 namespace ber::shell {
 
 inline constexpr const char* kJelszoFajl = "kontrol_sum.bin";
 inline constexpr const char* kNincsJelszo = "_nincs";
 
+// A password file that cannot be read or holds what no version of the
+// program writes (empty, a cut hash, garbage). The program must not start
+// then: a damaged file never counts as "no password".
+class JelszoFajlHiba : public Refusal {
+public:
+    using Refusal::Refusal;
+};
+
 // Whether a password is set (the file exists and is not "_nincs").
+// JelszoFajlHiba when the file cannot be read or is damaged.
 bool jelszo_van(const std::filesystem::path& workdir);
 
 // Checks an entry (trimmed). A correct entry against a file of the older

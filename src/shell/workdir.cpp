@@ -28,6 +28,11 @@ void prepare_workdir(const std::filesystem::path& workdir) {
 std::filesystem::path create_employer(const std::filesystem::path& workdir, const std::filesystem::path& dir,
                                       const NewEmployer& data, std::string_view ev_rovid) {
     if (trim(data.nev).empty()) throw Refusal("A cég nevének megadása kötelező.");
+    for (const auto& [text, field] : {std::pair{&data.nev, "Cégnév"}, {&data.adoszam, "Adószám"},
+                                      {&data.ir_szam, "Irányítószám"}, {&data.varos, "Város"},
+                                      {&data.kozter_nev, "Közterület neve"}, {&data.kozter_jelleg, "Közterület jellege"},
+                                      {&data.hazszam, "Házszám"}})
+        refuse_control_chars(*text, field);
     if (adoszam(trim(data.adoszam)) != 4) throw Refusal("Hibás cégadószámot adott meg");
     const std::filesystem::path target = std::filesystem::absolute(dir.is_absolute() ? dir : workdir / dir);
     std::error_code ec;

@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <random>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,11 +14,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/messages.hpp"
 #include "common/text.hpp"
 
 namespace ber::store {
 
 std::string display_path(const fs::path& p) { return p.string(); }
+
+fs::path inside_folder(const fs::path& folder, std::string_view name, std::string_view what) {
+    const fs::path rel(name);
+    bool escapes = name.empty() || name.find('\0') != std::string_view::npos || rel.is_absolute() ||
+                   rel.has_root_name() || rel.has_root_directory();
+    for (const auto& part : rel)
+        if (part == "..") escapes = true;
+    const fs::path normal = rel.lexically_normal();
+    if (normal.empty() || normal == ".") escapes = true;
+    if (escapes)
+        throw Refusal("A(z) " + std::string(what) + " fájlneve („" + std::string(name) + "”) kivezetne a(z) " +
+                      display_path(folder) + " mappából, ezért a fájl nem készül el.");
+    return folder / normal;
+}
 
 namespace {
 [[noreturn]] void fail(const std::string& what, const fs::path& p) {
@@ -66,9 +84,16 @@ void sync_directory(const fs::path& dir) {
 void atomic_write_file(const fs::path& path, const std::string& bytes) {
     const fs::path dir = path.parent_path();
     std::random_device rd;
-    const fs::path tmp = (dir.empty() ? fs::path(".") : dir) /
-                         ("." + path.filename().string() + "." + std::to_string(rd()) + ".tmp");
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // A fresh file of our own: O_EXCL refuses a name that exists, a link
+    // planted there included, and another name is tried.
+    fs::path tmp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        tmp = (dir.empty() ? fs::path(".") : dir) /
+              ("." + path.filename().string() + "." + std::to_string(rd()) + ".tmp");
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) fail("A fájl nem írható", path);
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -165,22 +190,78 @@ void write_file_pieces(const fs::path& path, const std::vector<std::string_view>
     f.sync();
 }
 
-std::unique_ptr<DirLock> DirLock::try_acquire(const fs::path& dir) {
+namespace {
+
+// The directories whose lock this process holds. A second flock of the same
+// file from this process would conflict with its own first one, so a change
+// made while the employer is open relies on the lock already held.
+std::mutex held_mutex;
+std::map<std::string, int> held_locks;
+
+std::string lock_key(const fs::path& dir) {
+    std::error_code ec;
+    const fs::path c = fs::weakly_canonical(fs::absolute(dir, ec), ec);
+    return (ec ? fs::absolute(dir).lexically_normal() : c).string();
+}
+
+bool held_here(const std::string& key) {
+    std::lock_guard g(held_mutex);
+    return held_locks.count(key) > 0;
+}
+
+int open_lock_file(const fs::path& dir) {
     const fs::path p = dir / kLockFileName;
-    const int fd = ::open(p.c_str(), O_RDWR | O_CREAT, 0644);
+    const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) fail("A zárolófájl nem hozható létre", p);
+    return fd;
+}
+
+}  // namespace
+
+DirLock::DirLock(int fd, std::string key) : fd_(fd), key_(std::move(key)) {
+    if (fd_ < 0) return;
+    std::lock_guard g(held_mutex);
+    ++held_locks[key_];
+}
+
+std::unique_ptr<DirLock> DirLock::try_acquire(const fs::path& dir) {
+    const int fd = open_lock_file(dir);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<DirLock>(new DirLock(fd));
+    return std::unique_ptr<DirLock>(new DirLock(fd, lock_key(dir)));
+}
+
+std::unique_ptr<DirLock> DirLock::for_change(const fs::path& dir, std::chrono::milliseconds wait) {
+    std::string key = lock_key(dir);
+    if (held_here(key)) return std::unique_ptr<DirLock>(new DirLock(-1, std::move(key)));
+    const int fd = open_lock_file(dir);
+    const auto until = std::chrono::steady_clock::now() + wait;
+    // Polled rather than blocking, so that a program holding the directory
+    // for good (the desktop program with the employer open) ends the wait.
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            ::close(fd);
+            fail("A zárolófájl nem zárolható", dir / kLockFileName);
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            ::close(fd);
+            return nullptr;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return std::unique_ptr<DirLock>(new DirLock(fd, std::move(key)));
 }
 
 DirLock::~DirLock() {
-    if (fd_ >= 0) {
-        ::flock(fd_, LOCK_UN);
-        ::close(fd_);
+    if (fd_ < 0) return;
+    {
+        std::lock_guard g(held_mutex);
+        if (--held_locks[key_] == 0) held_locks.erase(key_);
     }
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
 }
 
 }  // namespace ber::store

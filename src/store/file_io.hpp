@@ -2,6 +2,7 @@
 // File-system primitives the store builds on: whole-file reads, durable
 // writes, case-insensitive lookup and the per-directory writer lock. The
 // platform-specific parts live in file_io.cpp only.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -23,9 +24,9 @@ public:
 std::string read_file(const fs::path& path);
 std::optional<std::string> try_read_file(const fs::path& path);
 
-// Replaces a file atomically and durably: a temporary beside it, flushed,
-// renamed over the target, directory flushed. Readers see the old or the new
-// content, never a mixture.
+// Replaces a file atomically and durably: a temporary beside it (created
+// anew, never an existing file or link), flushed, renamed over the target,
+// directory flushed. Readers see the old or the new content, never a mixture.
 void atomic_write_file(const fs::path& path, const std::string& bytes);
 
 // Flushes a directory entry (after creating, renaming or removing a file).
@@ -82,16 +83,30 @@ class DirLock {
 public:
     // nullptr when another process holds the lock.
     static std::unique_ptr<DirLock> try_acquire(const fs::path& dir);
+    // The lock for one short change of a file that lives beside the tables
+    // (ber1.ini), so that two programs changing it one after the other never
+    // lose each other's change. When this process already holds the
+    // directory's lock (the employer is open for writing), that lock covers
+    // the change and the result holds nothing; otherwise the lock is waited
+    // for, up to `wait`. nullptr when another program kept it all that time.
+    static std::unique_ptr<DirLock> for_change(const fs::path& dir, std::chrono::milliseconds wait);
     ~DirLock();
     DirLock(const DirLock&) = delete;
     DirLock& operator=(const DirLock&) = delete;
 
 private:
-    explicit DirLock(int fd) : fd_(fd) {}
+    DirLock(int fd, std::string key);
     int fd_ = -1;
+    std::string key_;  // the directory, as the process-wide list of held locks names it
 };
 
 inline constexpr const char* kLockFileName = "ber.lck";
+
+// `name`, made from stored text (a tax id, a setting), as a path inside
+// `folder`: refused (Refusal naming `what` and the name) when it is empty,
+// absolute, holds a NUL or a ".." part, or would otherwise lead out of the
+// folder. Every file name built from stored text goes through here.
+fs::path inside_folder(const fs::path& folder, std::string_view name, std::string_view what);
 
 // The path as UTF-8 text for messages.
 std::string display_path(const fs::path& p);

@@ -37,11 +37,19 @@ void IniEditorScreen::megnyit() {
 void IniEditorScreen::mentes() {
     std::vector<std::string> lines;
     for (const auto& s : szoveg_->toPlainText().split('\n')) lines.push_back(ss(s));
+    // An entrepreneur's tax number, when given, must be valid: the editor
+    // stays open with the text unsaved so that it can be corrected.
+    const std::string ev = trim(shell::ini_read_lines(lines, shell::cfg::kEgyeniVall, shell::cfg::kEvAdoszam));
+    if (shell::adoszam(ev) == 3) {
+        msg().warning("Hibás egyéni vállalkozói adószámot adott meg ([EGYENI VALL] ev_adószám: „" + ev +
+                      "”); a beállítások nincsenek mentve.");
+        return;
+    }
     if (!futtat([&] { ctx().ini().save_lines(lines); })) return;
-    const auto ini = ctx().ini();
-    if (shell::adoszam(trim(ini.ini_beolvas(shell::cfg::kCegAdatok, shell::cfg::kAdoszam))) != 4)
+    // The employer's own number is only reported: the file stays saved.
+    if (shell::adoszam(trim(ctx().ini().ini_beolvas(shell::cfg::kCegAdatok, shell::cfg::kAdoszam))) != 4)
         msg().warning("Hibás cégadószámot adott meg");
-    if (shell::adoszam(trim(ini.ini_beolvas(shell::cfg::kEgyeniVall, shell::cfg::kEvAdoszam))) != 4) emit bezar();
+    emit bezar();
 }
 
 }  // namespace ber::ui

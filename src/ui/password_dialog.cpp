@@ -8,9 +8,14 @@
 #include <QVBoxLayout>
 
 #include "shell/password.hpp"
+#include "store/file_io.hpp"
 #include "ui/qt_messenger.hpp"
 
 namespace ber::ui {
+
+namespace {
+void jelszocsere(QWidget* parent, const std::filesystem::path& workdir, QtMessenger& msg);
+}
 
 std::optional<QString> PassWordQuery(QWidget* parent, const QString& caption, const QString& prompt,
                                      const QString& text) {
@@ -40,19 +45,35 @@ std::optional<QString> PassWordQuery(QWidget* parent, const QString& caption, co
 }
 
 bool bejelentkezes(QWidget* parent, const std::filesystem::path& workdir, QtMessenger& msg) {
-    if (!shell::jelszo_van(workdir)) return true;
-    for (int hatra = 3; hatra >= 1; --hatra) {
-        const auto e = PassWordQuery(parent, "Bér program", "Adja meg a jelszót (" + QString::number(hatra) + ")");
-        if (!e) {
-            msg.warning("Jelszó megadása kötelező");
-            continue;
+    try {
+        if (!shell::jelszo_van(workdir)) return true;
+        for (int hatra = 3; hatra >= 1; --hatra) {
+            const auto e =
+                PassWordQuery(parent, "Bér program", "Adja meg a jelszót (" + QString::number(hatra) + ")");
+            if (!e) {
+                msg.warning("Jelszó megadása kötelező");
+                continue;
+            }
+            if (shell::jelszo_ellenorzes(workdir, ss(*e))) return true;
         }
-        if (shell::jelszo_ellenorzes(workdir, ss(*e))) return true;
+    } catch (const shell::JelszoFajlHiba& e) {
+        msg.error(e.what());  // an unreadable or damaged file: no start without the password
     }
     return false;
 }
 
 void jelszovaltoztatas(QWidget* parent, const std::filesystem::path& workdir, QtMessenger& msg) {
+    try {
+        jelszocsere(parent, workdir, msg);
+    } catch (const Refusal& e) {
+        msg.error(e.what());
+    } catch (const store::IoError& e) {
+        msg.error(e.what());
+    }
+}
+
+namespace {
+void jelszocsere(QWidget* parent, const std::filesystem::path& workdir, QtMessenger& msg) {
     if (shell::jelszo_van(workdir)) {
         const auto regi = PassWordQuery(parent, "Bér program", "Adja meg a régi jelszót");
         if (!regi || !shell::jelszo_ellenorzes(workdir, ss(*regi))) return;  // ends without a message
@@ -72,5 +93,7 @@ void jelszovaltoztatas(QWidget* parent, const std::filesystem::path& workdir, Qt
     shell::jelszo_mentes(workdir, ss(uj->trimmed()));
     msg.info("Jelszó megváltoztatva");
 }
+
+}  // namespace
 
 }  // namespace ber::ui

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "common/dates.hpp"
+#include "common/messages.hpp"
 #include "common/numbers.hpp"
 
 using namespace ber;
@@ -61,4 +64,26 @@ TEST(Honapnev, NamesTheMonths) {
     EXPECT_EQ(Honapnev(12), "December");
     EXPECT_EQ(Honapnev(0), "");
     EXPECT_EQ(Honapnev(13), "");
+}
+
+TEST(WholeNumber, RangeCheckedWithTheFieldNamedAndHugeValuesRefused) {
+    const struct { const char* text; long long min, max; std::optional<long long> value; } cases[] = {
+        {"12", 1, 12, 12},   {" 3 ", 1, 12, 3},  {"+7", 1, 12, 7},   {"-5", -9, 9, -5},
+        {"13", 1, 12, {}},   {"0", 1, 12, {}},   {"", 1, 12, {}},    {"1.5", 0, 9, {}},
+        {"1e3", 0, 9999, {}}, {"12a", 1, 99, {}}, {"--1", -9, 9, {}}, {"+-1", -9, 9, {}},
+        {"99999999999", 1, 12, {}}, {"99999999999999999999999", 0, 9, {}},  // beyond int and long long
+        {"-99999999999999999999999", -9, 9, {}},
+    };
+    for (const auto& c : cases) {
+        if (c.value) {
+            EXPECT_EQ(whole_number(c.text, c.min, c.max, "hónap"), *c.value) << c.text;
+            continue;
+        }
+        try {
+            (void)whole_number(c.text, c.min, c.max, "hónap");
+            ADD_FAILURE() << c.text;
+        } catch (const Refusal& e) {
+            EXPECT_NE(std::string(e.what()).find("„hónap”"), std::string::npos) << e.what();
+        }
+    }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "common/messages.hpp"
 #include "common/text.hpp"
 
 using namespace ber;
@@ -56,4 +59,29 @@ TEST(TextHelpers, TrimSplitAndIntegers) {
     EXPECT_FALSE(is_integer_text("I"));
     EXPECT_FALSE(is_integer_text(""));
     EXPECT_FALSE(is_integer_text("1.5"));
+}
+
+TEST(TextHelpers, ControlCharactersAreFoundAndRefusedByFieldName) {
+    using namespace std::string_literals;
+    const struct { std::string text; std::optional<char32_t> found; } cases[] = {
+        {"Kiss Anna", std::nullopt},       {"Őrsi Ödön – 12/B", std::nullopt},
+        {"a\0b"s, U'\0'},                  {"Kiss\nBéla", U'\n'},
+        {"x\r", U'\r'},                    {"\tx", U'\t'},
+        {"csengő\a", U'\a'},               {"DEL\x7F", U'\x7F'},
+        {"Kiss\u0098", U'\u0098'},         {"€ \u0081", U'\u0081'},  // bytes code page 1250 leaves undefined
+        {"\xC3", std::nullopt},            // not UTF-8: left to the code-page check
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(first_control_char(c.text), c.found) << c.text;
+        if (c.found) {
+            try {
+                refuse_control_chars(c.text, "Anyja neve");
+                ADD_FAILURE() << c.text;
+            } catch (const Refusal& e) {
+                EXPECT_NE(std::string(e.what()).find("„Anyja neve”"), std::string::npos) << e.what();
+            }
+        } else {
+            EXPECT_NO_THROW(refuse_control_chars(c.text, "Anyja neve"));
+        }
+    }
 }

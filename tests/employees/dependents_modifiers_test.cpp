@@ -70,6 +70,16 @@ TEST(Dependents, KthDependentCountsOnlyThePersonsOwn) {
     expecting.minoseg = "1";
     EXPECT_NO_THROW(dependent_save(*s.dir, s.anna, 1, expecting, claim));
 
+    for (auto change : {+[](EltartottAdatok& d) { d.nev = "Kiss\nBence"; },
+                        +[](EltartottAdatok& d) { d.cime.varos = "Győr\t"; },
+                        +[](EltartottAdatok& d) { d.anyja_neve = "Kiss \u0098Anna"; }}) {
+        EltartottAdatok bad = expecting;
+        change(bad);
+        EXPECT_THROW(dependent_save(*s.dir, s.anna, 1, bad, claim), Refusal);
+    }
+    EXPECT_EQ(load_dependent(s.dir->table(kGyerekekFile), eltartottak(s.dir->table(kGyerekekFile), "8000000008")[0]).nev,
+              "Kiss Bence");
+
     dependent_delete(*s.dir, s.anna, 1);
     const auto left = eltartottak(s.dir->table(kGyerekekFile), "8000000008");
     ASSERT_EQ(left.size(), 1u);

@@ -147,6 +147,45 @@ TEST(EmployeeRecord, ChecksInOrderAndValuesThatDoNotFit) {
     EXPECT_EQ(emp.sz().number(r, "sorsz"), 0);
 }
 
+TEST(EmployeeRecord, ControlCharactersAndTaxIdsThatAreNotTenDigitsAreRefused) {
+    using namespace std::string_literals;
+    Employer emp;
+    RecordingMessenger msg;
+    const auto r = employee_new(*emp.dir);
+    const struct {
+        void (*change)(DolgozoAdatok&);
+        const char* names;  // what the message must name
+    } cases[] = {
+        {[](DolgozoAdatok& d) { d.nev.csaladi = "Kiss\nBéla"; }, "„Név, családi név”"},
+        {[](DolgozoAdatok& d) { d.nev.utonev2 = "a\tb"; }, "„Név, 2. utónév”"},
+        {[](DolgozoAdatok& d) { d.szul_nev.utonev1 = "Anna\r"; }, "„Szül. név, 1. utónév”"},
+        {[](DolgozoAdatok& d) { d.anyja.csaladi = "Kiss\a"; }, "„Anyja neve, családi név”"},
+        {[](DolgozoAdatok& d) { d.cime.varos = "Győr\0x"s; }, "„Lakcím, város”"},
+        {[](DolgozoAdatok& d) { d.cime.kozter_nev = "Fő\u0098"; }, "„Lakcím, közterület neve”"},
+        {[](DolgozoAdatok& d) { d.szul_hely = "Pápa\n"; }, "„Szül. hely”"},
+        {[](DolgozoAdatok& d) { d.adojel = "../../../Q"; }, "tíz számjegy"},
+        {[](DolgozoAdatok& d) { d.adojel = "/tmp/x"; }, "tíz számjegy"},
+        {[](DolgozoAdatok& d) { d.adojel = "800000000"; }, "tíz számjegy"},
+        {[](DolgozoAdatok& d) { d.adojel = "80000000081"; }, "tíz számjegy"},
+        {[](DolgozoAdatok& d) { d.adojel = "800000000a"; }, "tíz számjegy"},
+    };
+    for (const auto& c : cases) {
+        DolgozoAdatok d = teljes();
+        c.change(d);
+        try {
+            employee_save(*emp.dir, r, d, msg);
+            ADD_FAILURE() << c.names;
+        } catch (const Refusal& e) {
+            EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(emp.sz().text(r, "adojel"), "") << "nothing was written";
+    // A wrong check digit stays a warning of the screen: the save goes through.
+    DolgozoAdatok d = teljes();
+    d.adojel = "8000000009";
+    EXPECT_EQ(employee_save(*emp.dir, r, d, msg), 1);
+}
+
 TEST(EmployeeRecord, SecondRelationshipAndTheTaxIdKey) {
     Employer emp;
     RecordingMessenger yes(true), no(false);

@@ -26,6 +26,10 @@ TEST(Sites, NumberGivenOnceAndKeptOnRename) {
     EXPECT_EQ(koltseghely_sor(kh[1]), "02-Műhely");
     EXPECT_EQ(hely_lista(dir, HelyFajta::Telephely).at(0).szam, 1);
     EXPECT_THROW(hely_rogzit(dir, HelyFajta::Telephely, a, "x"), Refusal) << "a row of the other kind";
+    EXPECT_THROW(hely_rogzit(dir, HelyFajta::Telephely, t, "Győr\r\nSopron"), Refusal);
+    EXPECT_THROW(hely_felvesz(dir, HelyFajta::Koltseghely, "Raktár\u0098"), Refusal);
+    EXPECT_EQ(hely_lista(dir, HelyFajta::Telephely).at(0).megnevezes, "Győr");
+    EXPECT_EQ(hely_lista(dir, HelyFajta::Koltseghely).size(), 2u) << "the refused new row is not left behind";
 
     RecordingMessenger no(false), yes(true);
     EXPECT_FALSE(hely_torol(dir, HelyFajta::Koltseghely, a, no));

@@ -57,7 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Probe& p : kProbes) {
         (void)ini_read_lines(lines, p.section, p.key);
         std::vector<std::string> edited = lines;
-        ini_write_lines(edited, p.section, p.write_key, p.value);
+        try {
+            ini_write_lines(edited, p.section, p.write_key, p.value);
+        } catch (const Refusal&) {
+            // "[" is no section and "=" no key: refused before any change.
+            if (std::string_view(p.section) != "[") fail("a well-formed entry was refused:", p.write_key);
+            if (edited != lines) fail("a refused entry changed the lines");
+            continue;
+        }
         if (edited.size() < lines.size()) fail("ini_write_lines dropped lines");
         // The new value is in the first matching section, so a read that
         // stops there must see it.

@@ -150,6 +150,15 @@ TEST(Payslip, PreviewOfTheSheetMatchesTheStoredMonth) {
     EXPECT_GT(sotet, 1000);
 }
 
+TEST(Payslip, ArchiveNameOfATaxIdThatWouldLeaveTheFolderIsRefused) {
+    // Tax ids stored before they had to be ten digits may hold anything.
+    const fs::path dir = "/adat/ceg";
+    EXPECT_EQ(archiv_fajlnev(dir, "8000000008", 3, 1, 1, 31, false), dir / "doku" / "8000000008_3.pdf");
+    EXPECT_EQ(archiv_fajlnev(dir, "8000000008", 3, 2, 1, 15, true), dir / "doku" / "8000000008_3_2_01-15.pdf");
+    for (const char* adojel : {"../../../Q", "/tmp/x", "../ceg2/8000000008"})
+        EXPECT_THROW(archiv_fajlnev(dir, adojel, 3, 1, 1, 31, false), Refusal) << adojel;
+}
+
 TEST(Payslip, FilingMakesTheFolderAndKeepsEveryBlockOfAPerson) {
     BER_POPPLER_KELL();
     Ceg ceg;

@@ -2,9 +2,13 @@
 
 #include <fstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "common/messages.hpp"
 #include "common/text.hpp"
 #include "shell/ini_file.hpp"
+#include "shell/workdir.hpp"
 #include "store/file_io.hpp"
 #include "test_support.hpp"
 
@@ -51,7 +55,7 @@ TEST(IniWrite, ReplacesInsertsAndAppendsSections) {
     ini_write_lines(l, "[BEALLITASOK]", "fiz.ünnep=", "I");  // new key: right after its section line
     EXPECT_EQ(l[6], "fiz.ünnep=I");
     EXPECT_EQ(l[7], "NAV export=x");
-    EXPECT_EQ(l.back(), "");
+    EXPECT_EQ(l.size(), 8u) << "an insert adds the entry and nothing else";
     ini_write_lines(l, "[LOGO]", "méret=", "50");  // new section at the end
     EXPECT_EQ(std::vector<std::string>(l.end() - 3, l.end()), (std::vector<std::string>{"", "[LOGO]", "méret=50"}));
     // A key of another section is left alone.
@@ -72,6 +76,115 @@ TEST(IniFile, CreatesTheFileInCodePage1250WithCrLf) {
     EXPECT_THROW(ini.ini_beszur("[CEG ADATOK]", "név1=", "x\r\n[BEALLITASOK]"), Refusal);
     EXPECT_THROW(ini.ini_beszur("[CEG ADATOK]", "név1=", "✓"), Refusal);
     EXPECT_EQ(ini.ini_beolvas("[CEG ADATOK]", "név1"), "Őrség Bt.");
+}
+
+TEST(IniFile, KeyRemovedAndAddedAgainLeavesTheFileAsItWas) {
+    // The user deletes KIVA in the editor, the next opening writes it back:
+    // round after round the file must come back to the same bytes.
+    test::TempDir dir;
+    IniFile ini(dir / "ber1.ini");
+    ini.save_lines({";", "", "[CEG ADATOK]", "név1=Próba Kft.", "[BEALLITASOK]", "fiz.ünnep=N"});
+    ini.ini_beszur("[CEG ADATOK]", "KIVA=", "N");
+    const std::string first = store::read_file(dir / "ber1.ini");
+    for (int round = 0; round < 5; ++round) {
+        auto l = ini.lines();
+        std::erase(l, std::string("KIVA=N"));
+        ini.save_lines(l);
+        ini.ini_beszur("[CEG ADATOK]", "KIVA=", "N");
+        ASSERT_EQ(store::read_file(dir / "ber1.ini"), first) << "round " << round;
+    }
+}
+
+TEST(IniFile, EntriesThatWouldReshapeTheFileAreRefused) {
+    test::TempDir dir;
+    IniFile ini(dir / "ber1.ini");
+    ini.save_lines({";", "", "[CEG ADATOK]", "név1=Próba Kft."});
+    const std::string before = store::read_file(dir / "ber1.ini");
+    const struct { const char* section; const char* key; const char* value; } refused[] = {
+        {"[CEG ADATOK]", "név1=", "x\r\n[BEALLITASOK]"},   // a line break opens a section
+        {"[CEG ADATOK]", "név1=", "x\nKIVA=I"},             // ... or a key
+        {"[CEG ADATOK]", "név1=", "Kft.\rx"},
+        {"[CEG ADATOK]", "név1=", "a\tb"},                   // other controls
+        {"[CEG ADATOK]", "név1=", "a\u0098b"},               // the undefined byte 0x98 of the code page
+        {"[CEG\nADATOK]", "név1=", "x"},
+        {"[CEG ADATOK]\r\n[X]", "név1=", "x"},
+        {"CEG ADATOK", "név1=", "x"},                        // not a section line
+        {"[CEG [ADATOK]", "név1=", "x"},
+        {"[CEG ADATOK]", "[BEALLITASOK]=", "x"},            // a key that opens a section
+        {"[CEG ADATOK]", "a=b=", "x"},                       // "=" inside the key
+        {"[CEG ADATOK]", "=", "x"},
+        {"[CEG ADATOK]", "név\n1=", "x"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_THROW(ini.ini_beszur(r.section, r.key, r.value), Refusal) << r.section << " " << r.key << r.value;
+        std::vector<std::string> l = {"[CEG ADATOK]"};
+        EXPECT_THROW(ini_write_lines(l, r.section, r.key, r.value), Refusal);
+        EXPECT_EQ(l, std::vector<std::string>{"[CEG ADATOK]"});
+    }
+    EXPECT_EQ(store::read_file(dir / "ber1.ini"), before) << "nothing written";
+    // The editor's lines: a line holding a break would be two lines.
+    EXPECT_THROW(ini.save_lines({";", "[CEG ADATOK]", "név1=A\r\n[UJ]"}), Refusal);
+    EXPECT_EQ(store::read_file(dir / "ber1.ini"), before);
+    ini.ini_beszur("[CEG ADATOK]", "név1=", "Rendes Kft. = jó");  // "=" in a value is plain text
+    EXPECT_EQ(ini.ini_beolvas("[CEG ADATOK]", "név1"), "Rendes Kft. = jó");
+}
+
+TEST(IniFile, NewEmployerNameWithALineBreakIsRefused) {
+    test::TempDir work;
+    shell::NewEmployer e;
+    e.adoszam = "12345676-2-41";
+    for (const char* name : {"Kft.\n[BEALLITASOK]\npdf tárolás=I", "Kft.\r", "Bt.\tx"}) {
+        e.nev = name;
+        EXPECT_THROW(shell::create_employer(work.path(), "ceg", e), Refusal) << name;
+        EXPECT_FALSE(std::filesystem::exists(work / "ceg" / "ber1.ini"));
+    }
+    e.nev = "Próba Kft.";
+    e.varos = "Győr\n[LOGO]";
+    EXPECT_THROW(shell::create_employer(work.path(), "ceg", e), Refusal);
+}
+
+TEST(IniFile, ConcurrentWritersOfOneFileLoseNoKey) {
+    // Programs writing the same ber1.ini at once (ber-cli in scripts) take
+    // turns: every key each of them wrote is in the file afterwards.
+    test::TempDir dir;
+    const auto path = dir / "ber1.ini";
+    IniFile(path).save_lines({";", "", "[BEALLITASOK]"});
+    constexpr int kWriters = 6, kKeys = 20;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int rc = 0;
+            try {
+                for (int k = 0; k < kKeys; ++k)
+                    IniFile(path).ini_beszur("[BEALLITASOK]", "k" + std::to_string(w) + "_" + std::to_string(k) + "=",
+                                             std::to_string(k));
+            } catch (...) {
+                rc = 1;
+            }
+            ::_exit(rc);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const auto lines = IniFile(path).lines();
+    int missing = 0;
+    for (int w = 0; w < kWriters; ++w)
+        for (int k = 0; k < kKeys; ++k)
+            if (ini_read_lines(lines, "[BEALLITASOK]", "k" + std::to_string(w) + "_" + std::to_string(k) + "=") !=
+                std::to_string(k))
+                ++missing;
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(lines.size(), 3u + kWriters * kKeys);
+    // No temporary file is left behind.
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_TRUE(e.path().filename() == "ber1.ini" || e.path().filename() == store::kLockFileName)
+            << e.path();
 }
 
 TEST(IniFile, OddBytesAndLinesDoNotBreakReading) {
@@ -102,7 +215,10 @@ TEST(Adoszam, CheckDigitAndForms) {
         {"1234567611", 3},    {"12345676/1/12", 3}, {"12345670-2-41", 3},
         {"10000001-2-41", 4}, {"10000008-2-41", 3},  // s = 9·1 = 9, so c = 1
         {"00000000-1-11", 4},                         // sum 0: c = 10, eighth must be 0
-        {"1234567a-1-12", 3}, {"12345676-1-1x", 4},  // only the hyphens are checked in the tail
+        // Only digits and the two hyphens: a letter used to count as 0.
+        {"1234567a-1-12", 3}, {"12345676-1-1x", 3}, {"AAAAAAA0-x-yz", 3}, {"0000000a-1-11", 3},
+        {"00000000-1-1 ", 3}, {"+0000000-1-11", 3}, {"0000000011a", 3},   {"12345676-112", 3},
+        {"12345676--112", 3}, {"１２３４５６７６-1-12", 3},  // full-width digits are not digits
     };
     for (const auto& c : cases) EXPECT_EQ(adoszam(c.text), c.code) << "„" << c.text << "”";
 }

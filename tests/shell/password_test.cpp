@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "shell/password.hpp"
 #include "store/file_io.hpp"
 #include "test_support.hpp"
@@ -33,6 +35,39 @@ TEST(Password, HashedStoreCheckAndRemoval) {
     jelszo_mentes(work.path(), "   ");
     EXPECT_FALSE(jelszo_van(work.path()));
     EXPECT_EQ(store::read_file(work / kJelszoFajl), "_nincs");
+}
+
+TEST(Password, UnreadableOrDamagedFileStopsTheStartInsteadOfLettingAnyoneIn) {
+    using namespace std::string_literals;
+    test::TempDir work;
+    jelszo_mentes(work.path(), "Titok1");
+    const std::string good = store::read_file(work / kJelszoFajl);
+    const struct {
+        std::string bytes;
+        const char* why;
+    } damaged[] = {
+        {"", "empty: once read as the empty password, so a blank entry let anyone in"},
+        {good.substr(0, 40), "a hash cut short"},
+        {"$argon2id$v=19$m=65536,t=2,p=1$garbage", "a hash that is no hash"},
+        {"ab\0cd"s, "a NUL byte, which no password holds"},
+        {std::string(300, 'x'), "longer than any password of the older form"},
+    };
+    for (const auto& d : damaged) {
+        store::atomic_write_file(work / kJelszoFajl, d.bytes);
+        try {
+            (void)jelszo_van(work.path());
+            ADD_FAILURE() << d.why;
+        } catch (const JelszoFajlHiba& e) {
+            EXPECT_NE(std::string(e.what()).find("kontrol_sum.bin"), std::string::npos) << e.what();
+        }
+        EXPECT_THROW((void)jelszo_ellenorzes(work.path(), ""), JelszoFajlHiba) << d.why;
+    }
+    // Unreadable: a folder where the file should be (permissions do not stop
+    // the tests' root user).
+    std::filesystem::remove(work / kJelszoFajl);
+    std::filesystem::create_directory(work / kJelszoFajl);
+    EXPECT_THROW((void)jelszo_van(work.path()), JelszoFajlHiba);
+    EXPECT_THROW((void)jelszo_ellenorzes(work.path(), ""), JelszoFajlHiba);
 }
 
 TEST(Password, OlderScrambledFileIsAcceptedOnceAndRewrittenAsAHash) {

@@ -144,3 +144,33 @@ TEST(DataDir, LeftoverStagedFilesAreRemovedAtOpening) {
     EXPECT_FALSE(std::filesystem::exists(dir / (std::string(kStagedPrefix) + "a.dbf")));
     EXPECT_EQ(d.table("a.dbf").size(), 1u);
 }
+
+TEST(FileNames, NamesMadeFromStoredTextStayInsideTheirFolder) {
+    using namespace std::string_literals;
+    namespace fs = std::filesystem;
+    const fs::path folder = "/adat/ceg/doku";
+    const struct { std::string name; const char* inside; } cases[] = {
+        {"8000000008_3.pdf", "/adat/ceg/doku/8000000008_3.pdf"},
+        {"kepek/logo.jpg", "/adat/ceg/doku/kepek/logo.jpg"},
+        {"./a.pdf", "/adat/ceg/doku/a.pdf"},
+        {"../../../Q_3.pdf", nullptr},
+        {"a/../../b.pdf", nullptr},
+        {"..", nullptr},
+        {"/tmp/x_3.pdf", nullptr},
+        {"", nullptr},
+        {".", nullptr},
+        {"a\0b.pdf"s, nullptr},
+    };
+    for (const auto& c : cases) {
+        if (c.inside) {
+            EXPECT_EQ(inside_folder(folder, c.name, "bérjegyzék PDF"), fs::path(c.inside)) << c.name;
+            continue;
+        }
+        try {
+            (void)inside_folder(folder, c.name, "bérjegyzék PDF");
+            ADD_FAILURE() << c.name;
+        } catch (const Refusal& e) {
+            EXPECT_NE(std::string(e.what()).find("bérjegyzék PDF"), std::string::npos) << e.what();
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QtTest>
 #include <fstream>
@@ -116,6 +117,44 @@ private slots:
         QVERIFY2(w->aktualis() != ini, "without an entrepreneur tax number the editor closes");
     }
 
+    void iniEditorKeepsAnInvalidEntrepreneurTaxNumberOpenAndUnsaved() {
+        test::Munkakonyvtar m;
+        auto w = test::ablak(m.work.path());
+        const struct {
+            const char* ev_adoszam;
+            bool stays;
+        } cases[] = {
+            {"12345678-1-12", true},    // wrong check digit
+            {"AAAAAAA0-x-yz", true},    // not digits
+            {"12345676-1-12", false},  // valid: saved, editor closed
+            {"", false},               // none given: saved, editor closed
+        };
+        for (const auto& c : cases) {
+            w->parancs("Karbantartás/INI szerkesztés")->trigger();
+            auto* ini = qobject_cast<ui::IniEditorScreen*>(w->aktualis());
+            QVERIFY(ini);
+            const QString text = ini->szoveg()->toPlainText();
+            QString edited = text;
+            edited.remove(QRegularExpression("\\n\\[EGYENI VALL\\][^\\[]*"));
+            edited += QString("\n[EGYENI VALL]\nev_adószám=") + c.ev_adoszam + "\nnév=" + c.ev_adoszam;
+            ini->szoveg()->setPlainText(edited);
+            test::dobozok().clear();
+            if (c.stays) test::valasz();
+            ini->findChild<QPushButton*>("mentes")->click();
+            const std::string stored = w->app().ctx->ini().ini_beolvas("[EGYENI VALL]", "név");
+            if (c.stays) {
+                QCOMPARE(w->aktualis(), static_cast<QWidget*>(ini));
+                QCOMPARE(test::dobozok().size(), 1);
+                QVERIFY2(test::dobozok().front().contains("ev_adószám"), qPrintable(test::dobozok().front()));
+                QVERIFY2(stored != c.ev_adoszam, "an invalid entrepreneur tax number is not saved");
+            } else {
+                QVERIFY2(w->aktualis() != ini, c.ev_adoszam);
+                QCOMPARE(test::dobozok(), QStringList{});
+                QCOMPARE(stored, std::string(c.ev_adoszam));
+            }
+        }
+    }
+
     void printerChoiceIsStoredAndAPrinterNoLongerInstalledIsNotUsed() {
         test::Munkakonyvtar m;
         // A printer stored earlier that this machine does not have.
@@ -192,6 +231,22 @@ private slots:
         test::dialogus("Regi");
         QVERIFY(ui::bejelentkezes(nullptr, work.path(), msg));
         QVERIFY(store::read_file(work / shell::kJelszoFajl).rfind("$argon2id$", 0) == 0);
+    }
+
+    void damagedPasswordFileIsReportedAndTheProgramDoesNotStart() {
+        test::TempDir work;
+        store::atomic_write_file(work / shell::kJelszoFajl, "$argon2id$v=19$m=65536,t=2,p=1$cs");
+        ui::QtMessenger msg;
+        test::dobozok().clear();
+        test::valasz();
+        QVERIFY(!ui::bejelentkezes(nullptr, work.path(), msg));
+        QCOMPARE(test::dobozok().size(), 1);
+        QVERIFY2(test::dobozok().front().contains("kontrol_sum.bin"), qPrintable(test::dobozok().front()));
+        // The password change reports it too, and leaves the file alone.
+        test::valasz();
+        ui::jelszovaltoztatas(nullptr, work.path(), msg);
+        QCOMPARE(test::dobozok().size(), 2);
+        QCOMPARE(store::read_file(work / shell::kJelszoFajl), std::string("$argon2id$v=19$m=65536,t=2,p=1$cs"));
     }
 
     void passwordChange() {
