@@ -79,6 +79,11 @@ double sstrtofloat(std::string_view text) {
     throw ConversionError("„" + std::string(text) + "” nem érvényes szám.");
 }
 
+int int_or_zero(double v) {
+    if (!std::isfinite(v) || v >= 2147483648.0 || v <= -2147483649.0) return 0;
+    return static_cast<int>(v);
+}
+
 double number_or_zero(std::string_view text) { return parse_number(text).value_or(0.0); }
 
 std::string format_fixed(double value, int decimals) {

@@ -44,6 +44,11 @@ std::optional<double> parse_number(std::string_view text);
 // with a message naming the field and the range.
 long long whole_number(std::string_view text, long long min, long long max, std::string_view field);
 
+// A stored or computed number as a whole int, truncated toward zero; a
+// value beyond int's range (a damaged field, a mistyped cell) or not a
+// number reads 0 instead of overflowing the conversion.
+int int_or_zero(double v);
+
 // Month-sheet cells and many stored values are decimal text in which
 // anything that is not a number counts as 0.
 double number_or_zero(std::string_view text);

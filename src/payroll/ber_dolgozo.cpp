@@ -11,7 +11,7 @@ BerDolgozo BerDolgozo::load(const store::DbfTable& sz, std::size_t r) {
     BerDolgozo d;
     d.rec = r;
     d.adojel = sz.text(r, "adojel");
-    d.sorsz = std::max(1, static_cast<int>(sz.number(r, "sorsz")));
+    d.sorsz = std::max(1, int_or_zero(sz.number(r, "sorsz")));
     d.nev = sz.raw_text(r, "nev");
     d.jonev = ber::jonev(d.nev, d.sorsz);
     d.anyja = sz.raw_text(r, "anyja");
@@ -24,7 +24,7 @@ BerDolgozo BerDolgozo::load(const store::DbfTable& sz, std::size_t r) {
     d.neme = sz.text(r, "neme");
     d.bankszamla = trim(sz.text(r, "bankszamla"));
     d.szep_bank = trim(sz.text(r, "szep_bank"));
-    d.alkalmaz = static_cast<int>(sz.number(r, "alkalmaz"));
+    d.alkalmaz = int_or_zero(sz.number(r, "alkalmaz"));
     d.alapber = sz.number(r, "alapber");
     d.bertipus = sz.raw_text(r, "bertipus");
     d.berminimum = sz.text(r, "berminimum") == "I";
@@ -34,18 +34,18 @@ BerDolgozo BerDolgozo::load(const store::DbfTable& sz, std::size_t r) {
     d.kepzesi_sz = sz.text(r, "kepzesi_sz");
     d.nyug_tip = trim(sz.text(r, "nyug_tip"));
     d.kedv_tip = trim(sz.text(r, "kedv_tip"));
-    d.eltartott = static_cast<int>(sz.number(r, "eltartott"));
+    d.eltartott = int_or_zero(sz.number(r, "eltartott"));
     d.szjament = trim(sz.text(r, "szjament"));
     d.koltseg = sz.number(r, "koltseg");
     d.atalany = sz.number(r, "atalany");
-    d.ekho = static_cast<int>(number_or_zero(sz.text(r, "ekho")));
+    d.ekho = int_or_zero(number_or_zero(sz.text(r, "ekho")));
     d.szabi = sz.number(r, "szabi");
     d.r_szabi = sz.number(r, "r_szabi");
     return d;
 }
 
-int BerDolgozo::nyug() const { return static_cast<int>(number_or_zero(nyug_tip)); }
-int BerDolgozo::kedv_tipus() const { return static_cast<int>(number_or_zero(kedv_tip)); }
+int BerDolgozo::nyug() const { return int_or_zero(number_or_zero(nyug_tip)); }
+int BerDolgozo::kedv_tipus() const { return int_or_zero(number_or_zero(kedv_tip)); }
 
 bool fiatalabb(const BerDolgozo& d, int years, const Date& nap) {
     if (!d.szul_datum) return false;

@@ -54,9 +54,9 @@ void idober_osszeg(HaviLap& lap, const BerDolgozo& d) {
 }
 
 int betegszabadsag_keret(double tappenz_nap, const std::optional<Date>& belepes, int ev) {
-    if (!belepes || belepes->year != ev) return static_cast<int>(tappenz_nap);
+    if (!belepes || belepes->year != ev) return int_or_zero(tappenz_nap);
     const double napok = static_cast<double>(Date{ev, 12, 31}.serial() - belepes->serial());
-    return static_cast<int>(std::trunc(tappenz_nap / days_in_year(ev) * napok + 1));
+    return int_or_zero(std::trunc(tappenz_nap / days_in_year(ev) * napok + 1));
 }
 
 namespace {
@@ -102,7 +102,7 @@ void tavollet_sorok(HaviLap& lap, const SzamitasBemenet& be, Messenger& msg, Sza
         const bool athuzodo_sor = lap.cell(r, cella::Szazalek) == "-1";
         if (!athuzodo_sor) lap.set(r, cella::Szazalek, "100");
         const auto i = HaviLap::idoszak(period);
-        const int kod = static_cast<int>(number_or_zero(i.kod));
+        const int kod = int_or_zero(number_or_zero(i.kod));
         const double D = lap.num(r, cella::Napok);
         if (fizetetlen(kod)) {
             lap.set_osszeg(r, 0);
@@ -233,7 +233,7 @@ void modosito_sorok(HaviLap& lap, const SzamitasBemenet& be, Messenger& msg, dou
             midokeret = 0;
         }
         const double szazalek = lap.num(r, cella::Szazalek);
-        const int k = static_cast<int>(lap.num(r, cella::SzazKod));
+        const int k = int_or_zero(lap.num(r, cella::SzazKod));
         if (c::flag_at(tipus, c::flag::Tulora) || c::flag_at(tipus, c::flag::EgyebOradij)) {
             double alap = lap.oraber();
             std::string alap_text = szam(alap);
@@ -318,7 +318,7 @@ double jutalek(double S, const std::vector<reference::JutalekSav>& savok) {
 
 void jutalek_sorok(HaviLap& lap, const SzamitasBemenet& be) {
     for (int r = sor::ElsoTetel; r <= lap.sorok(); ++r) {
-        const int k = static_cast<int>(lap.num(r, cella::SzazKod));
+        const int k = int_or_zero(lap.num(r, cella::SzazKod));
         if (k < 80 || k > 89) continue;
         const auto it = be.jutalekok.find(k);
         const double S = lap.num(r, cella::Alap);

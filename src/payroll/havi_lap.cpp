@@ -32,8 +32,8 @@ void HaviLap::torol(int r) { sorok_.erase(sorok_.begin() + r); }
 
 HaviLap::Idoszak HaviLap::idoszak(const std::string& kod10) {
     Idoszak i;
-    i.tol = static_cast<int>(number_or_zero(trim(columns(kod10, 1, 2))));
-    i.ig = static_cast<int>(number_or_zero(trim(columns(kod10, 3, 4))));
+    i.tol = int_or_zero(number_or_zero(trim(columns(kod10, 1, 2))));
+    i.ig = int_or_zero(number_or_zero(trim(columns(kod10, 3, 4))));
     i.kod = trim(columns(kod10, 5, 1000));
     return i;
 }

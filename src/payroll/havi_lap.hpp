@@ -64,7 +64,7 @@ public:
     double napok(int r) const { return num(r, cella::Napok); }
     double szazalek(int r) const { return num(r, cella::Szazalek); }
     double alap(int r) const { return num(r, cella::Alap); }
-    int szaz_kod(int r) const { return static_cast<int>(num(r, cella::SzazKod)); }
+    int szaz_kod(int r) const { return int_or_zero(num(r, cella::SzazKod)); }
 
     // Appends an item line and returns its row number.
     int hozzaad(Sor s);
@@ -74,12 +74,12 @@ public:
     std::string nev() const { return cell(sor::Nev, 1); }
     double H() const { return num(sor::Nev, 2); }
     double W() const { return num(sor::Nev, 3); }
-    int F() const { return static_cast<int>(num(sor::Nev, 5)); }
-    int L() const { return static_cast<int>(num(sor::Nev, 6)); }
+    int F() const { return int_or_zero(num(sor::Nev, 5)); }
+    int L() const { return int_or_zero(num(sor::Nev, 6)); }
     std::string adojel() const { return cell(sor::Adojel, 1); }
     double havi_ber() const { return num(sor::Adojel, 4); }
-    int alkalmaz() const { return static_cast<int>(num(sor::Adojel, 5)); }
-    int sorsz() const { return static_cast<int>(num(sor::Adojel, 12)); }
+    int alkalmaz() const { return int_or_zero(num(sor::Adojel, 5)); }
+    int sorsz() const { return int_or_zero(num(sor::Adojel, 12)); }
     double oraber() const { return num(sor::Telephely, 4); }
     double idober_orak() const { return num(sor::Idober, 2); }
     double idober_napok() const { return num(sor::Idober, 3); }

@@ -21,7 +21,7 @@ void netto_szamitas(HaviLap& lap, const SzamitasBemenet& be, SzamitasEredmeny& e
         else if (c::kifizetett(t)) netto += x;
     }
     for (int r = sor::ElsoTetel; r <= lap.sorok(); ++r) {
-        if (static_cast<int>(lap.num(r, cella::SzazKod)) != c::kAlapNetto) continue;
+        if (int_or_zero(lap.num(r, cella::SzazKod)) != c::kAlapNetto) continue;
         double x = Rnd(lap.num(r, cella::Szazalek) * netto / 100 + 0.001);
         const double mn = lap.num(r, cella::Minimum), mx = lap.num(r, cella::Maximum);
         if (mn != 0 && x < mn) x = mn;

@@ -96,7 +96,7 @@ SzamfejtesAlap alap_betoltes(shell::EmployerContext& ctx) {
     if (alt)
         for (const auto r : alt->live())
             if (alt->text(r, "megnevezes") == "jutalék")
-                a.jutalekok[static_cast<int>(alt->number(r, "tipus"))].push_back(
+                a.jutalekok[int_or_zero(alt->number(r, "tipus"))].push_back(
                     {alt->number(r, "ertek1"), alt->number(r, "ertek2"), trim(alt->text(r, "szoveg"))});
     return a;
 }
@@ -261,7 +261,7 @@ const std::vector<std::uint32_t>& Szamfejtes::levonasai(const std::string& adoje
         levonas_index_.emplace();
         if (const store::DbfTable* lev = ctx_.data->table_if_exists("levonaso.dbf"))
             for (const auto r : lev->live())
-                (*levonas_index_)[{trim(lev->text(r, "adojel")), std::max(1, static_cast<int>(lev->number(r, "sorsz")))}]
+                (*levonas_index_)[{trim(lev->text(r, "adojel")), std::max(1, int_or_zero(lev->number(r, "sorsz")))}]
                     .push_back(r);
     }
     return (*levonas_index_)[{adojel, sorsz}];
@@ -298,10 +298,10 @@ void Szamfejtes::kieso_ido(const KiesoBevitel& k) {
     // Working-time frame: the month's balance, and the settlement at the
     // end of every frame.
     if (kod == "-2") {
-        const int g = static_cast<int>(number_or_zero(trim(columns(d_.midokeret, 1, 2))));
+        const int g = int_or_zero(number_or_zero(trim(columns(d_.midokeret, 1, 2))));
         if (g <= 0) throw Refusal("A dolgozó adatainál nincs munkaidőkeret rögzítve.");
-        const int kev = static_cast<int>(number_or_zero(columns(d_.midokeret, 4, 7)));
-        const int kho = static_cast<int>(number_or_zero(columns(d_.midokeret, 9, 10)));
+        const int kev = int_or_zero(number_or_zero(columns(d_.midokeret, 4, 7)));
+        const int kho = int_or_zero(number_or_zero(columns(d_.midokeret, 9, 10)));
         const int m = (ctx_.ev() - kev) * 12 + honap_ - kho + 1;
         Sor s{};
         s[cella::Szoveg] = c::kMidokeretEgyenleg;
@@ -327,7 +327,7 @@ void Szamfejtes::kieso_ido(const KiesoBevitel& k) {
             if (k.tol <= i.ig && i.tol <= k.ig) throw Refusal(" A kieső idők közt nem lehet átfedés");
         }
     }
-    const int kodszam = static_cast<int>(number_or_zero(kod));
+    const int kodszam = int_or_zero(number_or_zero(kod));
     if (kodszam == 21 || kodszam == 22 || kodszam == 23) {
         // Child-care benefits take the paid holidays out of the month: each
         // holiday's wage share goes and it stops being a working day, once
@@ -522,7 +522,7 @@ Szamfejtes::Futas Szamfejtes::futtatas(bool tarol) {
     f.be.athuzodo_tappenz = f.eves.athuzodo_tappenz;
     if (d_.atalany > 0) f.be.atalany_elozmeny = tarolt_.atalany_elozmeny(f.be.ev, honap_, d_.adojel, d_.sorsz);
     for (int r = sor::ElsoTetel; r <= lap_.sorok(); ++r)
-        if (static_cast<int>(lap_.num(r, cella::SzazKod)) == c::kAlapAtlagber) {
+        if (int_or_zero(lap_.num(r, cella::SzazKod)) == c::kAlapAtlagber) {
             f.be.atlagber = tarolt_.atlagber(f.be.ev, honap_, 6, d_.adojel);
             break;
         }
@@ -579,7 +579,7 @@ HaviFutasEredmeny havi_futas(shell::EmployerContext& ctx, Messenger& msg, int ho
             if (be && *be > utolso) continue;
             if (ki && *ki < elso) continue;
             dolgozok.emplace_back(rec,
-                                  ber::jonev(sz.raw_text(rec, "nev"), std::max(1, static_cast<int>(sz.number(rec, "sorsz")))));
+                                  ber::jonev(sz.raw_text(rec, "nev"), std::max(1, int_or_zero(sz.number(rec, "sorsz")))));
         }
     }
     // Employees are stored in groups, each group one commit: a durable
@@ -642,8 +642,8 @@ std::optional<TorolhetoHonap> utolso_idoszak(shell::EmployerContext& ctx, const 
     if (!tb) return std::nullopt;
     std::optional<TorolhetoHonap> t;
     for (const auto r : eves_rekordok(*tb, adojel, sorsz)) {
-        const int h = static_cast<int>(number_or_zero(tb->text(r, "honap")));
-        const int tol = static_cast<int>(tb->number(r, "tol")), ig = static_cast<int>(tb->number(r, "ig"));
+        const int h = int_or_zero(number_or_zero(tb->text(r, "honap")));
+        const int tol = int_or_zero(tb->number(r, "tol")), ig = int_or_zero(tb->number(r, "ig"));
         if (!t || h > t->honap || (h == t->honap && ig >= t->ig)) t = TorolhetoHonap{r, h, tol, ig, {}, {}};
     }
     if (t)
@@ -657,7 +657,7 @@ std::optional<TorolhetoHonap> utolso_idoszak(shell::EmployerContext& ctx, const 
 std::optional<TorolhetoHonap> torolheto_honap(shell::EmployerContext& ctx, std::size_t rec) {
     const store::DbfTable& sz = ctx.data->table("szemely.dbf");
     if (rec >= sz.size() || sz.is_deleted(rec)) return std::nullopt;
-    const int sorsz = std::max(1, static_cast<int>(sz.number(rec, "sorsz")));
+    const int sorsz = std::max(1, int_or_zero(sz.number(rec, "sorsz")));
     auto t = utolso_idoszak(ctx, trim(sz.text(rec, "adojel")), sorsz);
     if (t) t->jonev = ber::jonev(sz.raw_text(rec, "nev"), sorsz);
     return t;
@@ -668,7 +668,7 @@ bool berszamfejtes_torles(shell::EmployerContext& ctx, Messenger& msg, std::opti
     const store::DbfTable& sz = ctx.data->table("szemely.dbf");
     if (*rec >= sz.size() || sz.is_deleted(*rec)) throw Refusal("Jelölje ki a dolgozót a törléshez");
     const std::string adojel = trim(sz.text(*rec, "adojel"));
-    const int sorsz = std::max(1, static_cast<int>(sz.number(*rec, "sorsz")));
+    const int sorsz = std::max(1, int_or_zero(sz.number(*rec, "sorsz")));
     const auto t = utolso_idoszak(ctx, adojel, sorsz);
     if (!t) throw Refusal("A dolgozónak nincs tárolt bérszámfejtése ebben az évben.");
     if (!msg.ask("Törlés megerősítése", "Törölhetem ?")) return false;

@@ -30,10 +30,10 @@ std::string eves_fajl(int ev) { return "tb" + ket_jegy(ev) + ".dbf"; }
 std::vector<Blokk> blokkok(const store::DbfTable& t) {
     std::vector<Blokk> out;
     for (const auto r : t.live()) {
-        if (static_cast<int>(t.number(r, "kod")) == c::kBlokkKezdet) {
+        if (int_or_zero(t.number(r, "kod")) == c::kBlokkKezdet) {
             Blokk b;
-            b.F = static_cast<int>(t.number(r, "minimum"));
-            b.L = static_cast<int>(t.number(r, "maximum"));
+            b.F = int_or_zero(t.number(r, "minimum"));
+            b.L = int_or_zero(t.number(r, "maximum"));
             out.push_back(std::move(b));
         }
         if (out.empty()) continue;  // records before the first block belong to none
@@ -41,7 +41,7 @@ std::vector<Blokk> blokkok(const store::DbfTable& t) {
         b.rekordok.push_back(r);
         if (b.rekordok.size() == 2) {
             b.adojel = trim(t.text(r, "megnevezes"));
-            b.sorsz = static_cast<int>(t.number(r, "alap1"));
+            b.sorsz = int_or_zero(t.number(r, "alap1"));
         }
     }
     return out;
@@ -67,7 +67,7 @@ const std::vector<std::uint32_t>& TaroltHonapok::eves(int ev, const std::string&
         auto& m = eves_[ev];
         if (const store::DbfTable* tb = dir_.table_if_exists(eves_fajl(ev)))
             for (const auto r : tb->live())
-                m[{trim(tb->text(r, "adojel")), std::max(1, static_cast<int>(tb->number(r, "sorsz")))}].push_back(r);
+                m[{trim(tb->text(r, "adojel")), std::max(1, int_or_zero(tb->number(r, "sorsz")))}].push_back(r);
         it = eves_.find(ev);
     }
     return it->second[{adojel, sorsz}];
@@ -185,7 +185,7 @@ double TaroltHonapok::korabbi_kedv_alap(int ev, int honap, const std::string& ad
 std::vector<std::uint32_t> eves_rekordok(const store::DbfTable& tb, const std::string& adojel, int sorsz) {
     std::vector<std::uint32_t> out;
     for (const auto r : tb.live())
-        if (trim(tb.text(r, "adojel")) == adojel && std::max(1, static_cast<int>(tb.number(r, "sorsz"))) == sorsz)
+        if (trim(tb.text(r, "adojel")) == adojel && std::max(1, int_or_zero(tb.number(r, "sorsz"))) == sorsz)
             out.push_back(r);
     return out;
 }
@@ -206,8 +206,8 @@ EvesKeresesEredmeny eves_kereses(const store::DbfTable* tb, const std::vector<st
     if (tb) {
         for (auto it = rekordok.rbegin(); it != rekordok.rend(); ++it) {
             const auto r = *it;
-            const int h = static_cast<int>(number_or_zero(tb->text(r, "honap")));
-            const int tol = static_cast<int>(tb->number(r, "tol")), ig = static_cast<int>(tb->number(r, "ig"));
+            const int h = int_or_zero(number_or_zero(tb->text(r, "honap")));
+            const int tol = int_or_zero(tb->number(r, "tol")), ig = int_or_zero(tb->number(r, "ig"));
             if (h > honap) throw Refusal("Következő hónap már rögzítve van");
             if (h == honap - 1) {
                 egyenlegek(r, false);

@@ -38,8 +38,8 @@ public:
     double alap1() const { return szam("alap1"); }
     double szazalek() const { return szam("szazalek"); }
     double szamitott() const { return szam("szamitott"); }
-    int kod() const { return static_cast<int>(szam("kod")); }
-    int adokod() const { return static_cast<int>(szam("adokod")); }
+    int kod() const { return int_or_zero(szam("kod")); }
+    int adokod() const { return int_or_zero(szam("adokod")); }
     std::string tipus() const;
     bool jelzo(int pos) const;  // position `pos` (1-based) of the flag string is "1"
     std::string tbkod() const;

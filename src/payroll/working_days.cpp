@@ -56,9 +56,9 @@ MunkanapNaptar MunkanapNaptar::load(const store::DbfTable* alt, int ev, int hona
         if (m == kModositas) {
             const auto d = alt->date(r, "datum");
             if (d && d->year == ev && d->month == honap)
-                n.valtozasok.emplace_back(d->day, static_cast<int>(alt->number(r, "ertek1")));
-        } else if (m == kKepzesi && static_cast<int>(alt->number(r, "ertek1")) == honap) {
-            n.kepzesi_napok = static_cast<int>(alt->number(r, "ertek2"));
+                n.valtozasok.emplace_back(d->day, int_or_zero(alt->number(r, "ertek1")));
+        } else if (m == kKepzesi && int_or_zero(alt->number(r, "ertek1")) == honap) {
+            n.kepzesi_napok = int_or_zero(alt->number(r, "ertek2"));
         }
     }
     return n;

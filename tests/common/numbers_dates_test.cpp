@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <utility>
 
 #include "common/dates.hpp"
 #include "common/messages.hpp"
@@ -86,4 +88,11 @@ TEST(WholeNumber, RangeCheckedWithTheFieldNamedAndHugeValuesRefused) {
             EXPECT_NE(std::string(e.what()).find("„hónap”"), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(IntOrZero, TruncatesAndReadsWhatIntCannotHoldAsZero) {
+    const std::pair<double, int> esetek[] = {
+        {12.9, 12}, {-3.7, -3}, {2147483647.0, 2147483647}, {-2147483648.0, -2147483648},
+        {2147483648.0, 0}, {1e13, 0}, {-1e300, 0}, {std::nan(""), 0}, {INFINITY, 0}};
+    for (const auto& [v, want] : esetek) EXPECT_EQ(int_or_zero(v), want) << v;
 }
