@@ -107,6 +107,12 @@ public:
     void rajzol();
 
 private:
+    // The figures of the tax data page of a flat-rate taxed person.
+    struct AdoAdatok {
+        long long bevetel = 0, szja_alap = 0, szja = 0, tb_alap = 0, tb = 0, szocho = 0, szocho_alap = 0,
+                  koltseghanyad = 0;
+    };
+
     const std::string& cel(int r, int c) const { return t_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]; }
     std::string& cel(int r, int c) { return t_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]; }
     std::string fej(int r, int c) const { return r < static_cast<int>(t_.size()) ? cel(r, c) : std::string(); }
@@ -126,13 +132,35 @@ private:
     }
     void reszletek(int r, bool mindig);
     void vizszintes() { v_.vonal(A_, y_ + M_ / 2, F_, y_ + M_ / 2); }
-    void ado_adatok();
+    // A rule across the statement between two sections.
+    void elvalaszto() {
+        vizszintes();
+        sor_vege();
+    }
+    void felirat_es_osszeg(std::string_view minta);
 
     template <class Fn>
     void minden_sor(Fn fn) {
         for (int r = 6; r <= utolso_; ++r)
             if (!kesz(r)) fn(r);
     }
+
+    // The sections of the statement, in the order rajzol() calls them.
+    AdoAdatok ado_adatok_osszesitese() const;
+    void idober_sorok();
+    void napokkal_aranyos_sorok();
+    void statisztikai_ber();
+    void szja_alap_sorok();
+    void szja_modositok();
+    void levont_szja();
+    void munkaltatoi_ado();
+    void levonasok();
+    void levonasok_osszesen();
+    void egyeb_sorok();
+    void fizetendo_sav();
+    void lakhatasi_tamogatas();
+    void alairasok();
+    void ado_adatok_lapja();
 
     Vaszon& v_;
     ListaTabla& t_;
@@ -142,7 +170,12 @@ private:
     int K_, M_, A_, D_, E_, F_;
     int utolso_;
     int y_ = 0;
+    // Handed from one section to a later one: the deductions so far (the
+    // income tax withheld and the other deductions), the housing support
+    // printed under the amount paid out, the figures of the tax data page.
     long long levonasok_ = 0;
+    std::string lakhatasi_ = "0";
+    AdoAdatok ado_adatok_;
 };
 
 void Rajz::logo() {
@@ -218,39 +251,81 @@ void Rajz::reszletek(int r, bool mindig) {
     if (jelzo(r, c::flag::Naponta)) v_.szoveg(D_, y_, trim(cel(r, bj::Szamitott)) + " nap", Igazitas::Jobb);
 }
 
-void Rajz::rajzol() {
-    namespace f = c::flag;
-    y_ = fejlec(false) + 2 * M_;
-    const bool kepzesi = trim(fej(2, bj::Minimum)) == std::to_string(c::kKodTanulo);
+// The lines whose caption starts with `minta`, caption and amount, the amount
+// in the middle column.
+void Rajz::felirat_es_osszeg(std::string_view minta) {
+    minden_sor([&](int r) {
+        if (!kezdet(r, minta)) return;
+        v_.szoveg(A_, y_, cel(r, bj::Szoveg));
+        v_.szoveg(E_, y_, ft(r), Igazitas::Jobb);
+        nyomtatva(r);
+        sor_vege();
+    });
+}
 
-    // Totals of the tax data page, from the lines as they stand before any
-    // is printed.
-    long long bevetel = 0, szja_alap = 0, szja = 0, tb_alap = 0, tb = 0, szocho = 0, szocho_alap = 0,
-              koltseghanyad = 0;
+// The statement: the header, the sections from the wages down to the
+// signatures, then for a flat-rate taxed person the tax data page.
+void Rajz::rajzol() {
+    y_ = fejlec(false) + 2 * M_;
+    // Printing a line blanks its caption, so the tax data page's figures are
+    // added up while every line still stands.
+    ado_adatok_ = ado_adatok_osszesitese();
+
+    idober_sorok();
+    napokkal_aranyos_sorok();
+    statisztikai_ber();
+    elvalaszto();
+    szja_alap_sorok();
+    felirat_es_osszeg(c::kSzjaSzamitasiAlap);
+    felirat_es_osszeg(c::kSzamitottSzja);
+    szja_modositok();
+    levont_szja();
+    munkaltatoi_ado();
+    elvalaszto();
+    levonasok();
+    levonasok_osszesen();
+    egyeb_sorok();
+    fizetendo_sav();
+    lakhatasi_tamogatas();
+    alairasok();
+
+    if (ado_adatok_.koltseghanyad != 0) ado_adatok_lapja();
+}
+
+// Income, income tax base, tax and contributions withheld and their bases,
+// and the flat-rate cost percentage, added up over all lines.
+Rajz::AdoAdatok Rajz::ado_adatok_osszesitese() const {
+    AdoAdatok a;
     for (int r = 6; r <= utolso_; ++r) {
         const long long o = egesz(cel(r, bj::Osszeg));
-        if (kezdet(r, c::kInfoBevetel) || kezdet(r, c::kBevetel)) bevetel += o;
+        if (kezdet(r, c::kInfoBevetel) || kezdet(r, c::kBevetel)) a.bevetel += o;
         if (kezdet(r, c::kInfoSzjaAlap) || kezdet(r, c::kAtalanySzjaAlapPrefix) || kezdet(r, c::kSzjaSzamitasiAlap))
-            szja_alap += o;
-        if (kezdet(r, c::kInfoLevontSzja) || kezdet(r, c::kSzjaLevonas)) szja += o;
+            a.szja_alap += o;
+        if (kezdet(r, c::kInfoLevontSzja) || kezdet(r, c::kSzjaLevonas)) a.szja += o;
         if (kezdet(r, c::kTbJarulek)) {
-            tb_alap += egesz(cel(r, bj::Alap));
-            tb += o;
+            a.tb_alap += egesz(cel(r, bj::Alap));
+            a.tb += o;
         }
-        if (kezdet(r, c::kInfoTbAlap)) tb_alap += o;
-        if (kezdet(r, c::kInfoLevontTb)) tb += o;
-        if (kezdet(r, c::kInfoSzocAdo)) szocho += o;
+        if (kezdet(r, c::kInfoTbAlap)) a.tb_alap += o;
+        if (kezdet(r, c::kInfoLevontTb)) a.tb += o;
+        if (kezdet(r, c::kInfoSzocAdo)) a.szocho += o;
         if (kezdet(r, c::kSzocHozAdo)) {
-            szocho += o;
-            szocho_alap += egesz(cel(r, bj::Alap));
+            a.szocho += o;
+            a.szocho_alap += egesz(cel(r, bj::Alap));
         }
-        if (kezdet(r, c::kInfoSzocAlap)) szocho_alap += o;
-        if (kezdet(r, "Figyelembe vett átalány")) koltseghanyad += egesz(cel(r, bj::Szazalek));
+        if (kezdet(r, c::kInfoSzocAlap)) a.szocho_alap += o;
+        if (kezdet(r, "Figyelembe vett átalány")) a.koltseghanyad += egesz(cel(r, bj::Szazalek));
     }
+    return a;
+}
 
-    // 1. Time and statistical wage lines, bold.
+// The time wage and the lines that count into the statistical wage, in the
+// header's bold: days and hours, the amount in the right-hand column. For a
+// trainee the time wage is the training wage.
+void Rajz::idober_sorok() {
+    const bool kepzesi = trim(fej(2, bj::Minimum)) == std::to_string(c::kKodTanulo);
     minden_sor([&](int r) {
-        if (!jelzo(r, f::StatBer)) return;
+        if (!jelzo(r, c::flag::StatBer)) return;
         const bool idober = trim(cel(r, bj::Szoveg)) == c::kIdober;
         v_.szoveg(A_, y_, idober && kepzesi ? std::string("Képzési bér") : cel(r, bj::Szoveg));
         reszletek(r, r == 6);
@@ -258,40 +333,33 @@ void Rajz::rajzol() {
         nyomtatva(r);
         sor_vege();
     });
+}
 
-    // 2. Lines in proportion to the days worked; the housing support is
-    // remembered for the end.
+// Pay in proportion to the days worked, amounts in the middle column. The
+// housing support is picked up on the way for the foot of the statement.
+void Rajz::napokkal_aranyos_sorok() {
     v_.felkover(false);
-    std::string lakhatasi = "0";
     minden_sor([&](int r) {
-        if (trim(cel(r, bj::Szoveg)) == c::kLakhatasi) lakhatasi = trim(cel(r, bj::Osszeg));
-        if (!jelzo(r, f::NapokAranyaban)) return;
+        if (trim(cel(r, bj::Szoveg)) == c::kLakhatasi) lakhatasi_ = trim(cel(r, bj::Osszeg));
+        if (!jelzo(r, c::flag::NapokAranyaban)) return;
         v_.szoveg(A_, y_, cel(r, bj::Szoveg));
         v_.szoveg(E_, y_, ft(r), Igazitas::Jobb);
         nyomtatva(r);
         sor_vege();
     });
+}
 
-    // 3. The statistical wage, after an empty line.
+// The statistical wage, after an empty line.
+void Rajz::statisztikai_ber() {
     sor_vege();
-    auto felirat_es_osszeg = [&](std::string_view minta) {
-        minden_sor([&](int r) {
-            if (!kezdet(r, minta)) return;
-            v_.szoveg(A_, y_, cel(r, bj::Szoveg));
-            v_.szoveg(E_, y_, ft(r), Igazitas::Jobb);
-            nyomtatva(r);
-            sor_vege();
-        });
-    };
     felirat_es_osszeg(c::kStatisztikaiBer);
+}
 
-    // 4.
-    vizszintes();
-    sor_vege();
-
-    // 5. Lines of the income tax base.
+// The lines that make up the income tax base: days, hours and amount in the
+// middle column.
+void Rajz::szja_alap_sorok() {
     minden_sor([&](int r) {
-        if (!jelzo(r, f::SzjaAlap)) return;
+        if (!jelzo(r, c::flag::SzjaAlap)) return;
         v_.szoveg(A_, y_, cel(r, bj::Szoveg));
         if (trim(cel(r, bj::Napok)) != "0")
             v_.szoveg(D_, y_, trim(cel(r, bj::Napok)) + " nap       ", Igazitas::Jobb);
@@ -300,22 +368,24 @@ void Rajz::rajzol() {
         nyomtatva(r);
         sor_vege();
     });
+}
 
-    // 6, 7.
-    felirat_es_osszeg(c::kSzjaSzamitasiAlap);
-    felirat_es_osszeg(c::kSzamitottSzja);
-
-    // 8. Income tax modifiers.
+// The lines that change the computed income tax, with days and hours, the
+// amount in the right-hand column.
+void Rajz::szja_modositok() {
     minden_sor([&](int r) {
-        if (!jelzo(r, f::SzjaModosito)) return;
+        if (!jelzo(r, c::flag::SzjaModosito)) return;
         v_.szoveg(A_, y_, cel(r, bj::Szoveg));
         reszletek(r, false);
         v_.szoveg(F_, y_, ft(r), Igazitas::Jobb);
         nyomtatva(r);
         sor_vege();
     });
+}
 
-    // 9. The income tax withheld, bold, as a deduction.
+// The income tax withheld, bold, as the first deduction; then a rule, and the
+// plain font again.
+void Rajz::levont_szja() {
     v_.felkover(true);
     minden_sor([&](int r) {
         if (!kezdet(r, c::kSzjaLevonas)) return;
@@ -325,15 +395,16 @@ void Rajz::rajzol() {
         nyomtatva(r);
         sor_vege();
     });
-
-    // 10.
     vizszintes();
     v_.felkover(false);
     sor_vege();
+}
 
-    // 11-14. The employer's tax on the wages and its allowance: the social
-    // contribution tax, or for a KIVA employer the small business tax that
-    // stands in its place (the computation renames the lines).
+// The employer's tax on the wages: its base, the tax, its allowance and what
+// is left to pay. That is the social contribution tax, or for a KIVA employer
+// the small business tax that stands in its place (the computation renames
+// the lines).
+void Rajz::munkaltatoi_ado() {
     bool kiva = false;
     for (int r = 6; r <= utolso_ && !kiva; ++r) kiva = kezdet(r, c::kKivaAlap);
     struct MunkaltatoiAdo {
@@ -374,15 +445,14 @@ void Rajz::rajzol() {
         v_.szoveg(E_, y_, munka + " Ft.", Igazitas::Jobb);
         sor_vege();
     }
+}
 
-    // 15.
-    vizszintes();
-    sor_vege();
-
-    // 16. Deductions, bold.
+// The deductions (contributions withheld, garnishments, dues, the rounding),
+// bold, negated in the right-hand column, each added to the deductions total.
+void Rajz::levonasok() {
     v_.felkover(true);
     minden_sor([&](int r) {
-        if (!jelzo(r, f::Levonas)) return;
+        if (!jelzo(r, c::flag::Levonas)) return;
         v_.szoveg(A_, y_, cel(r, bj::Szoveg));
         reszletek(r, false);
         v_.szoveg(F_, y_, trim(cel(r, bj::Szoveg)) == "Kerekítés" ? ft(r) : ft_neg(r), Igazitas::Jobb);
@@ -390,16 +460,21 @@ void Rajz::rajzol() {
         nyomtatva(r);
         sor_vege();
     });
+}
 
-    // 17.
+// The total of the income tax withheld and the deductions, and a rule.
+void Rajz::levonasok_osszesen() {
     v_.felkover(false);
     v_.szoveg(A_, y_, "Levonások összesen");
     v_.szoveg(E_, y_, std::to_string(-levonasok_) + " Ft.", Igazitas::Jobb);
     y_ += M_;
-    vizszintes();
-    sor_vege();
+    elvalaszto();
+}
 
-    // 18. Everything else but the amount paid out.
+// Every line not printed yet but the amount paid out: the cost taken into
+// account with its percentage, supplements bold in the right-hand column,
+// the rest in the middle one; a line with nothing in it by its caption only.
+void Rajz::egyeb_sorok() {
     minden_sor([&](int r) {
         if (char_left(cel(r, bj::Szoveg), 9) == c::kFizetendo) return;
         if (kezdet(r, "Figyelembe vett költség")) {
@@ -412,7 +487,7 @@ void Rajz::rajzol() {
             trim(cel(r, bj::Orak)) == "0" && trim(cel(r, bj::Napok)) == "0" && trim(cel(r, bj::Osszeg)) == "0";
         if (!semmi) {
             reszletek(r, false);
-            if (jelzo(r, f::Potlek)) {
+            if (jelzo(r, c::flag::Potlek)) {
                 v_.felkover(true);
                 v_.szoveg(F_, y_, ft(r), Igazitas::Jobb);
                 v_.felkover(false);
@@ -423,8 +498,10 @@ void Rajz::rajzol() {
         nyomtatva(r);
         sor_vege();
     });
+}
 
-    // 19. The amount paid out on a band, bold.
+// The amount paid out, bold on a shaded band; the page is not broken here.
+void Rajz::fizetendo_sav() {
     v_.felkover(true);
     v_.kitolt(A_, y_, F_, y_ + M_, kSavSzin);
     minden_sor([&](int r) {
@@ -435,64 +512,71 @@ void Rajz::rajzol() {
         nyomtatva(r);
         y_ += M_;
     });
+}
 
-    // 20.
-    if (lakhatasi != "0") {
-        v_.szoveg(A_, y_, c::kLakhatasi);
-        v_.szoveg(F_, y_, lakhatasi + " Ft.", Igazitas::Jobb);
-        y_ += M_;
-    }
+// The housing support, when there is any, under the amount paid out (still
+// bold).
+void Rajz::lakhatasi_tamogatas() {
+    if (lakhatasi_ == "0") return;
+    v_.szoveg(A_, y_, c::kLakhatasi);
+    v_.szoveg(F_, y_, lakhatasi_ + " Ft.", Igazitas::Jobb);
+    y_ += M_;
+}
 
-    // 21.
+// The signature lines of the payer, the countersigner and the employee, the
+// employee's receipt of the amount, and the place and date.
+void Rajz::alairasok() {
     v_.felkover(false);
     Alairas(v_, y_ + 3 * M_, {"Kifizető", "Ellenjegyző", "Dolgozó", "Az összeget átvettem :"}, k_.ceg);
+}
 
-    if (koltseghanyad != 0) {
-        // Flat-rate taxed persons: the figures their tax and contributions
-        // were computed from, on a page of its own.
-        v_.uj_oldal();
-        v_.betu(kArial, 10, false);
-        Cegnev(v_, Vaszon::kerekit(H_ / 28.57), Vaszon::kerekit(W_ / 11.13), k_.ceg);
-        const int kozep = Vaszon::kerekit(W_ / 2);
-        int y = Vaszon::kerekit(H_ / 8.52);
-        v_.betu(kArial, K_ + 4, true);
-        v_.szoveg(kozep, y, "Adó és járulékszámításnál figyelembe vett adatok", Igazitas::Kozep);
-        y += 3 * M_;
-        v_.szoveg(kozep, y, k_.ceg.lista_idoszak, Igazitas::Kozep);
-        y += 3 * M_;
-        v_.meret(K_);
-        const int cimke = Vaszon::kerekit(W_ / 11.13), ertek = Vaszon::kerekit(W_ * 0.45);
-        const std::string anyja = fej(5, bj::Szoveg);
-        const std::pair<const char*, std::string> fejsorok[] = {
-            {"Dolgozó neve", fej(1, bj::Szoveg)},
-            {"Dolgozó adóazonosító jele", fej(2, bj::Szoveg)},
-            {"Anyja neve", trim(columns(anyja, 1, 20)) + " " + trim(columns(anyja, 21, 40))},
-            {"Dolgozó beosztása", fej(4, bj::Szoveg)},
-            {"Dolgozó munkahelye", fej(3, bj::Szoveg)}};
-        for (std::size_t i = 0; i < std::size(fejsorok); ++i) {
-            if (i) y += M_;
-            v_.szoveg(cimke, y, fejsorok[i].first);
-            v_.szoveg(ertek, y, fejsorok[i].second);
-        }
-        v_.felkover(false);
-        y += 3 * M_;
-        const int bal = Vaszon::kerekit(W_ / 7), jobb = Vaszon::kerekit(W_ * 0.75);
-        const long long kedv_alap = szja_alap < 1392001 ? 0 : szja_alap - 1392000;
-        const std::pair<const char*, std::string> sorok[] = {
-            {"Bevétel", std::to_string(bevetel) + " Ft."},
-            {"Költséghányad", std::to_string(koltseghanyad) + "  %."},
-            {"SZJA alap", std::to_string(szja_alap) + " Ft."},
-            {"SZJA alap kedvezmény levonásával", std::to_string(kedv_alap) + " Ft."},
-            {"Levont SZJA", std::to_string(szja) + " Ft."},
-            {"TB járulék alap", std::to_string(tb_alap) + " Ft."},
-            {"Levont TB járulék", std::to_string(tb) + " Ft."},
-            {"Szoc. adó alap", std::to_string(szocho_alap) + " Ft."},
-            {"Levont szoc.ho.", std::to_string(szocho) + " Ft."}};
-        for (const auto& [felirat, ertek_szoveg] : sorok) {
-            v_.szoveg(bal, y, felirat);
-            v_.szoveg(jobb, y, ertek_szoveg, Igazitas::Jobb);
-            y += 2 * M_;
-        }
+// Flat-rate taxed persons: the figures their tax and contributions were
+// computed from, on a page of its own after the employer's name, the title,
+// the period and the employee's details.
+void Rajz::ado_adatok_lapja() {
+    const AdoAdatok& a = ado_adatok_;
+    v_.uj_oldal();
+    v_.betu(kArial, 10, false);
+    Cegnev(v_, Vaszon::kerekit(H_ / 28.57), Vaszon::kerekit(W_ / 11.13), k_.ceg);
+    const int kozep = Vaszon::kerekit(W_ / 2);
+    int y = Vaszon::kerekit(H_ / 8.52);
+    v_.betu(kArial, K_ + 4, true);
+    v_.szoveg(kozep, y, "Adó és járulékszámításnál figyelembe vett adatok", Igazitas::Kozep);
+    y += 3 * M_;
+    v_.szoveg(kozep, y, k_.ceg.lista_idoszak, Igazitas::Kozep);
+    y += 3 * M_;
+    v_.meret(K_);
+    const int cimke = Vaszon::kerekit(W_ / 11.13), ertek = Vaszon::kerekit(W_ * 0.45);
+    const std::string anyja = fej(5, bj::Szoveg);
+    const std::pair<const char*, std::string> fejsorok[] = {
+        {"Dolgozó neve", fej(1, bj::Szoveg)},
+        {"Dolgozó adóazonosító jele", fej(2, bj::Szoveg)},
+        {"Anyja neve", trim(columns(anyja, 1, 20)) + " " + trim(columns(anyja, 21, 40))},
+        {"Dolgozó beosztása", fej(4, bj::Szoveg)},
+        {"Dolgozó munkahelye", fej(3, bj::Szoveg)}};
+    for (std::size_t i = 0; i < std::size(fejsorok); ++i) {
+        if (i) y += M_;
+        v_.szoveg(cimke, y, fejsorok[i].first);
+        v_.szoveg(ertek, y, fejsorok[i].second);
+    }
+    v_.felkover(false);
+    y += 3 * M_;
+    const int bal = Vaszon::kerekit(W_ / 7), jobb = Vaszon::kerekit(W_ * 0.75);
+    const long long kedv_alap = a.szja_alap < 1392001 ? 0 : a.szja_alap - 1392000;
+    const std::pair<const char*, std::string> sorok[] = {
+        {"Bevétel", std::to_string(a.bevetel) + " Ft."},
+        {"Költséghányad", std::to_string(a.koltseghanyad) + "  %."},
+        {"SZJA alap", std::to_string(a.szja_alap) + " Ft."},
+        {"SZJA alap kedvezmény levonásával", std::to_string(kedv_alap) + " Ft."},
+        {"Levont SZJA", std::to_string(a.szja) + " Ft."},
+        {"TB járulék alap", std::to_string(a.tb_alap) + " Ft."},
+        {"Levont TB járulék", std::to_string(a.tb) + " Ft."},
+        {"Szoc. adó alap", std::to_string(a.szocho_alap) + " Ft."},
+        {"Levont szoc.ho.", std::to_string(a.szocho) + " Ft."}};
+    for (const auto& [felirat, ertek_szoveg] : sorok) {
+        v_.szoveg(bal, y, felirat);
+        v_.szoveg(jobb, y, ertek_szoveg, Igazitas::Jobb);
+        y += 2 * M_;
     }
 }
 
