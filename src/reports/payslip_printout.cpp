@@ -15,9 +15,9 @@ namespace {
 
 // Whole-number text of a stored or computed figure; anything that is not a
 // number is "0".
-std::string egesz_szoveg(double v) { return format_fixed(Rnd(v), 0); }
+std::string egesz_szoveg(double v) { return forint_szoveg(rnd_forint(v)); }
 
-long long egesz(const std::string& s) { return static_cast<long long>(Rnd(number_or_zero(trim(s)))); }
+Forint egesz(const std::string& s) { return rnd_forint(number_or_zero(trim(s))); }
 
 ListaTabla ures_tabla() {
     ListaTabla t(1, std::vector<std::string>(bj::Cellak));  // row 0: scratch
@@ -109,7 +109,7 @@ public:
 private:
     // The figures of the tax data page of a flat-rate taxed person.
     struct AdoAdatok {
-        long long bevetel = 0, szja_alap = 0, szja = 0, tb_alap = 0, tb = 0, szocho = 0, szocho_alap = 0,
+        Forint bevetel = 0, szja_alap = 0, szja = 0, tb_alap = 0, tb = 0, szocho = 0, szocho_alap = 0,
                   koltseghanyad = 0;
     };
 
@@ -121,7 +121,7 @@ private:
     bool jelzo(int r, int pos) const { return c::flag_at(cel(r, bj::Tipus), pos); }
     void nyomtatva(int r) { cel(r, bj::Szoveg) = "---"; }
     std::string ft(int r) const { return trim(cel(r, bj::Osszeg)) + " Ft."; }
-    std::string ft_neg(int r) const { return std::to_string(-egesz(cel(r, bj::Osszeg))) + " Ft."; }
+    std::string ft_neg(int r) const { return forint_szoveg(-egesz(cel(r, bj::Osszeg))) + " Ft."; }
 
     int fejlec(bool folytatas);
     void logo();
@@ -173,7 +173,7 @@ private:
     // Handed from one section to a later one: the deductions so far (the
     // income tax withheld and the other deductions), the housing support
     // printed under the amount paid out, the figures of the tax data page.
-    long long levonasok_ = 0;
+    Forint levonasok_ = 0;
     std::string lakhatasi_ = "0";
     AdoAdatok ado_adatok_;
 };
@@ -221,10 +221,10 @@ int Rajz::fejlec(bool folytatas) {
     // The wage line: whichever wages are set, on the same line.
     const int ber_sor = y;
     auto ber = [&](int r, const char* felirat) {
-        const long long v = egesz(fej(r, bj::Osszeg));
+        const Forint v = egesz(fej(r, bj::Osszeg));
         if (v > 0) {
             v_.szoveg(cimke, ber_sor, felirat);
-            v_.szoveg(ertek, ber_sor, std::to_string(v) + " Ft.");
+            v_.szoveg(ertek, ber_sor, forint_szoveg(v) + " Ft.");
         }
     };
     ber(2, "Havibére");
@@ -297,7 +297,7 @@ void Rajz::rajzol() {
 Rajz::AdoAdatok Rajz::ado_adatok_osszesitese() const {
     AdoAdatok a;
     for (int r = 6; r <= utolso_; ++r) {
-        const long long o = egesz(cel(r, bj::Osszeg));
+        const Forint o = egesz(cel(r, bj::Osszeg));
         if (kezdet(r, c::kInfoBevetel) || kezdet(r, c::kBevetel)) a.bevetel += o;
         if (kezdet(r, c::kInfoSzjaAlap) || kezdet(r, c::kAtalanySzjaAlapPrefix) || kezdet(r, c::kSzjaSzamitasiAlap))
             a.szja_alap += o;
@@ -426,15 +426,15 @@ void Rajz::munkaltatoi_ado() {
     });
     minden_sor([&](int r) {
         if (!kezdet(r, m.kedv)) return;
-        const long long o = egesz(cel(r, bj::Osszeg));
+        const Forint o = egesz(cel(r, bj::Osszeg));
         if (o == 0) return;
         v_.szoveg(A_, y_, cel(r, bj::Szoveg));
         if (o < 1) {
             v_.szoveg(E_, y_, ft(r), Igazitas::Jobb);
-            munka = std::to_string(egesz(munka) + o);
+            munka = forint_szoveg(egesz(munka) + o);
         } else {
             v_.szoveg(E_, y_, "-" + ft(r), Igazitas::Jobb);
-            munka = std::to_string(egesz(munka) - o);
+            munka = forint_szoveg(egesz(munka) - o);
         }
         nyomtatva(r);
         sor_vege();
@@ -466,7 +466,7 @@ void Rajz::levonasok() {
 void Rajz::levonasok_osszesen() {
     v_.felkover(false);
     v_.szoveg(A_, y_, "Levonások összesen");
-    v_.szoveg(E_, y_, std::to_string(-levonasok_) + " Ft.", Igazitas::Jobb);
+    v_.szoveg(E_, y_, forint_szoveg(-levonasok_) + " Ft.", Igazitas::Jobb);
     y_ += M_;
     elvalaszto();
 }
@@ -562,17 +562,17 @@ void Rajz::ado_adatok_lapja() {
     v_.felkover(false);
     y += 3 * M_;
     const int bal = Vaszon::kerekit(W_ / 7), jobb = Vaszon::kerekit(W_ * 0.75);
-    const long long kedv_alap = a.szja_alap < 1392001 ? 0 : a.szja_alap - 1392000;
+    const Forint kedv_alap = a.szja_alap < 1392001 ? 0 : a.szja_alap - 1392000;
     const std::pair<const char*, std::string> sorok[] = {
-        {"Bevétel", std::to_string(a.bevetel) + " Ft."},
+        {"Bevétel", forint_szoveg(a.bevetel) + " Ft."},
         {"Költséghányad", std::to_string(a.koltseghanyad) + "  %."},
-        {"SZJA alap", std::to_string(a.szja_alap) + " Ft."},
-        {"SZJA alap kedvezmény levonásával", std::to_string(kedv_alap) + " Ft."},
-        {"Levont SZJA", std::to_string(a.szja) + " Ft."},
-        {"TB járulék alap", std::to_string(a.tb_alap) + " Ft."},
-        {"Levont TB járulék", std::to_string(a.tb) + " Ft."},
-        {"Szoc. adó alap", std::to_string(a.szocho_alap) + " Ft."},
-        {"Levont szoc.ho.", std::to_string(a.szocho) + " Ft."}};
+        {"SZJA alap", forint_szoveg(a.szja_alap) + " Ft."},
+        {"SZJA alap kedvezmény levonásával", forint_szoveg(kedv_alap) + " Ft."},
+        {"Levont SZJA", forint_szoveg(a.szja) + " Ft."},
+        {"TB járulék alap", forint_szoveg(a.tb_alap) + " Ft."},
+        {"Levont TB járulék", forint_szoveg(a.tb) + " Ft."},
+        {"Szoc. adó alap", forint_szoveg(a.szocho_alap) + " Ft."},
+        {"Levont szoc.ho.", forint_szoveg(a.szocho) + " Ft."}};
     for (const auto& [felirat, ertek_szoveg] : sorok) {
         v_.szoveg(bal, y, felirat);
         v_.szoveg(jobb, y, ertek_szoveg, Igazitas::Jobb);
