@@ -9,6 +9,8 @@
 #include <QtTest>
 #include <fstream>
 
+#include "employees/employee_record.hpp"
+#include "shell/open_employer.hpp"
 #include "shell/password.hpp"
 #include "store/data_dir.hpp"
 #include "store/file_io.hpp"
@@ -198,6 +200,37 @@ private slots:
         QVERIFY(w->app().open());
         QVERIFY(w->app().ctx->data->read_only());
         QVERIFY(w->windowTitle().endsWith("csak olvasásra"));
+    }
+
+    void missingTableOfAnEmployerWithStaffIsNamedAndAccepted() {
+        for (const bool igen : {false, true}) {
+            test::Munkakonyvtar m;
+            {
+                shell::EmployerContext ctx;
+                ctx.munka_konyvtar = m.work.path();
+                ctx.adat_konyvtar = m.ceg;
+                RecordingMessenger msg(true);
+                shell::file_nyitasok(ctx, msg);
+                employees::DolgozoAdatok d;
+                d.adojel = "8000000008";
+                d.nev = {"Kiss", "Anna", ""};
+                d.alkalmaz = 20;
+                d.alapber = "400000";
+                d.bertipus = "Havibér";
+                d.munkaido = "40";
+                d.belepes = Date{2026, 1, 1};
+                employees::employee_add(*ctx.data, d, msg);
+            }
+            std::filesystem::remove(m.ceg / "levonaso.dbf");
+            test::dobozok().clear();
+            test::valaszok({QMessageBox::Ok, igen ? QMessageBox::Yes : QMessageBox::No});
+            auto w = test::ablak(m.work.path());
+            QTRY_COMPARE(test::dobozok().size(), 2);
+            QVERIFY(test::dobozok()[0].contains("levonaso.dbf"));
+            QVERIFY(w->app().open());
+            QCOMPARE(w->app().ctx->hianyzo_tablak, std::vector<std::string>{"levonaso.dbf"});
+            QCOMPARE(w->app().ctx->hianyzo_tablak_elfogadva, igen);
+        }
     }
 
     void loginThreeWrongEntriesEnd() {

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "employees/employee_record.hpp"
 #include "shell/workdir.hpp"
@@ -36,6 +37,26 @@ inline void valasz(QMessageBox::StandardButton button = QMessageBox::Ok, int pro
             else box->reject();
         } else if (probak > 0) {
             valasz(button, probak - 1);
+        }
+    });
+}
+
+// Answers the next message boxes in turn, one button each; a box is taken
+// for the next one only once its text differs from the box just answered.
+inline void valaszok(std::vector<QMessageBox::StandardButton> gombok, QString elozo = {}, int probak = 400) {
+    if (gombok.empty()) return;
+    QTimer::singleShot(10, [gombok, elozo, probak]() mutable {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->text() != elozo) {
+            dobozok() << box->text();
+            const auto gomb = gombok.front();
+            gombok.erase(gombok.begin());
+            const QString szoveg = box->text();
+            if (auto* b = box->button(gomb)) b->click();
+            else box->reject();
+            valaszok(std::move(gombok), szoveg);
+        } else if (probak > 0) {
+            valaszok(std::move(gombok), elozo, probak - 1);
         }
     });
 }
