@@ -55,6 +55,13 @@ std::string read_file(const fs::path& path) {
     return std::move(*s);
 }
 
+bool is_writable(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    return ::access(path.c_str(), S_ISDIR(st.st_mode) ? (W_OK | X_OK) : W_OK) == 0;
+}
+
 void sync_directory(const fs::path& dir) {
     const fs::path d = dir.empty() ? fs::path(".") : dir;
     const int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY);

@@ -28,6 +28,15 @@ std::optional<std::string> try_read_file(const fs::path& path);
 // content, never a mixture.
 void atomic_write_file(const fs::path& path, const std::string& bytes);
 
+// Whether a file or directory may be written: the system allows it (for a
+// directory: creating and renaming files in it) and it is not marked
+// read-only. A file or directory without write permission for anyone is
+// marked read-only, and the program honours that mark even for a user the
+// system would let write anyway (root), as a read-only attribute is honoured
+// on the systems employer directories are copied from. False when it does
+// not exist.
+bool is_writable(const fs::path& path);
+
 // Flushes a directory entry (after creating, renaming or removing a file).
 void sync_directory(const fs::path& dir);
 
