@@ -12,6 +12,23 @@ bool IniFile::exists() const {
     return std::filesystem::exists(path_, ec);
 }
 
+std::optional<std::string> IniFile::damage() const {
+    if (!exists()) return std::nullopt;
+    const auto bytes = store::try_read_file(path_);
+    if (!bytes) return "a fájl nem olvasható";
+    // Every setting lives in a section: a file with content but without a
+    // single section heading holds nothing the program could read or keep.
+    // Stray odd bytes inside a file that has its sections are tolerated.
+    bool content = false;
+    for (const auto& line : split_lines(cp1250_to_utf8(*bytes))) {
+        const std::string t = trim(line);
+        if (t.size() >= 2 && t.front() == '[' && t.back() == ']') return std::nullopt;
+        if (!t.empty() && t.front() != ';' && t != "\x1A") content = true;
+    }
+    if (!content) return std::nullopt;
+    return "nincs benne egyetlen [SZAKASZ] sor sem, a tartalma nem beállítás";
+}
+
 std::vector<std::string> IniFile::lines() const {
     auto bytes = store::try_read_file(path_);
     if (!bytes) return {";"};
@@ -32,7 +49,10 @@ std::string IniFile::encode(const std::vector<std::string>& lines) {
 }
 
 void IniFile::save_lines(const std::vector<std::string>& lines) const {
-    store::atomic_write_file(path_, encode(lines));
+    const std::string bytes = encode(lines);
+    if (exists() && !store::is_writable(path_))
+        throw Refusal("A(z) " + store::display_path(path_) + " fájl írásvédett, a beállítás nem menthető.");
+    store::atomic_write_file(path_, bytes);
 }
 
 std::string ini_read_lines(const std::vector<std::string>& lines, std::string_view section, std::string_view key) {
@@ -86,6 +106,9 @@ std::string IniFile::ini_beolvas(std::string_view section, std::string_view key)
 void IniFile::ini_beszur(std::string_view section, std::string_view key, std::string_view value) {
     if (value.find_first_of("\r\n") != std::string_view::npos || key.find_first_of("\r\n") != std::string_view::npos)
         throw Refusal("A beállítás értéke nem tartalmazhat sortörést.");
+    if (auto why = damage())
+        throw Refusal("A(z) " + store::display_path(path_) + " fájl sérült (" + *why +
+                      "), ezért nem írok bele. Javítsa szövegszerkesztővel, vagy állítsa vissza mentésből.");
     auto l = lines();
     ini_write_lines(l, section, key, value);
     save_lines(l);
