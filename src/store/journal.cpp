@@ -181,9 +181,8 @@ void commit_journal(const std::filesystem::path& dir, const std::vector<JournalE
     if (entries.empty()) return;
     const auto jpath = dir / kJournalFileName;
     {
-        WritableFile j(jpath);
+        WritableFile j(jpath, WritableFile::Open::Fresh);
         const std::string bytes = encode_journal(entries);
-        j.truncate(0);
         j.write_at(0, bytes.data(), bytes.size());
         j.sync();
     }

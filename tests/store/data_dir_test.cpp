@@ -253,3 +253,22 @@ TEST(DataDir, AReaderIgnoresATornJournal) {
     EXPECT_EQ(r.table("a.dbf").text(0, "megnevezes"), "tétel 1");
     EXPECT_EQ(test::snapshot(dir.path()), before);
 }
+
+TEST(DataDir, ACommitDoesNotWriteThroughLinksLeftUnderItsOwnFileNames) {
+    test::TempDir dir;
+    make_table(dir.path(), "a.dbf", 1);
+    const auto other = dir / "masik.txt";
+    std::ofstream(other) << "someone else's file";
+    DataDir d(dir.path());
+    // Left after the directory was opened: the journal and the staged copy
+    // of a new table are written under names the program always uses.
+    std::filesystem::create_symlink(other, dir / kJournalFileName);
+    std::filesystem::create_symlink(other, dir / (std::string(kStagedPrefix) + "c.dbf"));
+    d.table("a.dbf").append();
+    d.create_table("c.dbf", template_image(TableId::Csoporto));
+    d.commit();
+    EXPECT_EQ(read_file(other), "someone else's file");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "c.dbf"));
+    EXPECT_EQ(DbfTable::load(dir / "c.dbf").size(), 0u);
+    EXPECT_EQ(DbfTable::load(dir / "a.dbf").size(), 2u);
+}
