@@ -179,6 +179,10 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     } catch (const UsageError& e) {
         err << "ber-cli " << cmd->name << ": " << e.what() << "\n" << cmd->help;
         return kUsage;
+    } catch (const shell::NotAnEmployerError& e) {
+        err << e.what() << "\n"
+            << "Új cég létrehozása: ber-cli employer create KÖNYVTÁR --name NÉV --tax-number ADÓSZÁM\n";
+        return kRefused;
     } catch (const Refusal& e) {
         err << e.what() << "\n";
         return kRefused;

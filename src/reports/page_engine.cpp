@@ -124,6 +124,15 @@ bool EszkozVaszon::befejez() { return !p_.isActive() || p_.end(); }
 
 PdfVaszon::PdfVaszon(const std::filesystem::path& fajl, const std::string& cim, bool fekvo) {
     writer_ = std::make_unique<QPdfWriter>(QString::fromStdString(fajl.string()));
+    beallit(fajl, cim, fekvo);
+}
+
+PdfVaszon::PdfVaszon(QIODevice& cel, const std::filesystem::path& fajl, const std::string& cim, bool fekvo) {
+    writer_ = std::make_unique<QPdfWriter>(&cel);
+    beallit(fajl, cim, fekvo);
+}
+
+void PdfVaszon::beallit(const std::filesystem::path& fajl, const std::string& cim, bool fekvo) {
     writer_->setResolution(72);
     writer_->setTitle(QString::fromUtf8(cim.c_str()));
     writer_->setCreator(QStringLiteral("ber"));

@@ -27,6 +27,7 @@
 #include "common/dates.hpp"
 
 class QGuiApplication;
+class QIODevice;
 class QPagedPaintDevice;
 class QPdfWriter;
 
@@ -135,11 +136,14 @@ private:
 class PdfVaszon : public Vaszon {
 public:
     PdfVaszon(const std::filesystem::path& fajl, const std::string& cim, bool fekvo = false);
+    // Into an open device (a QSaveFile); `fajl` names the file in messages.
+    PdfVaszon(QIODevice& cel, const std::filesystem::path& fajl, const std::string& cim, bool fekvo = false);
     ~PdfVaszon() override;
     void uj_oldal() override;
     bool befejez() override;
 
 private:
+    void beallit(const std::filesystem::path& fajl, const std::string& cim, bool fekvo);
     std::unique_ptr<QPdfWriter> writer_;
 };
 

@@ -3,6 +3,7 @@
 #include <QImageReader>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <QSaveFile>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -83,29 +84,28 @@ std::vector<const payroll::Blokk*> kivalaszt(const Honap& h, const std::vector<K
     return out;
 }
 
-// Writes a PDF through a temporary file beside it, so that a failed write
+// Writes a PDF through a temporary file that QSaveFile creates exclusively
+// beside it (a new, unpredictable name, so no link planted in the folder can
+// redirect the write) and renames over it once complete: a failed write
 // leaves an earlier copy of the same name as it was.
 bool pdf_irasa(const fs::path& cel, const std::string& cim, Messenger& msg,
                const std::function<void(Vaszon&)>& rajz) {
-    fs::path tmp = cel;
-    tmp += ".tmp";
-    std::error_code ec;
-    try {
-        PdfVaszon v(tmp, cim);
-        rajz(v);
-        if (!v.befejez()) throw VaszonHiba("");
-    } catch (const VaszonHiba&) {
-        fs::remove(tmp, ec);
-        msg.warning("A PDF fájl nem írható: " + store::display_path(cel));
-        return false;
+    QSaveFile f(QString::fromStdString(cel.string()));
+    f.setDirectWriteFallback(false);
+    bool ok = f.open(QIODevice::WriteOnly);
+    if (ok) {
+        try {
+            PdfVaszon v(f, cel, cim);
+            rajz(v);
+            ok = v.befejez();
+        } catch (const VaszonHiba&) {
+            ok = false;
+        }
     }
-    fs::rename(tmp, cel, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        msg.warning("A PDF fájl nem írható: " + store::display_path(cel));
-        return false;
-    }
-    return true;
+    if (ok) ok = f.commit();
+    else f.cancelWriting();
+    if (!ok) msg.warning("A PDF fájl nem írható: " + store::display_path(cel));
+    return ok;
 }
 
 }  // namespace

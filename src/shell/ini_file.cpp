@@ -12,6 +12,23 @@ bool IniFile::exists() const {
     return std::filesystem::exists(path_, ec);
 }
 
+std::optional<std::string> IniFile::damage() const {
+    if (!exists()) return std::nullopt;
+    const auto bytes = store::try_read_file(path_);
+    if (!bytes) return "a fájl nem olvasható";
+    // Every setting lives in a section: a file with content but without a
+    // single section heading holds nothing the program could read or keep.
+    // Stray odd bytes inside a file that has its sections are tolerated.
+    bool content = false;
+    for (const auto& line : split_lines(cp1250_to_utf8(*bytes))) {
+        const std::string t = trim(line);
+        if (t.size() >= 2 && t.front() == '[' && t.back() == ']') return std::nullopt;
+        if (!t.empty() && t.front() != ';' && t != "\x1A") content = true;
+    }
+    if (!content) return std::nullopt;
+    return "nincs benne egyetlen [SZAKASZ] sor sem, a tartalma nem beállítás";
+}
+
 std::vector<std::string> IniFile::lines() const {
     auto bytes = store::try_read_file(path_);
     if (!bytes) return {";"};
@@ -27,6 +44,11 @@ std::unique_ptr<store::DirLock> lock_for_change(const std::filesystem::path& fil
         throw Refusal("A(z) " + store::display_path(file) + " nem menthető: a könyvtárát egy másik program használja. "
                       "Próbálja újra, ha az befejezte a munkát.");
     return lock;
+}
+
+void refuse_read_only(const std::filesystem::path& file, bool exists) {
+    if (exists && !store::is_writable(file))
+        throw Refusal("A(z) " + store::display_path(file) + " fájl írásvédett, a beállítás nem menthető.");
 }
 
 std::string shown(std::string_view text) {
@@ -73,11 +95,13 @@ std::string IniFile::encode(const std::vector<std::string>& lines) {
 void IniFile::save_lines(const std::vector<std::string>& lines) const {
     const std::string bytes = encode(lines);
     const auto lock = lock_for_change(path_);
+    refuse_read_only(path_, exists());
     store::atomic_write_file(path_, bytes);
 }
 
 void IniFile::edit(const std::function<void(std::vector<std::string>&)>& change) const {
     const auto lock = lock_for_change(path_);
+    refuse_read_only(path_, exists());
     auto l = lines();
     change(l);
     store::atomic_write_file(path_, encode(l));
@@ -133,6 +157,9 @@ std::string IniFile::ini_beolvas(std::string_view section, std::string_view key)
 
 void IniFile::ini_beszur(std::string_view section, std::string_view key, std::string_view value) {
     check_entry(section, key, value);  // before waiting for the lock
+    if (auto why = damage())
+        throw Refusal("A(z) " + store::display_path(path_) + " fájl sérült (" + *why +
+                      "), ezért nem írok bele. Javítsa szövegszerkesztővel, vagy állítsa vissza mentésből.");
     edit([&](std::vector<std::string>& l) { ini_write_lines(l, section, key, value); });
 }
 

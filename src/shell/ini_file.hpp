@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,17 @@ public:
     // so is a character code page 1250 cannot hold.
     void ini_beszur(std::string_view section, std::string_view key, std::string_view value);
 
+    // Why the file cannot be taken for a configuration file: it cannot be
+    // read, or it has content but not one section heading ("[...]"), as an
+    // overwritten or foreign file has. nullopt when it does not exist, is
+    // empty or only comments, or has its sections. Nothing is ever written
+    // into such a file: ini_beszur refuses it, naming the file.
+    std::optional<std::string> damage() const;
+
     // The file as lines (";" alone when it cannot be read), for the editor.
     std::vector<std::string> lines() const;
-    // Saves the given lines as the whole file.
+    // Saves the given lines as the whole file. Refusal naming the file when
+    // it is marked read-only.
     void save_lines(const std::vector<std::string>& lines) const;
     // Reads the lines, lets `change` edit them and saves them, all under the
     // directory's lock, so that a change made meanwhile by another program

@@ -5,6 +5,7 @@
 #include "common/numbers.hpp"
 #include "common/text.hpp"
 #include "shell/config_keys.hpp"
+#include "shell/employer_list.hpp"
 #include "shell/missing_tables.hpp"
 #include "store/alkalm_file.hpp"
 #include "store/catalogue.hpp"
@@ -225,10 +226,26 @@ namespace {
 OpenReport open_employer(EmployerContext& ctx, Messenger& msg, const OpenOptions& opt) {
     OpenReport rep;
     rep.read_only = opt.read_only;
+    // Nothing is created in a directory that is not an employer's (not even
+    // the lock file), and nothing is written into a ber1.ini that is not one.
+    std::error_code dir_ec;
+    if (std::filesystem::is_directory(ctx.adat_konyvtar, dir_ec) && !is_employer_directory(ctx.adat_konyvtar))
+        throw NotAnEmployerError("A(z) " + store::display_path(ctx.adat_konyvtar) +
+                                 " könyvtár nem egy cég adatkönyvtára: nincs benne szemely.dbf, sem [CEG ADATOK] "
+                                 "szakaszt tartalmazó ber1.ini. A könyvtárban semmi sem változott.");
+    if (auto why = ctx.ini().damage())
+        throw Refusal("A(z) " + store::display_path(ctx.ini().path()) + " fájl sérült (" + *why +
+                      "). A cég nem nyitható meg; javítsa szövegszerkesztővel, vagy állítsa vissza mentésből.");
     ctx.data = std::make_unique<store::DataDir>(
         ctx.adat_konyvtar, opt.read_only ? store::DataDir::Mode::ReadOnly : store::DataDir::Mode::Write);
     rep.recovered = ctx.data->recovered();
     if (rep.recovered) rep.changes.push_back("Egy félbeszakadt mentés befejezve.");
+    if (opt.read_only && !ctx.data->writable())
+        msg.warning("A(z) " + store::display_path(ctx.adat_konyvtar) +
+                    " könyvtár nem írható: a cég adatai zárolás nélkül, csak olvasásra nyíltak meg.");
+    if (ctx.data->pending_commit())
+        msg.warning("Egy félbeszakadt mentés még nincs befejezve a lemezen; az adatok a mentés utáni állapotot "
+                    "mutatják. A cég következő, írásra szóló megnyitása befejezi a mentést.");
     store::DataDir& dir = *ctx.data;
     const bool write = !opt.read_only;
     const std::string yy = ctx.ev_rovid;
@@ -238,25 +255,17 @@ OpenReport open_employer(EmployerContext& ctx, Messenger& msg, const OpenOptions
     ctx.eseti_tol = Date{ctx.ev(), 1, 1};
     ctx.eseti_ig = Date{ctx.ev(), 12, 31};
 
-    // Read and check every table first: a damaged one stops here, before
-    // anything has been changed.
-    // Month files are large and only their structure matters here: their
-    // headers are checked, and they are loaded only when they need a field.
+    // Read and check every table first, the month files as fully as the
+    // others (the printouts read every line of them): a damaged one stops
+    // here, before anything has been changed.
     const auto tables = present_tables(ctx);
     std::vector<std::pair<std::string, TableId>> lacking;
     for (const auto& [name, id] : tables) {
-        if (id == TableId::BerHonap) {
-            const auto fields = DbfTable::peek_fields(dir.resolve(name));
-            for (const auto& spec : store::table_def(id).fields)
-                if (std::none_of(fields.begin(), fields.end(),
-                                 [&](const store::FieldDef& f) { return iequals_ascii(f.name, spec.name); })) {
-                    lacking.emplace_back(name, id);
-                    break;
-                }
-            continue;
-        }
-        dir.table(name).validate();
-        lacking.emplace_back(name, id);
+        const DbfTable& t = dir.table(name);
+        t.validate();
+        if (std::any_of(store::table_def(id).fields.begin(), store::table_def(id).fields.end(),
+                        [&](const store::FieldSpec& spec) { return !t.has_field(spec.name); }))
+            lacking.emplace_back(name, id);
     }
 
     if (write) {

@@ -13,6 +13,13 @@
 
 namespace ber::shell {
 
+// The directory is not an employer's (no szemely.dbf, no ber1.ini with the
+// employer's identity): opening it would make one of it. Nothing was created.
+class NotAnEmployerError : public Refusal {
+public:
+    using Refusal::Refusal;
+};
+
 struct OpenReport {
     std::vector<std::string> changes;  // what was upgraded or created, in Hungarian
     bool recovered = false;            // an interrupted commit was completed
@@ -30,7 +37,12 @@ struct OpenOptions {
 };
 
 // ctx.munka_konyvtar, ctx.adat_konyvtar and ctx.ev_rovid must be set. On
-// success ctx.data holds the open directory.
+// success ctx.data holds the open directory. Before anything is written the
+// directory must be an employer's (NotAnEmployerError), its ber1.ini must
+// read as a configuration file and every table, month files included, must
+// be sound (Refusal or DbfError naming the file). Opened read-only, the
+// messenger says when the directory cannot be written or an interrupted
+// save is still waiting to be finished.
 OpenReport file_nyitasok(EmployerContext& ctx, Messenger& msg, const OpenOptions& opt = {});
 
 // The employer's identity from [CEG ADATOK] of ber1.ini (name, address lines,

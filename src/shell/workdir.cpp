@@ -19,7 +19,7 @@ std::filesystem::path default_workdir() {
 }
 
 void prepare_workdir(const std::filesystem::path& workdir) {
-    std::filesystem::create_directories(workdir);
+    store::create_private_directories(workdir);
     const std::string bej = store::table_file(store::TableId::Bejelento, "");
     if (!store::find_case_insensitive(workdir, bej))
         store::atomic_write_file(workdir / bej, store::template_image(store::TableId::Bejelento) + '\x1A');
@@ -54,7 +54,7 @@ std::filesystem::path create_employer(const std::filesystem::path& workdir, cons
     const std::string ini_bytes = IniFile::encode(ini);  // refuses text outside code page 1250
 
     prepare_workdir(workdir);
-    std::filesystem::create_directories(target);
+    store::create_private_directories(target);
     store::DataDir d(target);
     using store::TableId;
     for (TableId id : {TableId::Szemely, TableId::Gyerekek, TableId::Levonaso, TableId::Doku, TableId::Csoporto,

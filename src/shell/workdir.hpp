@@ -10,8 +10,9 @@ namespace ber::shell {
 // The working directory: --workdir, else BER_HOME, else ~/ber.
 std::filesystem::path default_workdir();
 
-// Creates the working directory when missing and puts the delivered
-// registration template "bejelento.dbf" in it when it lacks one.
+// Creates the working directory when missing (for the user alone, 0700) and
+// puts the delivered registration template "bejelento.dbf" in it when it
+// lacks one.
 void prepare_workdir(const std::filesystem::path& workdir);
 
 struct NewEmployer {
@@ -21,7 +22,7 @@ struct NewEmployer {
 };
 
 // Creates an employer directory (relative paths are inside the working
-// directory) with every table from the catalogue and its ber1.ini, all in
+// directory; a new directory is the user's alone, 0700) with every table from the catalogue and its ber1.ini, all in
 // one commit. Refuses an invalid tax number ("Hibás cégadószámot adott
 // meg"), an empty name, and a directory that already holds an employer.
 // Returns the absolute path of the new directory.

@@ -17,15 +17,26 @@ DataDir::DataDir(std::filesystem::path dir, Mode mode) : dir_(std::move(dir)), m
     std::error_code ec;
     if (!std::filesystem::is_directory(dir_, ec))
         throw IoError("Az adatkönyvtár nem található: " + display_path(dir_));
+    writable_ = is_writable(dir_);
     if (mode_ == Mode::Write) {
+        if (!writable_)
+            throw IoError("Az adatkönyvtár nem írható: " + display_path(dir_) + "; csak olvasásra nyitható meg.");
         lock_ = DirLock::try_acquire(dir_);
         if (!lock_)
             throw LockedError("Az adatkönyvtárat (" + display_path(dir_) +
                               ") egy másik program már használja. Zárja be azt, vagy nyissa meg csak olvasásra.");
         recovered_ = recover_journal(dir_);
-    } else {
-        // Nobody writing: finish an interrupted commit before reading.
-        if (auto l = DirLock::try_acquire(dir_)) recovered_ = recover_journal(dir_);
+        return;
+    }
+    // A reader writes nothing: an interrupted commit is finished by the next
+    // writer (the disk may be full, the directory read-only, or another
+    // program may be applying it right now). Until then the reader sees the
+    // tables as that commit leaves them.
+    if (auto outcome = journal_outcome(dir_)) {
+        for (auto& [name, bytes] : *outcome) {
+            settled_names_[key(name)] = name;
+            settled_[key(name)] = std::move(bytes);
+        }
     }
 }
 
@@ -36,6 +47,8 @@ std::string DataDir::key(const std::string& name) const { return ascii_lower(nam
 std::filesystem::path DataDir::resolve(const std::string& name) const {
     auto it = disk_names_.find(key(name));
     if (it != disk_names_.end()) return dir_ / it->second;
+    auto s = settled_names_.find(key(name));
+    if (s != settled_names_.end()) return dir_ / s->second;
     return resolve_case_insensitive(dir_, name);
 }
 
@@ -43,6 +56,8 @@ bool DataDir::exists(const std::string& name) const {
     if (tables_.count(key(name))) return true;
     for (const auto& e : pending_files_)
         if (iequals_ascii(e.file, name)) return e.op != JournalEntry::Op::Remove;
+    auto s = settled_.find(key(name));
+    if (s != settled_.end()) return s->second.has_value();
     return find_case_insensitive(dir_, name).has_value();
 }
 
@@ -52,6 +67,11 @@ DbfTable& DataDir::table(const std::string& name) {
     if (it != tables_.end()) return *it->second;
     const std::filesystem::path p = resolve(name);
     std::optional<std::string> bytes;
+    bool removed = false;
+    if (auto s = settled_.find(k); s != settled_.end()) {
+        bytes = s->second;
+        removed = !bytes;
+    }
     for (const auto& e : pending_files_) {
         if (!iequals_ascii(e.file, p.filename().string())) continue;
         if (e.op == JournalEntry::Op::Replace) bytes = e.bytes;
@@ -62,7 +82,7 @@ DbfTable& DataDir::table(const std::string& name) {
         t = std::make_unique<DbfTable>(DbfTable::parse(p.filename().string(), std::move(*bytes)));
     } else {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(p, ec))
+        if (removed || !std::filesystem::is_regular_file(p, ec))
             throw IoError("A(z) " + name + " tábla nem található vagy nem olvasható: " + display_path(p));
         // Mapping is safe only while we hold the lock: nobody else may
         // shorten the file under us.
@@ -127,6 +147,15 @@ void DataDir::commit(const Date& date) {
         if (auto mdx = find_case_insensitive(dir_, f.substr(0, f.size() - 4) + ".mdx"))
             pending_files_.push_back({JournalEntry::Op::Remove, mdx->filename().string(), 0, {}});
     }
+    // Everything this commit will touch must be writable before the first
+    // byte is written: a file that refuses a write halfway would leave a
+    // journal that can never be applied.
+    std::vector<std::string> files;
+    for (const auto& e : pending_files_) files.push_back(e.file);
+    for (const auto& [k, t] : tables_)
+        if (created_.count(k) || t->dirty()) files.push_back(disk_names_[k]);
+    check_files_writable(files);
+
     std::vector<JournalEntry> entries = pending_files_;
     for (auto& [k, t] : tables_) {
         const std::string& file = disk_names_[k];
@@ -151,6 +180,19 @@ void DataDir::commit(const Date& date) {
 }
 
 void DataDir::commit() { commit(today()); }
+
+void DataDir::check_files_writable(const std::vector<std::string>& files) const {
+    if (!is_writable(dir_))
+        throw Refusal("Az adatkönyvtár nem írható (" + display_path(dir_) +
+                      "), ezért a változás nem menthető. Semmi sem változott.");
+    for (const auto& f : files) {
+        const std::filesystem::path p = dir_ / f;
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(p, ec)) || is_writable(p)) continue;
+        throw Refusal("A(z) " + f + " fájl írásvédett vagy nem írható (" + display_path(p) +
+                      "), ezért a változás nem menthető. Semmi sem változott.");
+    }
+}
 
 void DataDir::rollback() {
     pending_files_.clear();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,7 +30,11 @@ public:
     enum class Mode { Write, ReadOnly };
 
     // Write mode takes the directory's lock; when another program holds it,
-    // LockedError explains that (the caller may then open ReadOnly).
+    // LockedError explains that (the caller may then open ReadOnly). A
+    // directory that cannot be written raises IoError naming it.
+    // ReadOnly mode writes nothing, not even the lock file: it opens a
+    // read-only directory too. An interrupted commit is not finished on disk
+    // then; the tables are read as that commit leaves them.
     DataDir(std::filesystem::path dir, Mode mode = Mode::Write);
     ~DataDir();
     DataDir(const DataDir&) = delete;
@@ -39,6 +44,11 @@ public:
     bool read_only() const { return mode_ == Mode::ReadOnly; }
     // True when opening rolled an interrupted commit forward.
     bool recovered() const { return recovered_; }
+    // ReadOnly: an interrupted commit waits in the journal; the tables are
+    // seen as it leaves them, the files on disk stay as they are.
+    bool pending_commit() const { return !settled_.empty(); }
+    // Whether the directory could be written when it was opened.
+    bool writable() const { return writable_; }
 
     // The file of that name (any case) or where it would be created.
     std::filesystem::path resolve(const std::string& name) const;
@@ -57,7 +67,8 @@ public:
 
     bool has_changes() const;
     // Writes every pending change as one unit. The date goes into the header
-    // of every changed table.
+    // of every changed table. When a file it would change, or the directory,
+    // cannot be written, Refusal names it before anything is written.
     void commit(const Date& today);
     void commit();  // with today's date
     // Forgets every pending change (tables are reloaded when next used).
@@ -79,12 +90,18 @@ public:
 
 private:
     void require_writable() const;
+    void check_files_writable(const std::vector<std::string>& files) const;
     std::string key(const std::string& name) const;
 
     std::filesystem::path dir_;
     Mode mode_;
     std::unique_ptr<DirLock> lock_;
     bool recovered_ = false;
+    bool writable_ = true;
+    // ReadOnly with an interrupted commit: the files it changes, as it leaves
+    // them (nullopt: removed), by lower-case name; with their names on disk.
+    std::map<std::string, std::optional<std::string>> settled_;
+    std::map<std::string, std::string> settled_names_;
     std::map<std::string, std::unique_ptr<DbfTable>> tables_;  // by lower-case name
     std::map<std::string, std::string> disk_names_;            // lower-case -> name on disk
     std::vector<JournalEntry> pending_files_;

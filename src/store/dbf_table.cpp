@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 
 #include "common/numbers.hpp"
 #include "common/text.hpp"
@@ -109,6 +111,8 @@ void DbfTable::damaged(const std::string& what) const {
 // Large tables are mapped rather than read: reading them would touch as much
 // fresh memory as the file is long, which costs far more than the mapping.
 constexpr std::uint64_t kMapThreshold = 256 * 1024;
+// dBASE keeps file offsets in 32-bit signed numbers: no table is larger.
+constexpr std::uint64_t kMaxTableBytes = 0x7FFFFFFFULL;
 
 DbfTable::DbfTable(DbfTable&&) noexcept = default;
 DbfTable& DbfTable::operator=(DbfTable&&) noexcept = default;
@@ -184,10 +188,19 @@ void DbfTable::parse_header(std::string_view image, std::uint64_t file_size) {
     if (static_cast<std::size_t>(offset) > record_len)
         damaged("a mezők együtt hosszabbak (" + std::to_string(offset) + " bájt) a rekordhossznál (" +
                 std::to_string(record_len) + ").");
+    // The records fill the file exactly, followed by the end marker or by
+    // nothing (writers differ there). A count that disagrees with the size
+    // either way means records would be lost or written over by the next
+    // save, so such a table is not opened at all.
     const std::uint64_t needed = header_len + static_cast<std::uint64_t>(count) * record_len;
     if (needed > file_size)
         damaged("a fejléc szerint " + std::to_string(count) + " rekordot tartalmaz, de a fájl " +
                 std::to_string((file_size - header_len) / record_len) + " rekord után véget ér.");
+    if (file_size > needed + 1)
+        damaged("a fejléc szerint " + std::to_string(count) + " rekordot tartalmaz (" + std::to_string(needed) +
+                " bájt), de a fájl " + std::to_string(file_size) + " bájt hosszú, vagyis kb. " +
+                std::to_string((file_size - header_len) / record_len) +
+                " rekordnyi adatot tartalmaz. A rekordszám és az adatok nem egyeznek.");
     header_.assign(image.data(), header_len);
     header_len_ = header_len;
     record_len_ = record_len;
@@ -221,18 +234,33 @@ DbfTable DbfTable::parse(std::string file_name, std::string image) {
 }
 
 DbfTable DbfTable::load(const std::filesystem::path& path, bool map) {
+    const std::string name = path.filename().string();
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
-    if (map && !ec && size >= kMapThreshold) {
-        if (auto m = FileMapping::map(path)) {
-            DbfTable t;
-            t.file_name_ = path.filename().string();
-            t.parse_header(std::string_view(m->data(), m->size()), m->size());
-            t.map_ = std::move(m);
-            return t;
+    // The size is checked before any memory is taken for the file: a file
+    // beyond what a dBASE table can be is damaged or not a table.
+    if (!ec && size > kMaxTableBytes)
+        throw DbfError("A(z) " + name + " tábla túl nagy (" + std::to_string(size) +
+                       " bájt; egy dBASE tábla legfeljebb 2 GB lehet), ezért nem nyitható meg. A fájl valószínűleg "
+                       "sérült: " + display_path(path));
+    try {
+        if (map && !ec && size >= kMapThreshold) {
+            if (auto m = FileMapping::map(path)) {
+                DbfTable t;
+                t.file_name_ = name;
+                t.parse_header(std::string_view(m->data(), m->size()), m->size());
+                t.map_ = std::move(m);
+                return t;
+            }
         }
+        return parse(name, read_file(path));
+    } catch (const std::bad_alloc&) {
+        throw DbfError("A(z) " + name + " tábla (" + std::to_string(size) +
+                       " bájt) nem fér el a memóriában, ezért nem nyitható meg: " + display_path(path));
+    } catch (const std::length_error&) {
+        throw DbfError("A(z) " + name + " tábla (" + std::to_string(size) +
+                       " bájt) nem fér el a memóriában, ezért nem nyitható meg: " + display_path(path));
     }
-    return parse(path.filename().string(), read_file(path));
 }
 
 std::vector<FieldDef> DbfTable::peek_fields(const std::filesystem::path& path) {

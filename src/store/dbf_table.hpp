@@ -56,7 +56,8 @@ public:
     // Reads a table file (no lock, no journal: for tables outside an employer
     // directory and for read-only tools). A large file is mapped into memory
     // copy-on-write instead of being read, when `map` allows: only where no
-    // other program may shorten the file meanwhile.
+    // other program may shorten the file meanwhile. A file too large for a
+    // table, or too large for the memory, raises DbfError naming it.
     static DbfTable load(const std::filesystem::path& path, bool map = false);
     // The fields of a table file, reading only its header (a large month
     // file need not be loaded to learn its structure). DbfError when the

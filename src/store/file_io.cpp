@@ -73,6 +73,28 @@ std::string read_file(const fs::path& path) {
     return std::move(*s);
 }
 
+bool is_writable(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    return ::access(path.c_str(), S_ISDIR(st.st_mode) ? (W_OK | X_OK) : W_OK) == 0;
+}
+
+void create_private_directories(const fs::path& dir) {
+    fs::path p;
+    for (const auto& part : dir.lexically_normal()) {
+        p /= part;
+        if (part.empty() || part == p.root_path()) continue;
+        if (::mkdir(p.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        fail("A könyvtár nem hozható létre", p);
+    }
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        errno = ENOTDIR;
+        fail("A könyvtár nem hozható létre", dir);
+    }
+}
+
 void sync_directory(const fs::path& dir) {
     const fs::path d = dir.empty() ? fs::path(".") : dir;
     const int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY);
@@ -91,7 +113,7 @@ void atomic_write_file(const fs::path& path, const std::string& bytes) {
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         tmp = (dir.empty() ? fs::path(".") : dir) /
               ("." + path.filename().string() + "." + std::to_string(rd()) + ".tmp");
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) fail("A fájl nem írható", path);
@@ -133,7 +155,13 @@ fs::path resolve_case_insensitive(const fs::path& dir, const std::string& name) 
     return dir / name;
 }
 
-WritableFile::WritableFile(const fs::path& path) : path_(path) {
+WritableFile::WritableFile(const fs::path& path, Open how) : path_(path) {
+    if (how == Open::Fresh) {
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) fail("A fájl nem írható", path);
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+        if (fd_ < 0) fail("A fájl nem írható", path);
+        return;
+    }
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT, 0644);
     if (fd_ < 0) fail("A fájl nem írható", path);
 }
@@ -180,8 +208,7 @@ std::unique_ptr<FileMapping> FileMapping::map(const fs::path& path) {
 FileMapping::~FileMapping() { ::munmap(data_, size_); }
 
 void write_file_pieces(const fs::path& path, const std::vector<std::string_view>& pieces) {
-    WritableFile f(path);
-    f.truncate(0);
+    WritableFile f(path, WritableFile::Open::Fresh);
     std::uint64_t at = 0;
     for (auto piece : pieces) {
         f.write_at(at, piece.data(), piece.size());

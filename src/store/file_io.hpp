@@ -29,6 +29,21 @@ std::optional<std::string> try_read_file(const fs::path& path);
 // directory flushed. Readers see the old or the new content, never a mixture.
 void atomic_write_file(const fs::path& path, const std::string& bytes);
 
+// Whether a file or directory may be written: the system allows it (for a
+// directory: creating and renaming files in it) and it is not marked
+// read-only. A file or directory without write permission for anyone is
+// marked read-only, and the program honours that mark even for a user the
+// system would let write anyway (root), as a read-only attribute is honoured
+// on the systems employer directories are copied from. False when it does
+// not exist.
+bool is_writable(const fs::path& path);
+
+// Creates a directory and the missing directories above it for the user
+// alone (0700): payroll data is nobody else's business. Directories that
+// exist already are left as they are. IoError naming the directory when one
+// cannot be created.
+void create_private_directories(const fs::path& dir);
+
 // Flushes a directory entry (after creating, renaming or removing a file).
 void sync_directory(const fs::path& dir);
 
@@ -41,7 +56,11 @@ fs::path resolve_case_insensitive(const fs::path& dir, const std::string& name);
 // An open file for positioned writes (used when applying the journal).
 class WritableFile {
 public:
-    explicit WritableFile(const fs::path& path);  // creates when missing
+    // Existing: opens the file, creating it when missing. Fresh: a new file
+    // in place of whatever had the name, created exclusively, so that a link
+    // left under a name the program always uses cannot redirect the write.
+    enum class Open { Existing, Fresh };
+    explicit WritableFile(const fs::path& path, Open how = Open::Existing);
     ~WritableFile();
     WritableFile(const WritableFile&) = delete;
     WritableFile& operator=(const WritableFile&) = delete;

@@ -181,9 +181,8 @@ void commit_journal(const std::filesystem::path& dir, const std::vector<JournalE
     if (entries.empty()) return;
     const auto jpath = dir / kJournalFileName;
     {
-        WritableFile j(jpath);
+        WritableFile j(jpath, WritableFile::Open::Fresh);
         const std::string bytes = encode_journal(entries);
-        j.truncate(0);
         j.write_at(0, bytes.data(), bytes.size());
         j.sync();
     }
@@ -194,6 +193,50 @@ void commit_journal(const std::filesystem::path& dir, const std::vector<JournalE
     std::error_code ec;
     std::filesystem::remove(jpath, ec);
     sync_directory(dir);
+}
+
+std::optional<std::map<std::string, std::optional<std::string>>> journal_outcome(const std::filesystem::path& dir) {
+    const auto bytes = try_read_file(dir / kJournalFileName);
+    if (!bytes) return std::nullopt;
+    const auto entries = decode_journal(*bytes);
+    if (!entries) return std::nullopt;
+    std::map<std::string, std::optional<std::string>> files;
+    auto current = [&](const std::string& name) -> std::optional<std::string>& {
+        auto it = files.find(name);
+        if (it == files.end()) it = files.emplace(name, try_read_file(dir / name)).first;
+        return it->second;
+    };
+    // The same steps as apply_journal, on copies. Applying is repeatable, so
+    // a journal that was partly applied already gives the same result.
+    for (const auto& e : *entries) {
+        switch (e.op) {
+            case JournalEntry::Op::Write: {
+                auto& f = current(e.file);
+                if (!f) f.emplace();
+                if (f->size() < e.offset + e.bytes.size()) f->resize(e.offset + e.bytes.size(), '\0');
+                f->replace(e.offset, e.bytes.size(), e.bytes);
+                break;
+            }
+            case JournalEntry::Op::SetSize: {
+                auto& f = current(e.file);
+                if (!f) f.emplace();
+                f->resize(e.offset, '\0');
+                break;
+            }
+            case JournalEntry::Op::Replace:
+                current(e.file) = e.bytes;
+                break;
+            case JournalEntry::Op::Rename:
+                // A staged file that is gone has been renamed into place.
+                if (auto staged = try_read_file(dir / e.bytes)) current(e.file) = std::move(*staged);
+                else (void)current(e.file);
+                break;
+            case JournalEntry::Op::Remove:
+                current(e.file).reset();
+                break;
+        }
+    }
+    return files;
 }
 
 bool recover_journal(const std::filesystem::path& dir) {

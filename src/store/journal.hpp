@@ -8,6 +8,7 @@
 // touched yet). So every commit is wholly done or not at all.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,14 @@ void apply_journal(const std::filesystem::path& dir, const std::vector<JournalEn
 
 // The whole commit: journal, flush, apply, remove journal.
 void commit_journal(const std::filesystem::path& dir, const std::vector<JournalEntry>& entries);
+
+// What a complete journal in `dir` leaves behind once applied, worked out in
+// memory from the files as they are, without writing anything: the content
+// of every file it changes (nullopt for a file it removes), by the file's
+// name on disk. nullopt when the directory holds no complete journal (a torn
+// one had not touched any file yet, so the files as they are are the state).
+// Lets a reader that may not write see the committed state.
+std::optional<std::map<std::string, std::optional<std::string>>> journal_outcome(const std::filesystem::path& dir);
 
 // Recovery at open. Returns true when a complete journal was rolled forward.
 bool recover_journal(const std::filesystem::path& dir);

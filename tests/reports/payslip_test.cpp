@@ -8,6 +8,7 @@
 #include "payroll/payroll_fixture.hpp"
 #include "reports/payslips.hpp"
 #include "reports/pdf_tools.hpp"
+#include "store/file_io.hpp"
 
 namespace ber::test {
 namespace {
@@ -253,6 +254,22 @@ TEST(Payslip, AFolderOrFileThatCannotBeWrittenIsReportedAndNothingElseIsLost) {
     EXPECT_THROW(havi_berjegyzekek_pdf(ceg.ctx, 2, {}, ceg.work / "x.pdf", msg), Refusal);
     EXPECT_THROW(havi_berjegyzekek_pdf(ceg.ctx, 1, {{"8000000016", {}, {}}}, ceg.work / "x.pdf", msg), Refusal);
     EXPECT_FALSE(fs::exists(ceg.work / "x.pdf"));
+}
+
+TEST(Payslip, APdfIsNotWrittenThroughALinkLeftInTheFolder) {
+    Januar ceg;
+    ceg.tarol(ceg.rec, 1);
+    // Links under the names a temporary file beside the PDF could get.
+    const fs::path cel = ceg.work / "januar.pdf";
+    const fs::path masik = ceg.work / "masik.txt";
+    std::ofstream(masik) << "someone else's file";
+    for (const char* nev : {"januar.pdf.tmp", "januar.tmp", ".januar.pdf.tmp"})
+        fs::create_symlink(masik, ceg.work / nev);
+    RecordingMessenger msg;
+    ASSERT_EQ(havi_berjegyzekek_pdf(ceg.ctx, 1, {}, cel, msg), 1);
+    EXPECT_EQ(store::read_file(masik), "someone else's file");
+    EXPECT_FALSE(fs::is_symlink(cel));
+    EXPECT_EQ(store::read_file(cel).substr(0, 5), "%PDF-");
 }
 
 TEST(Payslip, LogoMissingUnreadableOrDrawn) {

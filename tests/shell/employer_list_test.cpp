@@ -57,3 +57,19 @@ TEST(CreateEmployer, ChecksBeforeCreatingAnything) {
     EXPECT_TRUE(std::filesystem::exists(wd / "bejelento.dbf")) << "the working directory gets the template";
     EXPECT_EQ(IniFile(dir / "ber1.ini").ini_beolvas("[CEG ADATOK]", "adószám"), "12345676-2-41");
 }
+
+TEST(CreateEmployer, NewDirectoriesAreTheUsersAlone) {
+    test::TempDir wd;
+    const auto work = wd / "uj" / "munka";
+    prepare_workdir(work);
+    const auto ceg = create_employer(work, "ceg", employer("X Kft.", "12345676-2-41"));
+    for (const auto& d : {wd / "uj", work, ceg})
+        EXPECT_EQ(std::filesystem::status(d).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all)
+            << d;
+    // A directory that exists keeps its permissions.
+    std::filesystem::permissions(work, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::group_exec);
+    prepare_workdir(work);
+    EXPECT_NE(std::filesystem::status(work).permissions() & std::filesystem::perms::group_read,
+              std::filesystem::perms::none);
+}

@@ -222,3 +222,43 @@ TEST(Adoszam, CheckDigitAndForms) {
     };
     for (const auto& c : cases) EXPECT_EQ(adoszam(c.text), c.code) << "„" << c.text << "”";
 }
+
+TEST(IniWrite, NeverWritesIntoAFileThatIsNotAConfigurationFile) {
+    test::TempDir dir;
+    const auto p = dir / "ber1.ini";
+    const struct {
+        std::string bytes;
+        bool damaged;
+    } cases[] = {
+        {std::string("\x00\x13\xFE\x7F\x02garbage\r\n\x9C]x[", 17), true},  // binary data
+        {"név1=X\r\nKIVA=N\r\n", true},                                         // settings outside any section
+        {";\r\n\r\n", false},                                                     // only a comment: filled in
+        {";\r\n [CEG ADATOK] \r\n\tnév1=X\r\n\x1A", false},                       // tabs, end-of-file mark
+    };
+    for (const auto& c : cases) {
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << c.bytes;
+        const IniFile ini(p);
+        EXPECT_EQ(ini.damage().has_value(), c.damaged) << c.bytes;
+        if (!c.damaged) {
+            EXPECT_NO_THROW(IniFile(p).ini_beszur("[CEG ADATOK]", "KIVA=", "N"));
+            continue;
+        }
+        try {
+            IniFile(p).ini_beszur("[CEG ADATOK]", "KIVA=", "N");
+            ADD_FAILURE() << "wrote into " << c.bytes;
+        } catch (const Refusal& e) {
+            EXPECT_NE(std::string(e.what()).find(p.string()), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(store::read_file(p), c.bytes);
+    }
+}
+
+TEST(IniWrite, AReadOnlyFileIsNotReplaced) {
+    test::TempDir dir;
+    const auto p = dir / "ber1.ini";
+    write_cp1250(p, ";\r\n[CEG ADATOK]\r\nKIVA=I\r\n");
+    const std::string before = store::read_file(p);
+    test::ReadOnlyMark mark(p);
+    EXPECT_THROW(IniFile(p).ini_beszur("[CEG ADATOK]", "KIVA=", "N"), Refusal);
+    EXPECT_EQ(store::read_file(p), before);
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <random>
 #include <map>
 
 #include "common/compounds.hpp"
@@ -207,32 +209,117 @@ TEST(FileNyitasok, AllowanceGoesToTheModifiersOwnRelationship) {
     EXPECT_EQ(IniFile(f.data / "ber1.ini").ini_beolvas("[CEG ADATOK]", "KIVA"), "I") << "a set KIVA is kept";
 }
 
-TEST(FileNyitasok, DamagedTableStopsBeforeAnyChange) {
+namespace {
+
+// Overwrites `len` bytes of a file at `at`, or cuts the file to `at` bytes
+// when `bytes` is empty.
+void damage(const std::filesystem::path& p, std::size_t at, const std::string& bytes) {
+    std::string img = read_file(p);
+    if (bytes.empty()) img.resize(at);
+    else img.replace(at, bytes.size(), bytes);
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << img;
+}
+
+}  // namespace
+
+TEST(FileNyitasok, DamagedFileStopsBeforeAnyChange) {
+    const struct {
+        const char* what;
+        const char* file;  // named in the message
+        std::function<void(const Fixture&)> harm;
+    } cases[] = {
+        {"garbage in a number", "szemely.dbf",
+         [](const Fixture& f) {
+             const DbfTable sz = DbfTable::load(f.data / "szemely.dbf");
+             const std::size_t header_len = 32 + 32 * sz.fields().size() + 1;
+             damage(f.data / "szemely.dbf", header_len + static_cast<std::size_t>(sz.field("atalany").offset), "?!");
+         }},
+        {"fewer records counted than the file holds", "szemely.dbf",
+         [](const Fixture& f) { damage(f.data / "szemely.dbf", 4, std::string("\x01\x00\x00\x00", 4)); }},
+        {"a month file cut to half", "BER2603P.DBF",
+         [](const Fixture& f) {
+             damage(f.data / "BER2603P.DBF", std::filesystem::file_size(f.data / "BER2603P.DBF") / 2, "");
+         }},
+        {"ber1.ini overwritten with random bytes", "ber1.ini",
+         [](const Fixture& f) {
+             std::mt19937 gen(7);
+             std::string noise(512, '\0');
+             for (auto& c : noise) c = static_cast<char>(gen() & 0xFF);
+             std::ofstream(f.data / "ber1.ini", std::ios::binary | std::ios::trunc) << noise;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        write_old_directory(f,
+                            {{"8000000001", 0, "Őri", 40, "I"}, {"8000000002", 0, "Ábel", 0, "0"},
+                             {"8000000003", 0, "Cseh", 0, "0"}},
+                            {{"8000000001", "25 év alatti kedv."}}, false);
+        IniFile(f.data / "ber1.ini").ini_beszur("[CEG ADATOK]", "név1=", "Sérült Kft.");
+        {
+            DataDir d(f.data);
+            DbfTable& m = d.create_table("BER2603P.DBF", template_image(TableId::BerHonap));
+            for (int i = 0; i < 20; ++i) m.set_text(m.append(), "megnevezes", "Őri Éva");
+            d.commit();
+        }
+        c.harm(f);
+        const auto before = f.snapshot();
+        auto ctx = f.context();
+        RecordingMessenger msg;
+        try {
+            file_nyitasok(ctx, msg);
+            ADD_FAILURE() << "a damaged directory was opened";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(dynamic_cast<const DbfError*>(&e) || dynamic_cast<const Refusal*>(&e)) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(f.snapshot(), before);
+        EXPECT_FALSE(ctx.data) << "the directory is released";
+        EXPECT_NO_THROW(DataDir{f.data});
+    }
+}
+
+TEST(FileNyitasok, ADirectoryThatIsNotAnEmployersIsNotMadeOne) {
     Fixture f;
-    write_old_directory(f, {{"8000000001", 0, "Őri", 40, "I"}}, {{"8000000001", "25 év alatti kedv."}}, false);
-    IniFile(f.data / "ber1.ini").ini_beszur("[CEG ADATOK]", "név1=", "Sérült Kft.");
-    {
-        // Garbage in the atalany field of the only employee.
-        DbfTable sz = DbfTable::load(f.data / "szemely.dbf");
-        std::string img = read_file(f.data / "szemely.dbf");
-        const auto& fld = sz.field("atalany");
-        // Record 0 starts right after the header.
-        const std::size_t header_len = 32 + 32 * sz.fields().size() + 1;
-        img.replace(header_len + static_cast<std::size_t>(fld.offset), 2, "?!");
-        std::ofstream(f.data / "szemely.dbf", std::ios::binary | std::ios::trunc) << img;
+    // Empty; holding other files; holding only the program's own settings.
+    for (const char* content : {"", "jegyzet.txt", "ber1.ini"}) {
+        SCOPED_TRACE(content);
+        const auto dir = f.work / (std::string("mappa_") + (*content ? content : "ures"));
+        std::filesystem::create_directories(dir);
+        if (std::string(content) == "ber1.ini") IniFile(dir / "ber1.ini").ini_beszur("[BEALLITASOK]", "nyomtató=", "X");
+        else if (*content) std::ofstream(dir / content) << "x";
+        const auto before = test::snapshot(dir);
+        auto ctx = f.context();
+        ctx.adat_konyvtar = dir;
+        RecordingMessenger msg;
+        try {
+            file_nyitasok(ctx, msg, {.read_only = std::string(content) == "jegyzet.txt"});
+            ADD_FAILURE() << "opened as an employer";
+        } catch (const NotAnEmployerError& e) {
+            EXPECT_NE(std::string(e.what()).find(dir.string()), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(test::snapshot(dir), before);
     }
+}
+
+TEST(FileNyitasok, AReadOnlyDirectoryOpensReadOnlyAndSaysSo) {
+    Fixture f;
+    write_old_directory(f, {{"8000000001", 0, "Őri", 40, "I"}}, {}, false);
+    IniFile(f.data / "ber1.ini").ini_beszur("[CEG ADATOK]", "név1=", "Írásvédett Kft.");
+    std::filesystem::remove(f.data / kLockFileName);
     const auto before = f.snapshot();
-    auto ctx = f.context();
+    test::ReadOnlyMark mark(f.data);
     RecordingMessenger msg;
-    try {
-        file_nyitasok(ctx, msg);
-        FAIL() << "a damaged table was opened";
-    } catch (const DbfError& e) {
-        EXPECT_NE(std::string(e.what()).find("szemely.dbf"), std::string::npos) << e.what();
-    }
+    auto writer = f.context();
+    EXPECT_THROW(file_nyitasok(writer, msg), IoError);
+    auto reader = f.context();
+    const auto rep = file_nyitasok(reader, msg, {.read_only = true});
+    EXPECT_TRUE(rep.read_only);
+    EXPECT_EQ(reader.ceg_nev, "Írásvédett Kft.");
+    ASSERT_EQ(msg.log().size(), 1u);
+    EXPECT_NE(msg.log()[0].text.find(f.data.string()), std::string::npos) << msg.log()[0].text;
+    EXPECT_FALSE(std::filesystem::exists(f.data / kLockFileName));
     EXPECT_EQ(f.snapshot(), before);
-    EXPECT_FALSE(ctx.data) << "the directory is released";
-    EXPECT_NO_THROW(DataDir{f.data});
 }
 
 TEST(FileNyitasok, WithoutBer1IniOpensWithoutIdentityOrUpgrades) {

@@ -174,3 +174,131 @@ TEST(FileNames, NamesMadeFromStoredTextStayInsideTheirFolder) {
         }
     }
 }
+
+TEST(DataDir, ACommitThatCannotWriteEveryFileWritesNothing) {
+    // The second table of the commit, or the directory the journal goes in.
+    for (const char* read_only : {"b.dbf", ""}) {
+        SCOPED_TRACE(*read_only ? read_only : "the directory");
+        test::TempDir dir;
+        make_table(dir.path(), "a.dbf", 2);
+        make_table(dir.path(), "b.dbf", 2);
+        DataDir d(dir.path());
+        d.table("a.dbf").set_text(0, "megnevezes", "új");
+        d.table("b.dbf").append();
+        d.create_table("c.dbf", template_image(TableId::Csoporto));
+        const auto before = test::snapshot(dir.path());
+        {
+            test::ReadOnlyMark mark(*read_only ? dir / read_only : dir.path());
+            try {
+                d.commit();
+                ADD_FAILURE() << "committed into a read-only file";
+            } catch (const Refusal& e) {
+                const std::string named = *read_only ? read_only : dir.path().string();
+                EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(test::snapshot(dir.path()), before);
+        }
+        // Nothing waits to be finished: the same change commits once the file
+        // can be written.
+        d.commit();
+        EXPECT_EQ(DbfTable::load(dir / "a.dbf").text(0, "megnevezes"), "új");
+        EXPECT_EQ(DbfTable::load(dir / "b.dbf").size(), 3u);
+        EXPECT_TRUE(std::filesystem::exists(dir / "c.dbf"));
+    }
+}
+
+TEST(DataDir, AReadOnlyDirectoryOpensForReadingWithoutALockFile) {
+    test::TempDir dir;
+    make_table(dir.path(), "a.dbf", 2);
+    std::filesystem::remove(dir / kLockFileName);
+    test::ReadOnlyMark mark(dir.path());
+    try {
+        DataDir w(dir.path());
+        ADD_FAILURE() << "a read-only directory was opened for writing";
+    } catch (const IoError& e) {
+        EXPECT_NE(std::string(e.what()).find(dir.path().string()), std::string::npos) << e.what();
+    }
+    DataDir r(dir.path(), DataDir::Mode::ReadOnly);
+    EXPECT_FALSE(r.writable());
+    EXPECT_EQ(r.table("a.dbf").size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(dir / kLockFileName));
+}
+
+TEST(DataDir, AReaderSeesAnInterruptedCommitAsDoneWithoutWriting) {
+    // Killed before the journal was applied, or after it was applied but
+    // before it was removed: either way the reader sees the commit done.
+    for (const char* stage : {"journal-written", "applied"}) {
+        SCOPED_TRACE(stage);
+        test::TempDir dir;
+        make_table(dir.path(), "a.dbf", 3);
+        make_table(dir.path(), "b.dbf", 3);
+        make_table(dir.path(), "d.dbf", 1);
+        set_commit_hook(&CrashAt::hook);
+        CrashAt::stage = stage;
+        {
+            DataDir d(dir.path());
+            d.table("a.dbf").set_text(1, "megnevezes", "A új");
+            d.table("b.dbf").set_text(d.table("b.dbf").append(), "megnevezes", "B új");
+            DbfTable& c = d.create_table("c.dbf", template_image(TableId::Csoporto));
+            c.set_text(c.append(), "megnevezes", "C új");
+            d.remove_file("d.dbf");
+            EXPECT_THROW(d.commit(), std::runtime_error);
+        }
+        CrashAt::stage = nullptr;
+        set_commit_hook(nullptr);
+        const auto before = test::snapshot(dir.path());
+        {
+            // No room to finish the commit (a full disk, a read-only folder).
+            test::ReadOnlyMark mark(dir.path());
+            DataDir r(dir.path(), DataDir::Mode::ReadOnly);
+            EXPECT_TRUE(r.pending_commit());
+            EXPECT_EQ(r.table("a.dbf").text(1, "megnevezes"), "A új");
+            EXPECT_EQ(r.table("a.dbf").text(2, "megnevezes"), "tétel 3");
+            ASSERT_EQ(r.table("b.dbf").size(), 4u);
+            EXPECT_EQ(r.table("b.dbf").text(3, "megnevezes"), "B új");
+            ASSERT_TRUE(r.exists("c.dbf"));
+            EXPECT_EQ(r.table("c.dbf").text(0, "megnevezes"), "C új");
+            EXPECT_FALSE(r.exists("d.dbf"));
+            EXPECT_EQ(test::snapshot(dir.path()), before) << "the reader wrote";
+        }
+        // The next writer finishes the commit to the same state.
+        DataDir w(dir.path());
+        EXPECT_TRUE(w.recovered());
+        EXPECT_EQ(w.table("a.dbf").text(1, "megnevezes"), "A új");
+        EXPECT_EQ(w.table("b.dbf").size(), 4u);
+        EXPECT_EQ(w.table("c.dbf").text(0, "megnevezes"), "C új");
+        EXPECT_FALSE(w.exists("d.dbf"));
+    }
+}
+
+TEST(DataDir, AReaderIgnoresATornJournal) {
+    test::TempDir dir;
+    make_table(dir.path(), "a.dbf", 2);
+    const std::string journal =
+        encode_journal({{JournalEntry::Op::Write, "a.dbf", 40, std::string(100, 'X')}});
+    std::ofstream(dir / kJournalFileName, std::ios::binary) << journal.substr(0, journal.size() - 5);
+    const auto before = test::snapshot(dir.path());
+    DataDir r(dir.path(), DataDir::Mode::ReadOnly);
+    EXPECT_FALSE(r.pending_commit());
+    EXPECT_EQ(r.table("a.dbf").text(0, "megnevezes"), "tétel 1");
+    EXPECT_EQ(test::snapshot(dir.path()), before);
+}
+
+TEST(DataDir, ACommitDoesNotWriteThroughLinksLeftUnderItsOwnFileNames) {
+    test::TempDir dir;
+    make_table(dir.path(), "a.dbf", 1);
+    const auto other = dir / "masik.txt";
+    std::ofstream(other) << "someone else's file";
+    DataDir d(dir.path());
+    // Left after the directory was opened: the journal and the staged copy
+    // of a new table are written under names the program always uses.
+    std::filesystem::create_symlink(other, dir / kJournalFileName);
+    std::filesystem::create_symlink(other, dir / (std::string(kStagedPrefix) + "c.dbf"));
+    d.table("a.dbf").append();
+    d.create_table("c.dbf", template_image(TableId::Csoporto));
+    d.commit();
+    EXPECT_EQ(read_file(other), "someone else's file");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "c.dbf"));
+    EXPECT_EQ(DbfTable::load(dir / "c.dbf").size(), 0u);
+    EXPECT_EQ(DbfTable::load(dir / "a.dbf").size(), 2u);
+}

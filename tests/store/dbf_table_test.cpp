@@ -2,6 +2,10 @@
 
 #include <fstream>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "common/text.hpp"
 #include "store/catalogue.hpp"
 #include "store/data_dir.hpp"
@@ -105,6 +109,9 @@ TEST(DbfTable, DamagedFilesAreNamedAndExplained) {
         {"header length beyond the file", with(8, std::string("\xFF\x7F", 2))},
         {"descriptors overrunning the header", with(8, std::string("\x30\x00", 2))},
         {"record count beyond the end", with(4, std::string("\x09\x00\x00\x00", 4))},
+        {"record count short of the records", with(4, std::string("\x01\x00\x00\x00", 4))},
+        {"no records counted, two in the file", with(4, std::string(4, '\0'))},
+        {"bytes after the end marker", good + std::string(40, ' ')},
         {"unknown field type", with(32 + 11, "M")},
         {"not a dBASE file", with(0, "P")},
         {"records shorter than their fields", with(10, std::string("\x05\x00", 2))},
@@ -117,6 +124,9 @@ TEST(DbfTable, DamagedFilesAreNamedAndExplained) {
             EXPECT_NE(std::string(e.what()).find("szemely.dbf"), std::string::npos) << c.what << ": " << e.what();
         }
     }
+    // Other dBASE writers may leave out the end marker; both forms are tables.
+    EXPECT_EQ(DbfTable::parse("szemely.dbf", good).size(), 2u);
+    EXPECT_EQ(DbfTable::parse("szemely.dbf", good.substr(0, good.size() - 1)).size(), 2u);
     // Garbage in a numeric field is reported when read, and by validate().
     DbfTable t = DbfTable::parse("szemely.dbf", good);
     // Header 32 + 5 descriptors + terminator = 193; OSSZEG follows the flag and NEV.
@@ -217,4 +227,82 @@ TEST(DbfTable, LocateAndOrders) {
     // The order follows changes.
     t.set_text(0, "nev", "Aba");
     EXPECT_EQ(t.text(t.ordered("nev").front(), "nev"), "Aba");
+}
+
+namespace {
+
+// A table file of `size` bytes whose header counts the records that size
+// holds; sparse, so it costs no disk space.
+std::filesystem::path huge_table(const test::TempDir& dir, std::uint64_t size) {
+    std::string head = DbfTable::empty_image({{"NEV", FieldType::Character, 99, 0}});  // records of 100 bytes
+    const std::uint64_t count = (size - head.size() - 1) / 100;
+    for (int i = 0; i < 4; ++i) head[4 + i] = static_cast<char>((count >> (8 * i)) & 0xFF);
+    const auto p = dir / "ber2603p.dbf";
+    std::ofstream(p, std::ios::binary) << head;
+    std::filesystem::resize_file(p, head.size() + count * 100 + 1);
+    return p;
+}
+
+}  // namespace
+
+TEST(DbfTable, TooLargeTablesAreNamedNotAllocated) {
+    test::TempDir dir;
+    // Beyond what a dBASE table can be: refused from its size alone, mapped
+    // or read.
+    const auto p = huge_table(dir, 4ULL << 30);
+    for (bool map : {false, true}) {
+        try {
+            (void)DbfTable::load(p, map);
+            ADD_FAILURE() << "a 4 GB table was loaded";
+        } catch (const DbfError& e) {
+            EXPECT_NE(std::string(e.what()).find("ber2603p.dbf"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(DbfTable, ATableTheMemoryCannotHoldIsNamed) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit this test sets";
+#else
+    test::TempDir dir;
+    const auto p = huge_table(dir, 1536ULL << 20);
+    // A child process with little address space left loads it, as the
+    // program would on a machine short of memory.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(fds[0]);
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (256 << 20);
+        const rlimit r{limit, limit};
+        ::setrlimit(RLIMIT_AS, &r);
+        std::string out;
+        for (bool map : {true, false}) {
+            try {
+                (void)DbfTable::load(p, map);
+                out += "loaded\n";
+            } catch (const DbfError& e) {
+                out += std::string(e.what()) + "\n";
+            } catch (const std::exception& e) {
+                out += std::string("other error: ") + e.what() + "\n";
+            }
+        }
+        (void)!::write(fds[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    const auto lines = split_lines(out);
+    ASSERT_EQ(lines.size(), 2u) << out;
+    for (const auto& l : lines) EXPECT_TRUE(l.find("ber2603p.dbf") != std::string::npos && l.find("memóriában") != std::string::npos) << l;
+#endif
 }
