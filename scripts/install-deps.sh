@@ -11,6 +11,8 @@ packages=(
   nlohmann-json3-dev libsodium-dev qt6-base-dev
   # the desktop program's fonts ("Arial" and "Courier New" resolve to their metric twins)
   fonts-liberation2
+  # Qt's own dialogs and buttons in Hungarian
+  qt6-translations-l10n
   # tests
   libgtest-dev libgmock-dev clang python3 python3-dbfread python3-dbf poppler-utils
   # screens under a virtual display (screenshots; the run command without a display)

@@ -5,6 +5,7 @@
 
 #include "shell/workdir.hpp"
 #include "ui/main_window.hpp"
+#include "ui/nyelv.hpp"
 #include "ui/password_dialog.hpp"
 #include "ui/qt_messenger.hpp"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Bér program");
     QApplication::setApplicationDisplayName("Bér program");
+    ber::ui::magyar_nyelv();
     QCommandLineParser args;
     args.setApplicationDescription("Bérszámfejtő program");
     args.addHelpOption();

@@ -11,7 +11,6 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <fstream>
 
 #include "reports/report_files.hpp"
 #include "shell/employer_list.hpp"
@@ -39,7 +38,6 @@ namespace ber::ui {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kMarker = "befejezes.txt";
 
 MainWindow::MainWindow(fs::path workdir, QWidget* parent) : QMainWindow(parent), messenger_(this) {
     app_.workdir = std::move(workdir);
@@ -233,13 +231,11 @@ void MainWindow::cegvaltas() {
 }
 
 void MainWindow::indulas() {
-    const fs::path marker = app_.workdir / kMarker;
-    std::error_code ec;
-    if (fs::exists(marker, ec)) {
+    // A marker left behind means an abnormal end; one held by a copy of
+    // the program still running means nothing of the kind.
+    jelzo_ = std::make_unique<shell::FutasJelzo>(app_.workdir);
+    if (jelzo_->indulas() == shell::FutasJelzo::Indulas::HibasKilepes)
         messenger_.warning("Hibás utolsó kilépés. Lehetséges adatsérülés");
-    } else {
-        std::ofstream(marker) << "start";
-    }
     // Leftovers of earlier printouts.
     reports::deletetmp(app_.workdir, false);
     nyomtato_betoltes(app_);
@@ -271,16 +267,16 @@ void MainWindow::indulas() {
 void MainWindow::closeEvent(QCloseEvent* e) {
     if (isVisible() && !kilepes_kesz_) {
         kilepes_kesz_ = true;
-        std::error_code ec;
-        fs::remove(app_.workdir / kMarker, ec);
+        if (jelzo_) jelzo_->rendes_kilepes();
     }
     app_.ctx.reset();
     e->accept();
 }
 
 bool MainWindow::eventFilter(QObject* o, QEvent* e) {
-    // Enter moves to the next field, as the users' earlier programs did;
-    // the INI editor takes it as a new line and a button is pressed by it.
+    // Enter moves to the next field, so that a form is filled from the
+    // numeric keypad without reaching for Tab; the INI editor takes it as a
+    // new line and a button is pressed by it.
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         auto* w = qobject_cast<QWidget*>(o);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "shell/run_marker.hpp"
 #include "ui/app_state.hpp"
 #include "ui/qt_messenger.hpp"
 
@@ -60,6 +61,7 @@ private:
     std::vector<Screen*> kepernyok_;
     QMap<QString, QAction*> parancsok_;
     bool kilepes_kesz_ = false;
+    std::unique_ptr<shell::FutasJelzo> jelzo_;  // the abnormal-exit marker, held while running
 };
 
 }  // namespace ber::ui

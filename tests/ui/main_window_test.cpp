@@ -18,6 +18,7 @@
 #include "ui/password_dialog.hpp"
 #include "ui/ini_editor_screen.hpp"
 #include "ui/new_employer_dialog.hpp"
+#include "ui/nyelv.hpp"
 #include "ui_test_support.hpp"
 
 using namespace ber;
@@ -200,6 +201,29 @@ private slots:
         QVERIFY(w->app().open());
         QVERIFY(w->app().ctx->data->read_only());
         QVERIFY(w->windowTitle().endsWith("csak olvasásra"));
+    }
+
+    void qtsOwnTextsAreHungarian() {
+        QVERIFY2(ui::magyar_nyelv(), "Qt's Hungarian translations are installed");
+        QMessageBox box(QMessageBox::Question, "Kérdés", "?", QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QString("Mégse"));
+        QCOMPARE(QLocale().language(), QLocale::Hungarian);
+    }
+
+    void aSecondCopyRunningIsNoAbnormalExit() {
+        test::Munkakonyvtar m;
+        const auto marker = m.work / "befejezes.txt";
+        auto first = test::ablak(m.work.path());
+        QVERIFY(std::filesystem::exists(marker));
+        test::dobozok().clear();
+        test::valasz();  // the second copy opens the employer read-only, and says so
+        auto second = test::ablak(m.work.path());
+        QTRY_COMPARE(test::dobozok().size(), 1);
+        QVERIFY(test::dobozok()[0].contains("csak olvasásra"));
+        second->close();
+        QVERIFY2(std::filesystem::exists(marker), "the running copy keeps its marker");
+        first->close();
+        QVERIFY(!std::filesystem::exists(marker));
     }
 
     void missingTableOfAnEmployerWithStaffIsNamedAndAccepted() {
