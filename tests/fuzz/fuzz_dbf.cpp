@@ -259,10 +259,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string image = parsed->image();
     exercise(*parsed, bytes, value);
 
-    // The same table as the start of a large file, which load() maps instead
-    // of reading: it must read the same and take the same writes.
-    write_scratch(bytes);
-    std::filesystem::resize_file(scratch_file(), std::max(kMappedSize, bytes.size()));
+    // The same table grown with blank records into a large file, which
+    // load() maps instead of reading: it must read the same and take the
+    // same writes. (A file longer than its header says is damaged, so the
+    // table itself must fill the file.)
+    DbfTable groot = DbfTable::parse(kName, image);
+    while (groot.image_size() < kMappedSize) groot.append();
+    const std::string disk = groot.file_image(kToday);  // the header with its new record count
+    const std::string want = DbfTable::parse(kName, disk).image();
+    write_scratch(disk);
     std::optional<DbfTable> mapped;
     try {
         mapped.emplace(DbfTable::load(scratch_file(), true));
@@ -270,7 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("a table that parses cannot be loaded from a large file:", e.what());
     }
     DbfTable& m = *mapped;
-    if (m.image() != image) fail("the mapped table reads differently");
+    if (m.image() != want) fail("the mapped table reads differently");
     // A shorter round than exercise(): what differs here is only where the
     // records live (the mapping, then a copy of it, then nowhere after zap).
     read_everything(m);
@@ -278,7 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write_and_check(m.fields(), r, m, value);
     clean([&] { m.set_text(0, m.fields().front().name, "Ő"); });
     clean([&] { m.set_deleted(0, true); });
-    check_patch(bytes, m);  // the zeros after the input are never part of the table
+    check_patch(disk, m);
     const std::string before = m.image();
     const DbfTable copy = m;  // owns its records: the mapping goes with zap()
     m.zap();
@@ -286,6 +291,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read_everything(copy);
     m.append();
     write_and_check(m.fields(), 0, m, value);
-    check_patch(bytes, m);
+    check_patch(disk, m);
     return 0;
 }
