@@ -26,21 +26,29 @@ echo "Nincs grafikus megjelenítő (DISPLAY), ezért a program ablaka nem nyitha
 echo "Ugyanezt a fő munkát a parancssori változat (ber-cli) végzi el:"
 echo
 "$cli" --workdir "$workdir" --data minta open
-next=""
+# The demo ships January to March stored. The main job computes April; run
+# again, it computes the same month again (storing a period again replaces
+# it), so repeated runs do not walk through the year.
+utolso=0
 for m in 01 02 03 04 05 06 07 08 09 10 11 12; do
-  if [ ! -e "$workdir/minta/ber26${m}p.dbf" ]; then next=$m; break; fi
+  if [ -e "$workdir/minta/ber26${m}p.dbf" ]; then utolso=$((10#$m)); fi
 done
 echo
-if [ -z "$next" ]; then
-  echo "A mintacég 2026 minden hónapja tárolva van."
+if [ "$utolso" -ge 4 ]; then
+  honap=$utolso
+  szoveg="újra (már tárolva volt, a tárolt eredmény helyére kerül)"
 else
-  echo "A következő hónap (2026.${next}.) bérszámfejtése minden dolgozóra:"
-  "$cli" --workdir "$workdir" --data minta payroll run-month --month "$next" 2>/dev/null || true
-  echo
-  echo "Az eredmények: $workdir/minta/ber26${next}p.dbf (a dolgozók havi lapjai) és tb26.dbf (éves göngyölítés)."
-  echo "Megtekintés:   $cli --workdir \"$workdir\" --data minta table dump ber26${next}p.dbf"
-  echo "Egy dolgozóé:  $cli --workdir \"$workdir\" --data minta payroll preview 8526018159 --month $next"
+  honap=$((utolso + 1))
+  szoveg="először"
 fi
+next=$(printf '%02d' "$honap")
+echo "A 2026.${next}. hónap bérszámfejtése minden dolgozóra, ${szoveg}:"
+echo "(az elutasított dolgozók az okkal együtt, és a program figyelmeztetései is itt látszanak)"
+"$cli" --workdir "$workdir" --data minta payroll run-month --month "$next" 2>&1 || true
+echo
+echo "Az eredmények: $workdir/minta/ber26${next}p.dbf (a dolgozók havi lapjai) és tb26.dbf (éves göngyölítés)."
+echo "Megtekintés:   $cli --workdir \"$workdir\" --data minta table dump ber26${next}p.dbf"
+echo "Egy dolgozóé:  $cli --workdir \"$workdir\" --data minta payroll preview 8526018159 --month $next"
 echo
 echo "Munkakönyvtár: $workdir"
 echo "Parancsok: $cli --workdir \"$workdir\" help"
