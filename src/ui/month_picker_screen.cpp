@@ -99,11 +99,10 @@ void MonthPickerScreen::start() {
                                                  nyomtato_neve(app_), msg());
             return;
         }
-        // Each payslip its own document, shown in the viewer.
-        for (const auto& k : kik) {
-            const auto pdf = reports::tmpfilenev(app_.workdir);
-            if (reports::havi_berjegyzekek_pdf(ctx(), honap, {k}, pdf, msg()) > 0) pdf_mutatasa(app_, pdf);
-        }
+        // The chosen payslips as one document in the viewer, each on its
+        // own pages: one window to read and print, not one per person.
+        const auto pdf = reports::tmpfilenev(app_.workdir);
+        if (reports::havi_berjegyzekek_pdf(ctx(), honap, kik, pdf, msg()) > 0) pdf_mutatasa(app_, pdf);
     });
 }
 

@@ -397,6 +397,15 @@ private slots:
         const QString szoveg = pdf_szoveg(pdf);
         QVERIFY(szoveg.contains("Teszt Elek") && szoveg.contains("2026 Február"));
         QCOMPARE(nyomtato.munkak.size(), 2);
+
+        // Several chosen: one PDF in the viewer with a payslip each.
+        honapok->setCurrentRow(0);
+        dolgozok->selectAll();
+        QTest::mouseClick(start, Qt::LeftButton);
+        QTRY_COMPARE(olvaso.megnyitott().size(), 2);
+        const QString mind = pdf_szoveg(olvaso.megnyitott()[1]);
+        QVERIFY(mind.contains("Teszt Elek") && mind.contains("Második Ödön"));
+        QCOMPARE(mind.count("B É R J E G Y Z É K"), 2);
     }
 
     void deletionTakesBackTheLastMonth() {
