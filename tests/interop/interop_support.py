@@ -12,7 +12,9 @@ import os
 import struct
 import subprocess
 import sys
+import tempfile
 import unittest
+from pathlib import Path
 
 SKIP_EXIT = 77  # CTest SKIP_RETURN_CODE: the readers are not installed
 
@@ -42,6 +44,17 @@ def ber(*args, workdir, data=None, check=True):
         raise AssertionError(f"{' '.join(cmd)} exited with {proc.returncode}\n"
                              f"stdout: {proc.stdout_text}\nstderr: {proc.stderr_text}")
     return proc
+
+
+class EmployerCase(unittest.TestCase):
+    """Each test starts with a working directory of its own holding the
+    employer "ceg"; `self.work` is the working directory."""
+
+    def setUp(self):
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+        self.work = Path(tmp.name)
+        ber("employer", "create", "ceg", "--name", "Próba Kft.", "--tax-number", "12345676-2-41", workdir=self.work)
 
 
 def dump(workdir, data, file_name, deleted=False):

@@ -9,9 +9,6 @@ Run:
     /usr/bin/python3 test_cli_input.py --ber-cli build/src/app/ber-cli
 """
 import json
-import tempfile
-import unittest
-from pathlib import Path
 
 import interop_support as s  # first: exits 77 when the readers are missing
 
@@ -20,15 +17,7 @@ ANNA = {"adojel": "8000000008", "nev": {"csaladi": "Kiss", "utonev1": "Anna"}, "
 BELA = {"adojel": "8000000016", "nev": {"csaladi": "Nagy", "utonev1": "Béla"}, "alkalmaz": 20}
 
 
-class CommandLineInput(unittest.TestCase):
-    def setUp(self):
-        self._tmp = tempfile.TemporaryDirectory()
-        self.work = Path(self._tmp.name)
-        s.ber("employer", "create", "ceg", "--name", "Próba Kft.", "--tax-number", "12345676-2-41", workdir=self.work)
-
-    def tearDown(self):
-        self._tmp.cleanup()
-
+class CommandLineInput(s.EmployerCase):
     def cli(self, *args, check=False):
         return s.ber(*args, workdir=self.work, data="ceg", check=check)
 

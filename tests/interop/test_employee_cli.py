@@ -6,9 +6,6 @@ Run:
     /usr/bin/python3 test_employee_cli.py --ber-cli build/src/app/ber-cli
 """
 import json
-import tempfile
-import unittest
-from pathlib import Path
 
 import interop_support as s  # first: exits 77 when the readers are missing
 
@@ -41,15 +38,7 @@ STORED = {
 }
 
 
-class EmployeeThroughTheCommandLine(unittest.TestCase):
-    def setUp(self):
-        self._tmp = tempfile.TemporaryDirectory()
-        self.work = Path(self._tmp.name)
-        s.ber("employer", "create", "ceg", "--name", "Próba Kft.", "--tax-number", "12345676-2-41", workdir=self.work)
-
-    def tearDown(self):
-        self._tmp.cleanup()
-
+class EmployeeThroughTheCommandLine(s.EmployerCase):
     def test_every_field_round_trips(self):
         s.ber("employee", "add", json.dumps(EMPLOYEE, ensure_ascii=False), workdir=self.work, data="ceg")
         rows = s.dbfread_records(self.work / "ceg" / "szemely.dbf")
