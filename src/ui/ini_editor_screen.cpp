@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,8 +24,11 @@ IniEditorScreen::IniEditorScreen(AppState& app, QWidget* parent) : Screen(app, p
     auto* ment = gomb("&Mentés", "mentes");
     auto* kilep = gomb("&Kilépés", "kilepes");
     lay->addLayout(gombsor({}, {ment, kilep}));
-    connect(ment, &QPushButton::clicked, this, &IniEditorScreen::mentes);
-    connect(kilep, &QPushButton::clicked, this, &IniEditorScreen::bezar);
+    connect(ment, &QPushButton::clicked, this, [this] {
+        if (mentes()) emit bezar();
+    });
+    connect(kilep, &QPushButton::clicked, this, &IniEditorScreen::kilepes);
+    irasi({szoveg_, ment});
 }
 
 void IniEditorScreen::megnyit() {
@@ -32,9 +36,18 @@ void IniEditorScreen::megnyit() {
     QStringList l;
     for (const auto& s : lines) l << qs(s);
     szoveg_->setPlainText(l.join('\n'));
+    szoveg_->document()->setModified(false);
 }
 
-void IniEditorScreen::mentes() {
+bool IniEditorScreen::modositott() const { return szoveg_->document()->isModified(); }
+
+void IniEditorScreen::elvetes() { megnyit(); }
+
+void IniEditorScreen::kilepes() {
+    if (elhagyhato()) emit bezar();
+}
+
+bool IniEditorScreen::mentes() {
     std::vector<std::string> lines;
     for (const auto& s : szoveg_->toPlainText().split('\n')) lines.push_back(ss(s));
     // An entrepreneur's tax number, when given, must be valid: the editor
@@ -43,13 +56,15 @@ void IniEditorScreen::mentes() {
     if (shell::adoszam(ev) == 3) {
         msg().warning("Hibás egyéni vállalkozói adószámot adott meg ([EGYENI VALL] ev_adószám: „" + ev +
                       "”); a beállítások nincsenek mentve.");
-        return;
+        return false;
     }
-    if (!futtat([&] { ctx().ini().save_lines(lines); })) return;
+    if (!futtat([&] { ctx().ini().save_lines(lines); })) return false;
+    szoveg_->document()->setModified(false);
     // The employer's own number is only reported: the file stays saved.
     if (shell::adoszam(trim(ctx().ini().ini_beolvas(shell::cfg::kCegAdatok, shell::cfg::kAdoszam))) != 4)
         msg().warning("Hibás cégadószámot adott meg");
-    emit bezar();
+    emit allapot("Beállítások (ber1.ini) mentve");
+    return true;
 }
 
 }  // namespace ber::ui

@@ -1,6 +1,6 @@
 #pragma once
 // "INI állomány szerkesztése": the employer's ber1.ini as text, "Mentés"
-// and "Kilépés".
+// and "Kilépés" (which asks about typed changes first).
 #include "ui/screen.hpp"
 
 class QPlainTextEdit;
@@ -15,11 +15,12 @@ public:
     QString cim() const override { return "INI állomány szerkesztése"; }
     QPlainTextEdit* szoveg() const { return szoveg_; }
 
-signals:
-    void bezar();  // the editor closes (panelki)
+    bool modositott() const override;
+    bool mentes() override;
+    void elvetes() override;
 
 private:
-    void mentes();
+    void kilepes();
     QPlainTextEdit* szoveg_;
 };
 

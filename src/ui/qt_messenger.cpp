@@ -39,4 +39,23 @@ bool QtMessenger::ask(const std::string& caption, const std::string& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
+QtMessenger::Valasz QtMessenger::mentes_kerdes() {
+    QMessageBox box(QMessageBox::Question, "Bér", "Menti a módosításokat?",
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+    box.setObjectName("mentes_kerdes");
+    box.button(QMessageBox::Yes)->setText("Igen");
+    box.button(QMessageBox::No)->setText("Nem");
+    box.button(QMessageBox::Cancel)->setText("Mégse");
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Valasz::Igen;
+    case QMessageBox::No:
+        return Valasz::Nem;
+    default:
+        return Valasz::Megse;
+    }
+}
+
 }  // namespace ber::ui

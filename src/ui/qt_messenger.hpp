@@ -20,6 +20,11 @@ public:
     // An error of an operation (a refusal, a table that cannot be read).
     void error(const std::string& text);
 
+    // "Menti a módosításokat?" with "Igen" / "Nem" / "Mégse" (Escape and
+    // closing the box: "Mégse").
+    enum class Valasz { Igen, Nem, Megse };
+    Valasz mentes_kerdes();
+
 private:
     QWidget* parent_;
 };
