@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 
+#include "common/contracts.hpp"
 #include "common/numbers.hpp"
 #include "common/text.hpp"
+#include "payroll/tarolt_sor.hpp"
 #include "reports/report_files.hpp"
 #include "shell/config_keys.hpp"
 #include "store/data_dir.hpp"
@@ -117,6 +120,26 @@ std::vector<int> tarolt_honapok(const shell::EmployerContext& ctx) {
         if (fs::is_regular_file(store::resolve_case_insensitive(ctx.adat_konyvtar, payroll::honap_fajl(ctx.ev(), m)),
                                 ec))
             out.push_back(m);
+    return out;
+}
+
+std::vector<HaviOsszesito> havi_osszesitok(const shell::EmployerContext& ctx) {
+    std::vector<HaviOsszesito> out;
+    for (int m : tarolt_honapok(ctx)) {
+        const Honap h = honap_betolt(ctx, m);
+        HaviOsszesito o;
+        o.honap = m;
+        std::set<std::string> kik;
+        for (const auto& b : h.blokkok) {
+            kik.insert(b.adojel);
+            for (const auto& sor : payroll::blokk_sorai(*h.t, b)) {
+                if (contract::kifizetett(sor.tipus())) o.brutto += sor.osszeg();
+                if (sor.cimke(contract::kFizetendo)) o.fizetendo += sor.osszeg();
+            }
+        }
+        o.letszam = static_cast<int>(kik.size());
+        out.push_back(o);
+    }
     return out;
 }
 

@@ -56,6 +56,17 @@ struct Kijeloles {
 // The months (1-12) of the employer's year that have a stored payroll.
 std::vector<int> tarolt_honapok(const shell::EmployerContext& ctx);
 
+// A stored month in brief, for the home screen: how many people were paid
+// (a person with two relationships or two periods counts once), the gross
+// (the paid-out lines) and the net to pay.
+struct HaviOsszesito {
+    int honap = 0;
+    int letszam = 0;
+    Forint brutto = 0;
+    Forint fizetendo = 0;
+};
+std::vector<HaviOsszesito> havi_osszesitok(const shell::EmployerContext& ctx);
+
 // The stored payslips of a month in the month file's order, one per block:
 // the name as stored and the block's selection. Refusal when the month has
 // no stored payroll.

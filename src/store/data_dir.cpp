@@ -65,6 +65,13 @@ DbfTable& DataDir::table(const std::string& name) {
     const std::string k = key(name);
     auto it = tables_.find(k);
     if (it != tables_.end()) return *it->second;
+    auto t = std::make_unique<DbfTable>(read_table(name));
+    disk_names_[k] = resolve(name).filename().string();
+    return *tables_.emplace(k, std::move(t)).first->second;
+}
+
+DbfTable DataDir::read_table(const std::string& name) const {
+    const std::string k = key(name);
     const std::filesystem::path p = resolve(name);
     std::optional<std::string> bytes;
     bool removed = false;
@@ -77,19 +84,20 @@ DbfTable& DataDir::table(const std::string& name) {
         if (e.op == JournalEntry::Op::Replace) bytes = e.bytes;
         else if (e.op == JournalEntry::Op::Remove) bytes.reset();
     }
-    std::unique_ptr<DbfTable> t;
-    if (bytes) {
-        t = std::make_unique<DbfTable>(DbfTable::parse(p.filename().string(), std::move(*bytes)));
-    } else {
-        std::error_code ec;
-        if (removed || !std::filesystem::is_regular_file(p, ec))
-            throw IoError("A(z) " + name + " tábla nem található vagy nem olvasható: " + display_path(p));
-        // Mapping is safe only while we hold the lock: nobody else may
-        // shorten the file under us.
-        t = std::make_unique<DbfTable>(DbfTable::load(p, mode_ == Mode::Write));
-    }
-    disk_names_[k] = p.filename().string();
-    return *tables_.emplace(k, std::move(t)).first->second;
+    if (bytes) return DbfTable::parse(p.filename().string(), std::move(*bytes));
+    std::error_code ec;
+    if (removed || !std::filesystem::is_regular_file(p, ec))
+        throw IoError("A(z) " + name + " tábla nem található vagy nem olvasható: " + display_path(p));
+    // Mapping is safe only while we hold the lock: nobody else may
+    // shorten the file under us.
+    return DbfTable::load(p, mode_ == Mode::Write);
+}
+
+void DataDir::retire(const std::string& k) {
+    auto it = tables_.find(k);
+    if (it == tables_.end()) return;
+    retired_.push_back(std::move(it->second));
+    tables_.erase(it);
 }
 
 DbfTable* DataDir::table_if_exists(const std::string& name) {
@@ -107,6 +115,7 @@ DbfTable& DataDir::create_table(const std::string& name, const std::string& imag
     const std::string k = key(name);
     const std::filesystem::path p = resolve(name);
     disk_names_[k] = p.filename().string();
+    retire(k);
     tables_[k] = std::make_unique<DbfTable>(DbfTable::parse(p.filename().string(), image));
     created_.insert(k);
     return *tables_[k];
@@ -115,7 +124,7 @@ DbfTable& DataDir::create_table(const std::string& name, const std::string& imag
 void DataDir::replace_file(const std::string& name, std::string bytes) {
     require_writable();
     const std::filesystem::path p = resolve(name);
-    tables_.erase(key(name));
+    retire(key(name));
     created_.erase(key(name));
     pending_files_.push_back({JournalEntry::Op::Replace, p.filename().string(), 0, std::move(bytes)});
 }
@@ -123,7 +132,7 @@ void DataDir::replace_file(const std::string& name, std::string bytes) {
 void DataDir::remove_file(const std::string& name) {
     require_writable();
     auto p = find_case_insensitive(dir_, name);
-    tables_.erase(key(name));
+    retire(key(name));
     created_.erase(key(name));
     if (p) pending_files_.push_back({JournalEntry::Op::Remove, p->filename().string(), 0, {}});
 }
@@ -196,9 +205,21 @@ void DataDir::check_files_writable(const std::vector<std::string>& files) const 
 
 void DataDir::rollback() {
     pending_files_.clear();
+    // Tables made by the forgotten operation go; changed ones are read
+    // again into the same objects, so that whoever still shows a table
+    // (a screen's grid) never holds a freed one.
+    for (const auto& k : created_) retire(k);
     created_.clear();
-    tables_.clear();
-    disk_names_.clear();
+    std::vector<std::string> stale;
+    for (auto& [k, t] : tables_) {
+        if (!t->dirty()) continue;
+        try {
+            *t = read_table(disk_names_.count(k) ? disk_names_[k] : k);
+        } catch (const std::exception&) {
+            stale.push_back(k);  // read again on next use, with its error then
+        }
+    }
+    for (const auto& k : stale) retire(k);
 }
 
 }  // namespace ber::store

@@ -71,7 +71,9 @@ public:
     // cannot be written, Refusal names it before anything is written.
     void commit(const Date& today);
     void commit();  // with today's date
-    // Forgets every pending change (tables are reloaded when next used).
+    // Forgets every pending change: changed tables are read again. A table
+    // object handed out stays valid (possibly stale) while the DataDir lives,
+    // even when an operation replaces, removes or recreates its file.
     void rollback();
 
     // Runs one operation that changes data: commits what it changed, or,
@@ -90,6 +92,9 @@ public:
 
 private:
     void require_writable() const;
+    DbfTable read_table(const std::string& name) const;
+    // Takes a table out of use without freeing it.
+    void retire(const std::string& k);
     void check_files_writable(const std::vector<std::string>& files) const;
     std::string key(const std::string& name) const;
 
@@ -103,6 +108,7 @@ private:
     std::map<std::string, std::optional<std::string>> settled_;
     std::map<std::string, std::string> settled_names_;
     std::map<std::string, std::unique_ptr<DbfTable>> tables_;  // by lower-case name
+    std::vector<std::unique_ptr<DbfTable>> retired_;           // replaced, removed or forgotten
     std::map<std::string, std::string> disk_names_;            // lower-case -> name on disk
     std::vector<JournalEntry> pending_files_;
     std::set<std::string> created_;  // tables created here, written whole

@@ -14,7 +14,6 @@
 #include "common/text.hpp"
 #include "reference/modifier_catalogue.hpp"
 #include "ui/formatting.hpp"
-#include "ui/main_window.hpp"
 #include "ui/widgets.hpp"
 
 namespace ber::ui {
@@ -173,7 +172,8 @@ void CommissionsScreen::tarolas() {
     if (!futtat([&] { reference::save_jutalek(dir(), skala, ss(nev_->text()), savok); })) return;
     ctx().bermodosito_lista = reference::bermodosito_lista(dir().table_if_exists(reference::kCsoportoFile));
     // Stored: back to the empty main window.
-    if (auto* w = qobject_cast<MainWindow*>(window())) w->panelki();
+    emit allapot("Jutalékskála tárolva");
+    emit bezar();
 }
 
 }  // namespace ber::ui

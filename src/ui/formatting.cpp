@@ -24,6 +24,10 @@ QString datum(const std::optional<Date>& d) {
     return QString::fromStdString(d->display());
 }
 
+QString honap_szoveg(int ev, int honap) {
+    return QString::number(ev) + ". " + QString::fromStdString(Honapnev(honap)).toLower();
+}
+
 QString egesz_szoveg(double v) { return QString::fromStdString(format_fixed(v, 0)); }
 
 void egeszszam_be(QLineEdit* e) {

@@ -20,6 +20,7 @@ void tizedesszam_be(QLineEdit* e);
 QString forint(double amount);            // "1 234 567", "-12 500"
 QString egesz_szoveg(double v);           // "1234567": a whole number for an edit box
 QString datum(const std::optional<Date>& d);  // "2026.03.31." or empty
+QString honap_szoveg(int ev, int honap);      // "2026. április"
 // A colour given as one number with blue in the high byte, green in the
 // middle and red in the low byte (0x00BBGGRR), as the grid colours are kept.
 QColor tcolor(unsigned value);

@@ -12,7 +12,6 @@
 
 #include "reference/general_data.hpp"
 #include "ui/formatting.hpp"
-#include "ui/main_window.hpp"
 #include "ui/widgets.hpp"
 
 namespace ber::ui {
@@ -78,7 +77,8 @@ void GeneralDataScreen::rogzites() {
     for (const auto& [nev, e] : mezok_) mezok[nev] = ss(e->text());
     if (!futtat([&] { reference::save_general_data(dir(), mezok); })) return;
     // Saved: back to the empty main window.
-    if (auto* w = qobject_cast<MainWindow*>(window())) w->panelki();
+    emit allapot("Általános adatok rögzítve");
+    emit bezar();
 }
 
 }  // namespace ber::ui

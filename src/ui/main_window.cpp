@@ -1,6 +1,8 @@
 #include "ui/main_window.hpp"
 
-#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QPushButton>
+#include <QToolButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -23,7 +25,9 @@
 #include "ui/commissions_screen.hpp"
 #include "ui/employer_list_screen.hpp"
 #include "ui/employment_types_screen.hpp"
+#include "ui/formatting.hpp"
 #include "ui/general_data_screen.hpp"
+#include "ui/home_screen.hpp"
 #include "ui/ini_editor_screen.hpp"
 #include "ui/month_picker_screen.hpp"
 #include "ui/new_employer_dialog.hpp"
@@ -46,6 +50,15 @@ MainWindow::MainWindow(fs::path workdir, QWidget* parent) : QMainWindow(parent),
     setWindowTitle("Bér");
     auto* kozep = new QWidget;
     auto* lay = new QVBoxLayout(kozep);
+    csak_olvas_ = new QLabel("A cég adatai csak olvasásra vannak megnyitva: itt semmi sem módosítható és "
+                             "menthető (a cég adatait egy másik program vagy gép használja, vagy a könyvtár "
+                             "nem írható).");
+    csak_olvas_->setObjectName("csak_olvasasra");
+    csak_olvas_->setWordWrap(true);
+    csak_olvas_->setStyleSheet("QLabel { background: #fff3b0; color: #5a4500; border: 1px solid #d9b800; "
+                               "padding: 6px; font-weight: bold; }");
+    csak_olvas_->hide();
+    lay->addWidget(csak_olvas_);
     cim_ = new QLabel;
     cim_->setObjectName("kepernyo_cim");
     QFont f = cim_->font();
@@ -63,18 +76,37 @@ MainWindow::MainWindow(fs::path workdir, QWidget* parent) : QMainWindow(parent),
     stack_->addWidget(ceglista_);
     connect(ceglista_, &EmployerListScreen::valasztva, this, [this](const fs::path& d) { ceg_megnyitas(d); });
 
-    auto* ini = new IniEditorScreen(app_);
-    connect(ini, &IniEditorScreen::bezar, this, &MainWindow::panelki);
     kepernyok_ = {new PayrollScreen(app_),        new PersonScreen(app_),        new CatalogueScreen(app_),
                   new GeneralDataScreen(app_),    new CalendarScreen(app_),      new EmploymentTypesScreen(app_),
-                  new SitesScreen(app_),          new CommissionsScreen(app_),   ini,
+                  new SitesScreen(app_),          new CommissionsScreen(app_),   new IniEditorScreen(app_),
                   new PayrollDeleteScreen(app_), new MonthPickerScreen(app_)};
-    for (auto* s : kepernyok_) stack_->addWidget(s);
+    kezdo_ = new HomeScreen(app_);
+    connect(kezdo_, &HomeScreen::parancs, this, [this](const QString& ut) {
+        if (QAction* a = parancs(ut); a && a->isEnabled()) a->trigger();
+    });
+    stack_->addWidget(kezdo_);
+    for (auto* s : kepernyok_) {
+        stack_->addWidget(s);
+        connect(s, &Screen::bezar, this, &MainWindow::kezdolap);
+        connect(s, &Screen::allapot, this, &MainWindow::utolso_muvelet);
+    }
+
+    // The status line keeps its three parts when a menu shows its tips.
+    allapot_ceg_ = new QLabel;
+    allapot_ceg_->setObjectName("allapot_ceg");
+    allapot_honap_ = new QLabel;
+    allapot_honap_->setObjectName("allapot_honap");
+    allapot_muvelet_ = new QLabel;
+    allapot_muvelet_->setObjectName("allapot_muvelet");
+    statusBar()->addPermanentWidget(allapot_ceg_);
+    statusBar()->addPermanentWidget(allapot_honap_);
+    statusBar()->addPermanentWidget(allapot_muvelet_, 1);
+
     menu_epites();
+    menuk_frissitese();
     qApp->installEventFilter(this);
     setMinimumSize(1024, 700);
     resize(1180, 800);
-    statusBar();
 }
 
 MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
@@ -87,12 +119,23 @@ Screen* MainWindow::kepernyo(const QString& cim) const {
 
 QWidget* MainWindow::aktualis() const { return stack_->currentWidget(); }
 
+Screen* MainWindow::aktualis_kepernyo() const { return qobject_cast<Screen*>(stack_->currentWidget()); }
+
 QAction* MainWindow::menupont(QMenu* m, const QString& path, const QString& text, Screen* s) {
     QAction* a = m->addAction(text);
     parancsok_[path] = a;
-    if (s) connect(a, &QAction::triggered, this, [this, s] { mutat(s); });
-    else a->setEnabled(false);  // its screen comes later
+    if (s) {
+        connect(a, &QAction::triggered, this, [this, s] { mutat(s); });
+        cegfuggo_.push_back(a);
+    } else {
+        a->setEnabled(false);  // its screen comes later
+        a->setToolTip("Ez a funkció még nem érhető el.");
+    }
     return a;
+}
+
+void MainWindow::menuk_frissitese() {
+    for (QAction* a : cegfuggo_) a->setEnabled(app_.open());
 }
 
 void MainWindow::menu_epites() {
@@ -139,8 +182,7 @@ void MainWindow::menu_epites() {
     QAction* ny = karb->addAction("&Nyomtatók");
     parancsok_["Karbantartás/Nyomtatók"] = ny;
     connect(ny, &QAction::triggered, this, [this] {
-        panelki();
-        nyomtato_valasztas(app_, this);
+        if (kezdolap()) nyomtato_valasztas(app_, this);
     });
     QAction* cv = karb->addAction("&Cégváltás");
     parancsok_["Karbantartás/Cégváltás"] = cv;
@@ -148,13 +190,14 @@ void MainWindow::menu_epites() {
     QAction* jv = karb->addAction("&Jelszóváltoztatás");
     parancsok_["Karbantartás/Jelszóváltoztatás"] = jv;
     connect(jv, &QAction::triggered, this, [this] {
-        panelki();
-        jelszovaltoztatas(this, app_.workdir, messenger_);
+        if (kezdolap()) jelszovaltoztatas(this, app_.workdir, messenger_);
     });
 
     QMenu* egyeb = mb->addMenu("&Egyéb");
-    for (const char* p : {"Program infó.", "Leírás", "Program frissítés", "2027 évnyitás", "Adatok ellenőrzése",
-                          "Távsegítség"})
+    QAction* info = egyeb->addAction("Program infó.");
+    parancsok_["Egyéb/Program infó."] = info;
+    connect(info, &QAction::triggered, this, &MainWindow::program_info);
+    for (const char* p : {"Leírás", "Program frissítés", "2027 évnyitás", "Adatok ellenőrzése", "Távsegítség"})
         menupont(egyeb, QString("Egyéb/") + p, p);
 
     QAction* ki = mb->addAction("Ki&lépés");
@@ -167,25 +210,83 @@ void MainWindow::panelki() {
     stack_->setCurrentWidget(ures_);
     cim_->clear();
     if (app_.ctx) app_.ctx->kepernyo_mod.clear();
+    allapot_frissites();
+}
+
+bool MainWindow::kezdolap() {
+    if (auto* s = aktualis_kepernyo(); s && s != kezdo_ && !s->elhagyhato()) return false;
+    panelki();
+    if (!app_.open()) return true;
+    try {
+        kezdo_->megnyit();
+    } catch (const std::exception& e) {
+        messenger_.error(e.what());
+        return true;
+    }
+    stack_->setCurrentWidget(kezdo_);
+    cim_->setText(kezdo_->cim());
+    return true;
 }
 
 void MainWindow::mutat(Screen* s) {
+    if (auto* most = aktualis_kepernyo(); most && most != s && !most->elhagyhato()) return;
     panelki();
     if (!app_.open()) {
         messenger_.warning("Nincs megnyitott cég.");
         return;
     }
     try {
+        s->irasvedelem();
         s->megnyit();
+        s->irasvedelem();
     } catch (const Refusal& e) {
         messenger_.warning(e.what());
+        kezdolap();
         return;
     } catch (const std::exception& e) {
         messenger_.error(e.what());
+        kezdolap();
         return;
     }
     stack_->setCurrentWidget(s);
     cim_->setText(s->cim());
+    allapot_frissites();
+}
+
+void MainWindow::utolso_muvelet(const QString& szoveg) {
+    allapot_muvelet_->setText(szoveg);
+    allapot_frissites();
+}
+
+void MainWindow::allapot_frissites() {
+    if (!app_.open()) {
+        allapot_ceg_->setText("Nincs megnyitott cég");
+        allapot_honap_->clear();
+        return;
+    }
+    const auto& c = *app_.ctx;
+    allapot_ceg_->setText(qs(c.ceg_nev.empty() ? c.adat_konyvtar.filename().string() : c.ceg_nev) +
+                          (c.data->read_only() ? " (csak olvasásra)" : ""));
+    const int h = c.aktualis_honap.empty() ? 0 : std::atoi(c.aktualis_honap.c_str());
+    allapot_honap_->setText(h >= 1 && h <= 12 ? "Bérhónap: " + honap_szoveg(c.ev(), h) : QString());
+}
+
+QString MainWindow::allapotsor() const {
+    QStringList r;
+    for (auto* l : {allapot_ceg_, allapot_honap_, allapot_muvelet_})
+        if (!l->text().isEmpty()) r << l->text();
+    return r.join(" | ");
+}
+
+void MainWindow::program_info() {
+    QString s = "Bér bérszámfejtő program\nVerzió: " BER_VERSION "\n\nMunkakönyvtár: " + qs(app_.workdir.string());
+    if (app_.open()) {
+        s += "\nA megnyitott cég adatkönyvtára: " + qs(app_.ctx->adat_konyvtar.string());
+        if (app_.ctx->data->read_only()) s += " (csak olvasásra)";
+    } else {
+        s += "\nNincs megnyitott cég.";
+    }
+    messenger_.info(ss(s));
 }
 
 bool MainWindow::ceg_megnyitas(const fs::path& dir) {
@@ -195,7 +296,12 @@ bool MainWindow::ceg_megnyitas(const fs::path& dir) {
     ctx->ev_rovid = "26";
     const bool cegvaltaskor = app_.ctx && app_.ctx->kepernyo_mod == "cegvaltas";
     if (cegvaltaskor) ctx->kepernyo_mod = "cegvaltas";
+    // Nothing may show the previous employer's tables once they are closed.
+    panelki();
+    for (auto* s : kepernyok_) s->elenged();
+    kezdo_->elenged();
     app_.ctx.reset();  // the previous employer's lock goes first
+    menuk_frissitese();
     try {
         try {
             shell::file_nyitasok(*ctx, messenger_);
@@ -209,6 +315,7 @@ bool MainWindow::ceg_megnyitas(const fs::path& dir) {
         }
     } catch (const std::exception& e) {
         messenger_.error(e.what());
+        allapot_frissites();
         return false;
     }
     const bool ro = ctx->data && ctx->data->read_only();
@@ -218,12 +325,15 @@ bool MainWindow::ceg_megnyitas(const fs::path& dir) {
                               "bérszámfejtés nem készíthető, amíg a fájlokat vissza nem állítja.");
     setWindowTitle(QString::fromStdString(ctx->ablak_cim) + (ro ? " – csak olvasásra" : ""));
     app_.ctx = std::move(ctx);
-    panelki();
-    statusBar()->showMessage(QString::fromStdString(app_.ctx->adat_konyvtar.string()));
+    csak_olvas_->setVisible(ro);
+    menuk_frissitese();
+    allapot_muvelet_->setText(ro ? "Megnyitva csak olvasásra" : "Megnyitva");
+    kezdolap();
     return true;
 }
 
 void MainWindow::cegvaltas() {
+    if (!kezdolap()) return;
     panelki();
     if (app_.ctx) app_.ctx->kepernyo_mod = "cegvaltas";
     stack_->setCurrentWidget(ceglista_);
@@ -265,24 +375,32 @@ void MainWindow::indulas() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
+    if (auto* s = aktualis_kepernyo(); s && !s->elhagyhato()) {
+        e->ignore();
+        return;
+    }
     if (isVisible() && !kilepes_kesz_) {
         kilepes_kesz_ = true;
         if (jelzo_) jelzo_->rendes_kilepes();
     }
+    panelki();
+    for (auto* s : kepernyok_) s->elenged();
     app_.ctx.reset();
     e->accept();
 }
 
 bool MainWindow::eventFilter(QObject* o, QEvent* e) {
-    // Enter moves to the next field, so that a form is filled from the
-    // numeric keypad without reaching for Tab; the INI editor takes it as a
-    // new line and a button is pressed by it.
+    // Enter moves to the next field (radio buttons and check boxes too),
+    // so that a form is filled from the numeric keypad without reaching for
+    // Tab; the INI editor takes it as a new line, a push button is pressed
+    // by it and a list or grid opens its item with it.
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         auto* w = qobject_cast<QWidget*>(o);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier && w &&
             w->window() == this && !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QTextEdit*>(w) &&
-            !qobject_cast<QAbstractButton*>(w) && w->focusPolicy() != Qt::NoFocus && w->hasFocus() &&
+            !qobject_cast<QPushButton*>(w) && !qobject_cast<QToolButton*>(w) &&
+            !qobject_cast<QAbstractItemView*>(w) && w->focusPolicy() != Qt::NoFocus && w->hasFocus() &&
             !w->property("enter_sajat").toBool()) {
             focusNextChild();
             return true;

@@ -151,6 +151,30 @@ TEST(Payslip, PreviewOfTheSheetMatchesTheStoredMonth) {
     EXPECT_GT(sotet, 1000);
 }
 
+// The home screen's months: a person with two relationships counts once;
+// gross and net add up over every block (net = 66.5% of gross here: TB
+// 18.5%, SZJA 15%).
+TEST(Payslip, StoredMonthsInBriefCountPeopleAndAddUpGrossAndNet) {
+    Ceg ceg;
+    auto a = Ceg::havi("8000000008", 400000);
+    const auto elso = ceg.dolgozo(a);
+    a.alapber = "300000";
+    const auto masodik = ceg.dolgozo(a);
+    const auto masik = ceg.dolgozo(Ceg::havi("8000000016", 350000));
+    for (auto r : {elso, masodik, masik}) ceg.tarol(r, 1);
+    ceg.tarol(masik, 2);
+    const auto h = havi_osszesitok(ceg.ctx);
+    ASSERT_EQ(h.size(), 2u);
+    EXPECT_EQ(h[0].honap, 1);
+    EXPECT_EQ(h[0].letszam, 2);
+    EXPECT_EQ(h[0].brutto, 1050000);
+    EXPECT_EQ(h[0].fizetendo, 266000 + 199500 + 232750);
+    EXPECT_EQ(h[1].honap, 2);
+    EXPECT_EQ(h[1].letszam, 1);
+    EXPECT_EQ(h[1].brutto, 350000);
+    EXPECT_EQ(h[1].fizetendo, 232750);
+}
+
 TEST(Payslip, ArchiveNameOfATaxIdThatWouldLeaveTheFolderIsRefused) {
     // Tax ids stored before they had to be ten digits may hold anything.
     const fs::path dir = "/adat/ceg";

@@ -64,6 +64,32 @@ TEST(DataDir, RollbackForgetsEverything) {
     EXPECT_EQ(d.table("csoporto.dbf").size(), 2u);
 }
 
+// A screen's grid keeps the table it shows; a refused operation (rolled
+// back), a replaced or a recreated file must not free it under the grid.
+TEST(DataDir, TablesHandedOutOutliveRollbackAndReplacement) {
+    test::TempDir dir;
+    make_table(dir.path(), "csoporto.dbf", 2);
+    DataDir d(dir.path());
+    const DbfTable& shown = d.table("csoporto.dbf");
+    EXPECT_THROW(d.update([&] {
+        d.table("csoporto.dbf").append();
+        d.table("csoporto.dbf").set_text(0, "megnevezes", "félbehagyott");
+        throw Refusal("elutasítva");
+    }),
+                 Refusal);
+    EXPECT_EQ(&d.table("csoporto.dbf"), &shown) << "the same object, read again";
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.text(0, "megnevezes"), "tétel 1");
+
+    d.replace_file("csoporto.dbf", template_image(TableId::Csoporto));
+    EXPECT_EQ(shown.size(), 2u) << "the old contents stay readable";
+    EXPECT_EQ(d.table("csoporto.dbf").size(), 0u);
+    d.rollback();
+    d.create_table("csoporto.dbf", template_image(TableId::Csoporto));
+    d.remove_file("csoporto.dbf");
+    EXPECT_EQ(shown.text(1, "megnevezes"), "tétel 2");
+}
+
 TEST(DataDir, CommitOfSeveralTablesIsAllOrNothing) {
     test::TempDir dir;
     make_table(dir.path(), "a.dbf", 3);
