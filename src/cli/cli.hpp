@@ -2,13 +2,16 @@
 // ber-cli: the engine's operations from the command line.
 //   ber-cli [--workdir DIR] [--data DIR] [--read-only] [--yes] [--accept-missing-tables] COMMAND ...
 // Exit status: 0 success, 1 the system refused (its message on standard
-// error), 2 usage error.
+// error; a working directory that does not exist is one), 2 usage error (a
+// command, option or argument the command line should not have, or one
+// missing).
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a command takes after its name: options with a value ("--month 03"),
+// flags ("--json") and positional arguments, every one of them required, in
+// this order. The command line is checked against it before the command runs
+// (anything else is a usage error naming the word), and the command reads its
+// arguments through Args, which knows only these names. "--help" is every
+// command's.
+struct Usage {
+    std::vector<std::string> options{};  // names without the dashes
+    std::vector<std::string> flags{};
+    std::vector<std::string> words{};    // as the help names them: "ADÓJEL[/SORSZ]", "JSON"
+};
+
 // Parsed command line: global options, then the command words and its own
 // options ("--name VALUE", "--json").
 struct Args {
@@ -37,14 +52,23 @@ struct Args {
     bool read_only = false;
     bool yes = false;
     bool accept_missing_tables = false;
-    std::vector<std::string> words;               // command and positional arguments
+    std::vector<std::string> words;               // positional arguments, as many as the command declares
     std::map<std::string, std::string> options;   // --key value
     std::vector<std::string> flags;               // --flag
+    const Usage* usage = nullptr;                 // the command's declaration, once one is chosen
 
+    // A name or position the declaration lacks is the command's own mistake:
+    // std::logic_error, never an answer that silently says "not given".
     bool flag(const std::string& name) const;
     std::optional<std::string> option(const std::string& name) const;
     std::string required(const std::string& name) const;
+    const std::string& word(std::size_t i) const;
+
+    // The working directory (--workdir, else as shell::default_workdir says),
+    // absolute; a refusal naming it when it does not exist or is no directory.
     std::filesystem::path workdir_path() const;
+    // The same unchecked, for the command that creates it with a new employer.
+    std::filesystem::path workdir_unchecked() const;
 };
 
 // Prints to standard error; questions take --yes, else the answer that
@@ -73,6 +97,7 @@ struct Command {
     std::string name;     // "employer create", "table dump", ...
     std::string summary;  // one line
     std::string help;     // usage and an example
+    Usage usage;
     Handler run;
 };
 
@@ -84,6 +109,9 @@ std::vector<Command> employee_commands();
 std::vector<Command> record_commands();
 std::vector<Command> payroll_commands();
 std::vector<Command> print_commands();
+
+// All of them, in the order the help lists them.
+std::vector<Command> all_commands();
 
 // A whole number of a command-line word or option, within [min, max];
 // UsageError naming it otherwise.

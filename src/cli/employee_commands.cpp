@@ -198,10 +198,9 @@ int employee_list(const Args& a, Io& io) {
 }
 
 int employee_show(const Args& a, Io& io) {
-    if (a.words.size() != 1) throw UsageError("ADÓJEL[/SORSZ] kell");
     auto e = open_employer_for(a, io);
     const auto& sz = e->dir().table(kSzemelyFile);
-    io.out << employee_json(sz, employee_record(sz, a.words[0])).dump(a.flag("json") ? -1 : 2) << "\n";
+    io.out << employee_json(sz, employee_record(sz, a.word(0))).dump(a.flag("json") ? -1 : 2) << "\n";
     return kOk;
 }
 
@@ -212,9 +211,8 @@ void warn_numbers(const DolgozoAdatok& d, Messenger& msg) {
 }
 
 int employee_add_cmd(const Args& a, Io& io) {
-    if (a.words.size() != 1) throw UsageError("egy JSON objektum kell");
     DolgozoAdatok d;
-    apply_json(d, read_json_arg(a.words[0]));
+    apply_json(d, read_json_arg(a.word(0)));
     auto e = open_employer_for(a, io);
     warn_numbers(d, io.msg);
     const auto [rec, n] = employee_add(e->dir(), d, io.msg);
@@ -224,11 +222,10 @@ int employee_add_cmd(const Args& a, Io& io) {
 }
 
 int employee_edit(const Args& a, Io& io) {
-    if (a.words.size() != 2) throw UsageError("ADÓJEL[/SORSZ] és egy JSON objektum kell");
-    const json in = read_json_arg(a.words[1]);
+    const json in = read_json_arg(a.word(1));
     auto e = open_employer_for(a, io);
     auto& sz = e->dir().table(kSzemelyFile);
-    const auto rec = employee_record(sz, a.words[0]);
+    const auto rec = employee_record(sz, a.word(0));
     DolgozoAdatok d = load_employee(sz, rec);
     apply_json(d, in);
     warn_numbers(d, io.msg);
@@ -237,19 +234,17 @@ int employee_edit(const Args& a, Io& io) {
 }
 
 int employee_delete_cmd(const Args& a, Io& io) {
-    if (a.words.size() != 1) throw UsageError("ADÓJEL[/SORSZ] kell");
     auto e = open_employer_for(a, io);
-    const auto rec = employee_record(e->dir().table(kSzemelyFile), a.words[0]);
+    const auto rec = employee_record(e->dir().table(kSzemelyFile), a.word(0));
     if (!employee_delete(e->dir(), rec, io.msg, e->ctx.ev_rovid))
         throw Refusal("Nem történt törlés (megerősítés: --yes).");
     return kOk;
 }
 
 int employee_leave(const Args& a, Io& io) {
-    if (a.words.size() != 1) throw UsageError("ADÓJEL[/SORSZ] kell");
     auto e = open_employer_for(a, io);
     auto& sz = e->dir().table(kSzemelyFile);
-    const auto rec = employee_record(sz, a.words[0]);
+    const auto rec = employee_record(sz, a.word(0));
     DolgozoAdatok d = load_employee(sz, rec);
     const int days = szabadsag_napok(d.szul_datum, d.belepes, e->ctx.ev());
     if (a.flag("save")) {
@@ -331,29 +326,28 @@ json csv_row(const std::vector<std::string>& head, const std::vector<std::string
 }
 
 int employee_import(const Args& a, Io& io) {
-    if (a.words.size() != 1) throw UsageError("a beolvasandó fájl kell (JSON sorok vagy CSV fejléccel)");
-    std::string text = store::read_file(a.words[0]);
+    std::string text = store::read_file(a.word(0));
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a spreadsheet's byte-order mark
     try {
         (void)utf8_decode(text);
     } catch (const EncodingError&) {
         text = cp1250_to_utf8(text);  // saved by a spreadsheet in the Windows code page
     }
-    const bool is_csv = import_format(a, a.words[0]) == ImportFormat::Csv;
+    const bool is_csv = import_format(a, a.word(0)) == ImportFormat::Csv;
     const auto lines = split_lines(text);
     std::vector<std::string> head;
     char sep = ',';
     if (is_csv) {
         if (lines.empty() || trim(lines[0]).empty())
-            throw Refusal(a.words[0] + ": a CSV fájl első sora a mezőnevek sora, de az üres.");
+            throw Refusal(a.word(0) + ": a CSV fájl első sora a mezőnevek sora, de az üres.");
         sep = lines[0].find(';') != std::string::npos ? ';' : ',';
         try {
             head = csv_fields(lines[0], sep);
         } catch (const Refusal& ex) {
-            throw Refusal(a.words[0] + ":1: a fejléc hibás: " + ex.what());
+            throw Refusal(a.word(0) + ":1: a fejléc hibás: " + ex.what());
         }
         for (const auto& h : head)
-            if (trim(h).empty()) throw Refusal(a.words[0] + ":1: a fejlécben üres mezőnév áll.");
+            if (trim(h).empty()) throw Refusal(a.word(0) + ":1: a fejlécben üres mezőnév áll.");
     }
     auto e = open_employer_for(a, io);
     int ok = 0, refused = 0;
@@ -377,11 +371,11 @@ int employee_import(const Args& a, Io& io) {
         } catch (const Refusal& ex) {
             ++refused;
             report.push_back({{"sor", line_no}, {"hiba", ex.what()}});
-            io.err << a.words[0] << ":" << line_no << ": " << ex.what() << "\n";
+            io.err << a.word(0) << ":" << line_no << ": " << ex.what() << "\n";
         } catch (const UsageError& ex) {
             ++refused;
             report.push_back({{"sor", line_no}, {"hiba", ex.what()}});
-            io.err << a.words[0] << ":" << line_no << ": " << ex.what() << "\n";
+            io.err << a.word(0) << ":" << line_no << ": " << ex.what() << "\n";
         }
     }
     if (a.flag("json")) io.out << json{{"rogzitve", ok}, {"elutasitva", refused}, {"sorok", report}}.dump() << "\n";
@@ -396,9 +390,11 @@ std::size_t dolgozo_rekord(const store::DbfTable& sz, const std::string& key) { 
 std::vector<Command> employee_commands() {
     return {
         {"employee list", "dolgozók (sorrend: nev, adojel, cime)",
-         "Használat: ber-cli employee list [--order nev|adojel|cime] [--json]\n", employee_list},
+         "Használat: ber-cli employee list [--order nev|adojel|cime] [--json]\n",
+         {.options = {"order"}, .flags = {"json"}}, employee_list},
         {"employee show", "egy dolgozó minden adata",
-         "Használat: ber-cli employee show ADÓJEL[/SORSZ] [--json]\n", employee_show},
+         "Használat: ber-cli employee show ADÓJEL[/SORSZ] [--json]\n",
+         {.flags = {"json"}, .words = {"ADÓJEL[/SORSZ]"}}, employee_show},
         {"employee add", "új dolgozó (vagy jogviszony: --yes)",
          "Használat: ber-cli [--yes] employee add JSON\n"
          "A mezőnevek a szemely.dbf mezői; a nevek és a cím objektumok, a dátumok 2026.03.01. alakúak,\n"
@@ -406,13 +402,15 @@ std::vector<Command> employee_commands() {
          "Példa: ber-cli employee add '{\"adojel\": \"8000000008\", \"nev\": {\"csaladi\": \"Kiss\", \"utonev1\": "
          "\"Anna\"}, \"alkalmaz\": 20, \"alapber\": 450000, \"bertipus\": \"1  0\", \"munkaido\": 40, "
          "\"belepes\": \"2026.01.01.\"}'\n",
-         employee_add_cmd},
+         {.words = {"JSON"}}, employee_add_cmd},
         {"employee edit", "dolgozó adatainak módosítása",
-         "Használat: ber-cli employee edit ADÓJEL[/SORSZ] JSON\nCsak a megadott mezők változnak.\n", employee_edit},
+         "Használat: ber-cli employee edit ADÓJEL[/SORSZ] JSON\nCsak a megadott mezők változnak.\n",
+         {.words = {"ADÓJEL[/SORSZ]", "JSON"}}, employee_edit},
         {"employee delete", "dolgozó törlése (--yes)", "Használat: ber-cli --yes employee delete ADÓJEL[/SORSZ]\n",
-         employee_delete_cmd},
+         {.words = {"ADÓJEL[/SORSZ]"}}, employee_delete_cmd},
         {"employee leave-days", "éves szabadság kiszámítása (--save: rögzíti is)",
-         "Használat: ber-cli employee leave-days ADÓJEL[/SORSZ] [--save]\n", employee_leave},
+         "Használat: ber-cli employee leave-days ADÓJEL[/SORSZ] [--save]\n",
+         {.flags = {"save"}, .words = {"ADÓJEL[/SORSZ]"}}, employee_leave},
         {"employee import", "dolgozók beolvasása JSON-sorokból vagy CSV-ből",
          "Használat: ber-cli [--yes] employee import FÁJL [--format jsonl|csv] [--json]\n"
          "A formátumot a --format adja meg, különben a fájl kiterjesztése (.jsonl, .json: JSON sorok; .csv).\n"
@@ -420,7 +418,7 @@ std::vector<Command> employee_commands() {
          "(nev.csaladi, nev.utonev1, cime.varos, ...), vesszővel vagy pontosvesszővel.\n"
          "Minden sor külön kerül rögzítésre; a hibás sorokat a hibakimenet sorolja fel, és ha volt\n"
          "hibás sor, a kilépési kód 1.\n",
-         employee_import},
+         {.options = {"format"}, .flags = {"json"}, .words = {"FÁJL"}}, employee_import},
     };
 }
 

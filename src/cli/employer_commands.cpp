@@ -15,7 +15,6 @@ namespace {
 using nlohmann::json;
 
 int employer_create(const Args& a, Io& io) {
-    if (a.words.size() != 1) throw UsageError("a cég könyvtárát meg kell adni");
     shell::NewEmployer e;
     e.nev = a.required("name");
     e.adoszam = a.required("tax-number");
@@ -24,7 +23,7 @@ int employer_create(const Args& a, Io& io) {
     e.kozter_nev = a.option("kozter-nev").value_or("");
     e.kozter_jelleg = a.option("kozter-jelleg").value_or("");
     e.hazszam = a.option("hazszam").value_or("");
-    const auto dir = shell::create_employer(a.workdir_path(), a.words[0], e);
+    const auto dir = shell::create_employer(a.workdir_unchecked(), a.word(0), e);
     io.out << "Cég létrehozva: " << e.nev << " (" << store::display_path(dir) << ")\n";
     return kOk;
 }
@@ -43,7 +42,7 @@ int employer_list(const Args& a, Io& io) {
 
 int open_employer(const Args& a, Io& io) {
     shell::EmployerContext ctx;
-    ctx.munka_konyvtar = std::filesystem::absolute(a.workdir_path());
+    ctx.munka_konyvtar = a.workdir_path();
     shell::prepare_workdir(ctx.munka_konyvtar);
     ctx.adat_konyvtar = choose_data_dir(a);
     shell::OpenOptions opt;
@@ -95,20 +94,18 @@ shell::IniFile employer_ini(const Args& a) {
 }
 
 int ini_get(const Args& a, Io& io) {
-    if (a.words.size() != 2) throw UsageError("SZAKASZ és KULCS kell");
     // The key is matched with its "=", so "név" does not read "név1".
-    io.out << employer_ini(a).ini_beolvas(section_of(a.words[0]), a.words[1] + "=") << "\n";
+    io.out << employer_ini(a).ini_beolvas(section_of(a.word(0)), a.word(1) + "=") << "\n";
     return kOk;
 }
 
 int ini_set(const Args& a, Io& io) {
-    if (a.words.size() != 3) throw UsageError("SZAKASZ, KULCS és ÉRTÉK kell");
     if (a.read_only) throw Refusal("Csak olvasásra nyitva: a beállítás nem módosítható.");
-    const std::string key = trim(a.words[1]);
+    const std::string key = trim(a.word(1));
     if (key.empty() || key.find('=') != std::string::npos) throw UsageError("a kulcs nem lehet üres és nem tartalmazhat „=” jelet");
-    const std::string section = section_of(a.words[0]);
+    const std::string section = section_of(a.word(0));
     auto ini = employer_ini(a);
-    ini.ini_beszur(section, key + "=", a.words[2]);
+    ini.ini_beszur(section, key + "=", a.word(2));
     (void)io;
     return kOk;
 }
@@ -122,23 +119,25 @@ std::vector<Command> employer_commands() {
          "          [--irsz IRSZ] [--varos VÁROS] [--kozter-nev NÉV] [--kozter-jelleg JELLEG] [--hazszam SZÁM]\n"
          "A KÖNYVTÁR a munkakönyvtáron belül értendő, ha nem abszolút.\n"
          "Példa: ber-cli employer create minta --name \"Minta Kft.\" --tax-number 12345676-2-41\n",
+         {.options = {"name", "tax-number", "irsz", "varos", "kozter-nev", "kozter-jelleg", "hazszam"},
+          .words = {"KÖNYVTÁR"}},
          employer_create},
         {"employer list", "a munkakönyvtár cégei",
          "Használat: ber-cli employer list [--json]\nPélda: ber-cli --workdir ~/ber employer list --json\n",
-         employer_list},
+         {.flags = {"json"}}, employer_list},
         {"open", "a cég megnyitása (táblák frissítése)",
          "Használat: ber-cli [--data KÖNYVTÁR] open [--json]\n"
          "Megnyitja a cég adatait, elvégzi a táblák frissítését, és kiírja, mit változtatott.\n"
          "Példa: ber-cli --data minta open --json\n",
-         open_employer},
+         {.flags = {"json"}}, open_employer},
         {"ini get", "egy beállítás kiolvasása a ber1.ini-ből",
          "Használat: ber-cli [--data KÖNYVTÁR] ini get SZAKASZ KULCS\n"
          "Példa: ber-cli ini get \"CEG ADATOK\" adószám\n",
-         ini_get},
+         {.words = {"SZAKASZ", "KULCS"}}, ini_get},
         {"ini set", "egy beállítás írása a ber1.ini-be",
          "Használat: ber-cli [--data KÖNYVTÁR] ini set SZAKASZ KULCS ÉRTÉK\n"
          "Példa: ber-cli ini set BEALLITASOK \"fiz.ünnep\" I\n",
-         ini_set},
+         {.words = {"SZAKASZ", "KULCS", "ÉRTÉK"}}, ini_set},
     };
 }
 

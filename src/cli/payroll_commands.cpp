@@ -143,13 +143,12 @@ void muveletek(Szamfejtes& s, const json& lista) {
 }
 
 int futtat(const Args& a, Io& io, const std::string& mit) {
-    if (a.words.size() != 1) throw UsageError("ADÓJEL[/SORSZ] kell");
     const int honap = honap_opcio(a);
     const Lap l = lap_beolvasas(a);
     auto e = open_employer_for(a, io);
     LapMessenger msg(io.msg, l.valaszok);
     Szamfejtes s(e->ctx, msg);
-    const auto rec = dolgozo_rekord(e->dir().table("szemely.dbf"), a.words[0]);
+    const auto rec = dolgozo_rekord(e->dir().table("szemely.dbf"), a.word(0));
     s.honap(honap);
     s.megnyitas(rec);
     muveletek(s, l.muveletek);
@@ -174,9 +173,8 @@ int payroll_preview(const Args& a, Io& io) { return futtat(a, io, "preview"); }
 int payroll_store(const Args& a, Io& io) { return futtat(a, io, "store"); }
 
 int payroll_delete_last(const Args& a, Io& io) {
-    if (a.words.size() != 1) throw UsageError("ADÓJEL[/SORSZ] kell");
     auto e = open_employer_for(a, io);
-    const auto rec = dolgozo_rekord(e->dir().table("szemely.dbf"), a.words[0]);
+    const auto rec = dolgozo_rekord(e->dir().table("szemely.dbf"), a.word(0));
     const auto t = torolheto_honap(e->ctx, rec);
     if (t) io.err << t->felirat << "\n";
     if (!berszamfejtes_torles(e->ctx, io.msg, rec)) throw Refusal("Nem történt törlés (megerősítés: --yes).");
@@ -215,26 +213,30 @@ constexpr const char* kLapSugo =
     "   \"valaszok\": {\"Áthúzódó táppénz ?\": true}}\n"
     "A kieső idő a „Kieső idők” lista sora, ahogy a képernyőn áll; a módosító a katalógus kódja.\n";
 
+// open, preview and store: one employee's month, with the sheet.
+const Usage kEgyLap{.options = {"month", "sheet"}, .flags = {"json"}, .words = {"ADÓJEL[/SORSZ]"}};
+
 }  // namespace
 
 std::vector<Command> payroll_commands() {
     return {
         {"payroll open", "egy dolgozó havi lapja megnyitva (a műveletekkel)",
          std::string("Használat: ber-cli payroll open ADÓJEL[/SORSZ] --month HH [--sheet LAP] [--json]\n") + kLapSugo,
-         payroll_open},
+         kEgyLap, payroll_open},
         {"payroll preview", "bérszámfejtés előnézete („Mutat”), semmit sem tárol",
          std::string("Használat: ber-cli payroll preview ADÓJEL[/SORSZ] --month HH [--sheet LAP] [--json]\n") +
              kLapSugo + "Példa: ber-cli payroll preview 8000000008 --month 03 --sheet '[{\"kieso\": \"-3 - Szabadság\", "
                         "\"tol\": 9, \"ig\": 13}]'\n",
-         payroll_preview},
+         kEgyLap, payroll_preview},
         {"payroll store", "bérszámfejtés rögzítése",
          std::string("Használat: ber-cli payroll store ADÓJEL[/SORSZ] --month HH [--sheet LAP] [--json]\n") + kLapSugo,
-         payroll_store},
+         kEgyLap, payroll_store},
         {"payroll delete-last", "a dolgozó utolsó tárolt hónapjának törlése (--yes)",
-         "Használat: ber-cli --yes payroll delete-last ADÓJEL[/SORSZ]\n", payroll_delete_last},
+         "Használat: ber-cli --yes payroll delete-last ADÓJEL[/SORSZ]\n",
+         {.words = {"ADÓJEL[/SORSZ]"}}, payroll_delete_last},
         {"payroll run-month", "a hónap bérszámfejtése minden dolgozóra, kieső idők nélkül",
          "Használat: ber-cli payroll run-month --month HH [--json]\nPélda: ber-cli payroll run-month --month 01\n",
-         payroll_run_month},
+         {.options = {"month"}, .flags = {"json"}}, payroll_run_month},
     };
 }
 

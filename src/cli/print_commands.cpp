@@ -31,7 +31,6 @@ reports::Kijeloles kijeloles(const std::string& s) {
 }
 
 int print_payslip(const Args& a, Io& io) {
-    if (!a.words.empty()) throw UsageError("fölösleges argumentum: " + a.words.front());
     const int honap = honap_opcio(a);
     const auto pdf = a.option("pdf");
     const bool archiv = a.flag("archive");
@@ -70,7 +69,7 @@ std::vector<Command> print_commands() {
          "               ADÓJEL_HÓNAP_SORSZ_ELSŐNAP-UTOLSÓNAP.pdf)\n"
          "Az --employee nélkül a hónap minden dolgozója.\n"
          "Példa: ber-cli print payslip --month 01 --employee 8000000008 --pdf januar.pdf\n",
-         print_payslip},
+         {.options = {"month", "employee", "pdf"}, .flags = {"archive", "json"}}, print_payslip},
     };
 }
 

@@ -66,9 +66,8 @@ json dependent_json(const EltartottAdatok& d) {
 }
 
 int dependent_list(const Args& a, Io& io) {
-    if (a.words.size() != 1) throw UsageError("ADÓJEL[/SORSZ] kell");
     auto e = open_employer_for(a, io);
-    const auto rel = relationship(e->dir(), a.words[0]);
+    const auto rel = relationship(e->dir(), a.word(0));
     const auto& sz = e->dir().table(kSzemelyFile);
     json out = {{"eltartott", sz.number(rel.rec, "eltartott")},
                 {"csaladi", sz.text(rel.rec, "csaladi")},
@@ -114,17 +113,16 @@ CsaladiIgenyles current_claim(const store::DbfTable& sz, std::size_t rec) {
 }
 
 int dependent_edit(const Args& a, Io& io) {
-    if (a.words.size() != 3) throw UsageError("ADÓJEL[/SORSZ], a sorszám (0: csak az igénylés) és egy JSON objektum kell");
-    const json in = read_json_arg(a.words[2]);
+    const json in = read_json_arg(a.word(2));
     auto e = open_employer_for(a, io);
-    const auto rel = relationship(e->dir(), a.words[0]);
-    const int k = a.words[1] == "0" ? 0 : position_of(a.words[1]);
+    const auto rel = relationship(e->dir(), a.word(0));
+    const int k = a.word(1) == "0" ? 0 : position_of(a.word(1));
     CsaladiIgenyles claim = current_claim(e->dir().table(kSzemelyFile), rel.rec);
     EltartottAdatok d;
     const auto* gy = e->dir().table_if_exists(kGyerekekFile);
     const auto recs = gy ? eltartottak(*gy, rel.adojel) : std::vector<std::size_t>{};
     if (k > 0) {
-        if (static_cast<std::size_t>(k) > recs.size()) throw Refusal("Nincs " + a.words[1] + ". eltartott.");
+        if (static_cast<std::size_t>(k) > recs.size()) throw Refusal("Nincs " + a.word(1) + ". eltartott.");
         d = load_dependent(*gy, recs[static_cast<std::size_t>(k - 1)]);
     } else if (!recs.empty()) {
         throw UsageError("eltartottak mellett a sorszámot is meg kell adni");
@@ -135,10 +133,9 @@ int dependent_edit(const Args& a, Io& io) {
 }
 
 int dependent_add_cmd(const Args& a, Io& io) {
-    if (a.words.size() != 2) throw UsageError("ADÓJEL[/SORSZ] és egy JSON objektum kell");
-    const json in = read_json_arg(a.words[1]);
+    const json in = read_json_arg(a.word(1));
     auto e = open_employer_for(a, io);
-    const auto rel = relationship(e->dir(), a.words[0]);
+    const auto rel = relationship(e->dir(), a.word(0));
     // Adding and filling in go together: a refused fill removes the new dependent again.
     EltartottAdatok d;
     CsaladiIgenyles claim = current_claim(e->dir().table(kSzemelyFile), rel.rec);
@@ -156,17 +153,15 @@ int dependent_add_cmd(const Args& a, Io& io) {
 }
 
 int dependent_delete_cmd(const Args& a, Io& io) {
-    if (a.words.size() != 2) throw UsageError("ADÓJEL[/SORSZ] és a sorszám kell");
     auto e = open_employer_for(a, io);
-    const auto rel = relationship(e->dir(), a.words[0]);
-    dependent_delete(e->dir(), rel.rec, position_of(a.words[1]));
+    const auto rel = relationship(e->dir(), a.word(0));
+    dependent_delete(e->dir(), rel.rec, position_of(a.word(1)));
     return kOk;
 }
 
 int modifier_list(const Args& a, Io& io) {
-    if (a.words.size() != 1) throw UsageError("ADÓJEL[/SORSZ] kell");
     auto e = open_employer_for(a, io);
-    const auto rel = relationship(e->dir(), a.words[0]);
+    const auto rel = relationship(e->dir(), a.word(0));
     const auto* lev = e->dir().table_if_exists(kLevonasoFile);
     if (!lev) return kOk;
     int k = 0;
@@ -187,23 +182,21 @@ int modifier_list(const Args& a, Io& io) {
 }
 
 int modifier_add_cmd(const Args& a, Io& io) {
-    if (a.words.size() != 2) throw UsageError("ADÓJEL[/SORSZ] és a törzsbeli kód kell");
     auto e = open_employer_for(a, io);
-    const auto rel = relationship(e->dir(), a.words[0]);
-    const auto pos = modifier_add(e->dir(), rel.adojel, rel.sorsz, position_of(a.words[1]));
-    if (!pos) throw Refusal("Nincs " + a.words[1] + " kódú bérmódosító a törzsben.");
+    const auto rel = relationship(e->dir(), a.word(0));
+    const auto pos = modifier_add(e->dir(), rel.adojel, rel.sorsz, position_of(a.word(1)));
+    if (!pos) throw Refusal("Nincs " + a.word(1) + " kódú bérmódosító a törzsben.");
     io.out << *pos << "\n";
     return kOk;
 }
 
 int modifier_edit(const Args& a, Io& io) {
-    if (a.words.size() != 3) throw UsageError("ADÓJEL[/SORSZ], a sorszám és egy JSON objektum kell");
-    const json in = read_json_arg(a.words[2]);
+    const json in = read_json_arg(a.word(2));
     auto e = open_employer_for(a, io);
-    const auto rel = relationship(e->dir(), a.words[0]);
-    const int k = position_of(a.words[1]);
+    const auto rel = relationship(e->dir(), a.word(0));
+    const int k = position_of(a.word(1));
     const auto recs = relationship_modifiers(e->dir().table(kLevonasoFile), rel.adojel, rel.sorsz);
-    if (static_cast<std::size_t>(k) > recs.size()) throw Refusal("Nincs " + a.words[1] + ". módosító.");
+    if (static_cast<std::size_t>(k) > recs.size()) throw Refusal("Nincs " + a.word(1) + ". módosító.");
     ModositoAdatok m = load_modifier(e->dir().table(kLevonasoFile), recs[static_cast<std::size_t>(k - 1)]);
     if (in.contains("megnevezes")) m.megnevezes = text_field(in, "megnevezes");
     if (in.contains("fix_osszeg")) m.mertek = text_field(in, "fix_osszeg");
@@ -217,10 +210,9 @@ int modifier_edit(const Args& a, Io& io) {
 }
 
 int modifier_delete_cmd(const Args& a, Io& io) {
-    if (a.words.size() != 2) throw UsageError("ADÓJEL[/SORSZ] és a sorszám kell");
     auto e = open_employer_for(a, io);
-    const auto rel = relationship(e->dir(), a.words[0]);
-    if (!modifier_delete(e->dir(), rel.adojel, rel.sorsz, position_of(a.words[1]), io.msg))
+    const auto rel = relationship(e->dir(), a.word(0));
+    if (!modifier_delete(e->dir(), rel.adojel, rel.sorsz, position_of(a.word(1)), io.msg))
         throw Refusal("Nem történt törlés (megerősítés: --yes).");
     return kOk;
 }
@@ -230,29 +222,33 @@ int modifier_delete_cmd(const Args& a, Io& io) {
 std::vector<Command> record_commands() {
     return {
         {"dependent list", "a dolgozó eltartottjai és a családi kedvezmény igénylése",
-         "Használat: ber-cli dependent list ADÓJEL[/SORSZ] [--json]\n", dependent_list},
+         "Használat: ber-cli dependent list ADÓJEL[/SORSZ] [--json]\n",
+         {.flags = {"json"}, .words = {"ADÓJEL[/SORSZ]"}}, dependent_list},
         {"dependent add", "új eltartott",
          "Használat: ber-cli dependent add ADÓJEL[/SORSZ] JSON\n"
          "Példa: ber-cli dependent add 8000000008 '{\"nev\": \"Kiss Bence\", \"szul_datum\": \"2015.06.01.\", "
          "\"minoseg\": \"1\", \"jogosult\": \"a\", \"kedvezmeny\": \"1\", \"csaladi\": \"T\", \"cs_ossz\": 66670}'\n",
-         dependent_add_cmd},
+         {.words = {"ADÓJEL[/SORSZ]", "JSON"}}, dependent_add_cmd},
         {"dependent edit", "a k-adik eltartott (0: csak a családi kedvezmény igénylése) módosítása",
          "Használat: ber-cli dependent edit ADÓJEL[/SORSZ] K JSON\n"
          "Példa: ber-cli dependent edit 8908301666 2 '{\"kedv_30\": \"1\", \"valtozas\": \"2026.03.01.\"}'\n",
-         dependent_edit},
+         {.words = {"ADÓJEL[/SORSZ]", "K", "JSON"}}, dependent_edit},
         {"dependent delete", "eltartott törlése (a dolgozó k-adik eltartottja)",
-         "Használat: ber-cli dependent delete ADÓJEL[/SORSZ] K\n", dependent_delete_cmd},
+         "Használat: ber-cli dependent delete ADÓJEL[/SORSZ] K\n",
+         {.words = {"ADÓJEL[/SORSZ]", "K"}}, dependent_delete_cmd},
         {"modifier list", "a jogviszony állandó bérmódosítói", "Használat: ber-cli modifier list ADÓJEL[/SORSZ]\n",
-         modifier_list},
+         {.words = {"ADÓJEL[/SORSZ]"}}, modifier_list},
         {"modifier add", "bérmódosító hozzáadása a törzsből",
-         "Használat: ber-cli modifier add ADÓJEL[/SORSZ] TÖRZSKÓD\n", modifier_add_cmd},
+         "Használat: ber-cli modifier add ADÓJEL[/SORSZ] TÖRZSKÓD\n",
+         {.words = {"ADÓJEL[/SORSZ]", "TÖRZSKÓD"}}, modifier_add_cmd},
         {"modifier edit", "a k-adik bérmódosító módosítása (0 mérték: törlés)",
          "Használat: ber-cli modifier edit ADÓJEL[/SORSZ] K JSON\n"
          "Példa: ber-cli modifier edit 8000000008 1 '{\"fix_osszeg\": 25000, \"bankszamla\": \"11773016-12345678\", "
          "\"hatarido\": \"2026.12.31.\"}'\n",
-         modifier_edit},
+         {.words = {"ADÓJEL[/SORSZ]", "K", "JSON"}}, modifier_edit},
         {"modifier delete", "a k-adik bérmódosító törlése (--yes)",
-         "Használat: ber-cli --yes modifier delete ADÓJEL[/SORSZ] K\n", modifier_delete_cmd},
+         "Használat: ber-cli --yes modifier delete ADÓJEL[/SORSZ] K\n",
+         {.words = {"ADÓJEL[/SORSZ]", "K"}}, modifier_delete_cmd},
     };
 }
 

@@ -20,11 +20,6 @@ namespace {
 using nlohmann::json;
 using namespace ber::reference;
 
-std::string one_word(const Args& a, std::size_t n, const char* what) {
-    if (a.words.size() != n) throw UsageError(what);
-    return a.words.back();
-}
-
 // A whole number of the command line or of the JSON given there; the
 // engine checks what the number means, this only that it is one that fits.
 int parse_int(const std::string& s, const char* what, int min = -999'999, int max = 999'999) {
@@ -48,7 +43,7 @@ int general_show(const Args& a, Io& io) {
 }
 
 int general_set(const Args& a, Io& io) {
-    const json in = read_json_arg(one_word(a, 1, "egy JSON objektum kell"));
+    const json in = read_json_arg(a.word(0));
     if (!in.is_object()) throw UsageError("egy JSON objektum kell");
     std::map<std::string, std::string> boxes;
     for (const auto& [k, v] : in.items()) boxes[k] = json_text(v);
@@ -82,7 +77,7 @@ int types_list(const Args& a, Io& io) {
 }
 
 int types_save(const Args& a, Io& io) {
-    const json in = read_json_arg(one_word(a, 1, "egy JSON objektum kell"));
+    const json in = read_json_arg(a.word(0));
     if (!in.is_object() || !in.contains("kod")) throw UsageError("a JSON objektumnak „kod” mezője kell");
     auto e = open_employer_for(a, io);
     auto t = AlkalmazasTipusok::load(e->ctx.munka_konyvtar, e->ctx.adat_konyvtar, e->ctx.ev_rovid);
@@ -102,7 +97,7 @@ int types_save(const Args& a, Io& io) {
 }
 
 int types_delete(const Args& a, Io& io) {
-    const std::string code = one_word(a, 1, "a törlendő kód kell");
+    const std::string code = a.word(0);
     auto e = open_employer_for(a, io);
     auto t = AlkalmazasTipusok::load(e->ctx.munka_konyvtar, e->ctx.adat_konyvtar, e->ctx.ev_rovid);
     const auto i = find_type(t, code);
@@ -129,7 +124,7 @@ int catalogue_list(const Args& a, Io& io) {
 }
 
 int catalogue_save(const Args& a, Io& io) {
-    const json in = read_json_arg(one_word(a, 1, "egy JSON objektum kell"));
+    const json in = read_json_arg(a.word(0));
     if (!in.is_object()) throw UsageError("egy JSON objektum kell");
     CatalogueInput c;
     if (in.contains("kod") && !in["kod"].is_null()) c.kod = parse_int(json_text(in["kod"]), "kód");
@@ -149,7 +144,7 @@ int catalogue_save(const Args& a, Io& io) {
 }
 
 int catalogue_delete(const Args& a, Io& io) {
-    const int kod = parse_int(one_word(a, 1, "a törlendő kód kell"), "kód");
+    const int kod = parse_int(a.word(0), "kód");
     auto e = open_employer_for(a, io);
     if (!delete_catalogue_entry(e->dir(), kod, io.msg)) throw Refusal("Nem történt törlés (megerősítés: --yes).");
     return kOk;
@@ -164,30 +159,28 @@ int calendar_list(const Args& a, Io& io) {
 }
 
 int calendar_set(const Args& a, Io& io) {
-    if (a.words.size() != 2) throw UsageError("DÁTUM és NAPFAJTA kell");
-    const auto d = parse_date(a.words[0]);
-    if (!d) throw UsageError("hibás dátum: " + a.words[0]);
+    const auto d = parse_date(a.word(0));
+    if (!d) throw UsageError("hibás dátum: " + a.word(0));
     int kind = 0;
     for (std::size_t i = 0; i < nap_fajtak().size(); ++i)
-        if (nap_fajtak()[i] == a.words[1]) kind = static_cast<int>(i) + 1;
-    if (!kind) kind = parse_int(a.words[1], "napfajta", 1, 8);
+        if (nap_fajtak()[i] == a.word(1)) kind = static_cast<int>(i) + 1;
+    if (!kind) kind = parse_int(a.word(1), "napfajta", 1, 8);
     auto e = open_employer_for(a, io);
     munkanap_rogzites(e->dir(), *d, kind);
     return kOk;
 }
 
 int calendar_training(const Args& a, Io& io) {
-    if (a.words.size() != 2) throw UsageError("HÓNAP és NAPOK kell");
-    const int month = parse_int(a.words[0], "hónap", 1, 12);
+    const int month = parse_int(a.word(0), "hónap", 1, 12);
     auto e = open_employer_for(a, io);
-    kepzesi_nap_rogzites(e->dir(), month, a.words[1]);
+    kepzesi_nap_rogzites(e->dir(), month, a.word(1));
     return kOk;
 }
 
 // ---- commissions -------------------------------------------------------
 
 int commission_show(const Args& a, Io& io) {
-    const int scale = parse_int(one_word(a, 1, "a jutalék száma kell (80-89)"), "jutalék száma");
+    const int scale = parse_int(a.word(0), "jutalék száma");
     auto e = open_employer_for(a, io);
     const Jutalek j = load_jutalek(e->dir(), scale);
     json bands = json::array();
@@ -197,9 +190,8 @@ int commission_show(const Args& a, Io& io) {
 }
 
 int commission_save(const Args& a, Io& io) {
-    if (a.words.size() != 2) throw UsageError("a jutalék száma és egy JSON objektum kell");
-    const int scale = parse_int(a.words[0], "jutalék száma");
-    const json in = read_json_arg(a.words[1]);
+    const int scale = parse_int(a.word(0), "jutalék száma");
+    const json in = read_json_arg(a.word(1));
     if (!in.is_object()) throw UsageError("egy JSON objektum kell");
     std::vector<JutalekSav> rows;
     if (in.contains("savok"))
@@ -243,7 +235,7 @@ int site_list(const Args& a, Io& io) {
 }
 
 int site_save(const Args& a, Io& io) {
-    const json in = read_json_arg(one_word(a, 1, "egy JSON objektum kell"));
+    const json in = read_json_arg(a.word(0));
     if (!in.is_object() || !in.contains("kod") || !in.contains("megnevezes"))
         throw UsageError("a JSON objektumnak „kod” (TH/KH) és „megnevezes” mezője kell");
     const auto f = kind_of(json_text(in["kod"]));
@@ -258,10 +250,9 @@ int site_save(const Args& a, Io& io) {
 }
 
 int site_delete(const Args& a, Io& io) {
-    if (a.words.size() != 2) throw UsageError("FAJTA (TH/KH) és SZÁM kell");
-    const auto f = kind_of(a.words[0]);
+    const auto f = kind_of(a.word(0));
     auto e = open_employer_for(a, io);
-    const auto rec = site_record(e->dir(), f, parse_int(a.words[1], "szám"));
+    const auto rec = site_record(e->dir(), f, parse_int(a.word(1), "szám"));
     if (!employees::hely_torol(e->dir(), f, rec, io.msg)) throw Refusal("Nem történt törlés (megerősítés: --yes).");
     return kOk;
 }
@@ -271,50 +262,55 @@ int site_delete(const Args& a, Io& io) {
 std::vector<Command> reference_commands() {
     return {
         {"general show", "az alapadatok (minimálbér, SZJA mértéke, ...)",
-         "Használat: ber-cli general show [--json]\n", general_show},
+         "Használat: ber-cli general show [--json]\n",
+         {.flags = {"json"}}, general_show},
         {"general set", "alapadatok rögzítése",
          "Használat: ber-cli general set JSON\nA kulcsok a rekordnevek; a többi érték változatlan marad.\n"
          "Példa: ber-cli general set '{\"mini_ber\": 322800, \"adó 1.sáv\": 15}'\n",
-         general_set},
+         {.words = {"JSON"}}, general_set},
         {"types list", "foglalkoztatási típusok és járulékaik", "Használat: ber-cli types list [--json]\n",
-         types_list},
+         {.flags = {"json"}}, types_list},
         {"types save", "foglalkoztatási típus felvétele vagy módosítása (kód szerint)",
          "Használat: ber-cli types save JSON\n"
          "Példa: ber-cli types save '{\"kod\": 41, \"nev\": \"megbízás\", \"nyugdij\": 0, \"szocho\": 13, \"tb\": "
          "18.5, \"eu\": \"N\", \"szja\": \"I\"}'\n",
-         types_save},
-        {"types delete", "foglalkoztatási típus törlése", "Használat: ber-cli types delete KÓD\n", types_delete},
-        {"catalogue list", "a bérmódosító törzs", "Használat: ber-cli catalogue list [--json]\n", catalogue_list},
+         {.words = {"JSON"}}, types_save},
+        {"types delete", "foglalkoztatási típus törlése", "Használat: ber-cli types delete KÓD\n",
+         {.words = {"KÓD"}}, types_delete},
+        {"catalogue list", "a bérmódosító törzs", "Használat: ber-cli catalogue list [--json]\n",
+         {.flags = {"json"}}, catalogue_list},
         {"catalogue save", "bérmódosító felvétele (kód nélkül) vagy módosítása (\"kod\")",
          "Használat: ber-cli catalogue save JSON\n"
          "Példa: ber-cli catalogue save '{\"megnevezes\": \"Prémium\", \"osszeg\": 5000, \"tipus\": "
          "\"1110101010100000000001\"}'\n"
          "       ber-cli catalogue save '{\"kod\": 3, \"megnevezes\": \"Tagdíj\", \"szazalek\": 1, \"szaz_kod\": 9}'\n",
-         catalogue_save},
+         {.words = {"JSON"}}, catalogue_save},
         {"catalogue delete", "bérmódosító törlése (--yes)", "Használat: ber-cli --yes catalogue delete KÓD\n",
-         catalogue_delete},
+         {.words = {"KÓD"}}, catalogue_delete},
         {"calendar list", "munkanap-módosítások és képzési napok", "Használat: ber-cli calendar list\n",
-         calendar_list},
+         {}, calendar_list},
         {"calendar set", "egy nap munkanap-fajtájának módosítása",
          "Használat: ber-cli calendar set DÁTUM NAPFAJTA\nNAPFAJTA: 1-8 vagy Vasárnap ... Szombat, Ünnep.\n"
          "Példa: ber-cli calendar set 2026.01.10. Hétfő\n",
-         calendar_set},
+         {.words = {"DÁTUM", "NAPFAJTA"}}, calendar_set},
         {"calendar training", "egy hónap képzési napjai (0: törlés)",
          "Használat: ber-cli calendar training HÓNAP NAPOK\nPélda: ber-cli calendar training 3 5\n",
-         calendar_training},
+         {.words = {"HÓNAP", "NAPOK"}}, calendar_training},
         {"commission show", "egy jutalékskála (80-89)", "Használat: ber-cli commission show SKÁLA\n",
-         commission_show},
+         {.words = {"SKÁLA"}}, commission_show},
         {"commission save", "jutalékskála tárolása",
          "Használat: ber-cli commission save SKÁLA JSON\n"
          "Példa: ber-cli commission save 80 '{\"megnevezes\": \"Értékesítés\", \"savok\": [{\"ertek2\": 100000, "
          "\"szoveg\": \"5\"}, {\"ertek2\": 200000, \"szoveg\": \"10\"}]}'\n",
-         commission_save},
-        {"site list", "telephelyek (TH) és költséghelyek (KH)", "Használat: ber-cli site list [--json]\n", site_list},
+         {.words = {"SKÁLA", "JSON"}}, commission_save},
+        {"site list", "telephelyek (TH) és költséghelyek (KH)", "Használat: ber-cli site list [--json]\n",
+         {.flags = {"json"}}, site_list},
         {"site save", "telephely vagy költséghely felvétele, átnevezése (\"tipus\": a száma)",
          "Használat: ber-cli site save JSON\nPélda: ber-cli site save '{\"kod\": \"KH\", \"megnevezes\": \"Iroda\"}'\n",
-         site_save},
+         {.words = {"JSON"}}, site_save},
         {"site delete", "telephely vagy költséghely törlése (--yes)",
-         "Használat: ber-cli --yes site delete TH|KH SZÁM\n", site_delete},
+         "Használat: ber-cli --yes site delete TH|KH SZÁM\n",
+         {.words = {"TH|KH", "SZÁM"}}, site_delete},
     };
 }
 

@@ -34,8 +34,7 @@ json field_json(const store::DbfTable& t, std::size_t r, const store::FieldDef& 
 }
 
 int table_dump(const Args& a, Io& io) {
-    if (a.words.size() != 1) throw UsageError("a tábla fájlját meg kell adni");
-    std::filesystem::path p = a.words[0];
+    std::filesystem::path p = a.word(0);
     std::error_code ec;
     if (!std::filesystem::exists(p, ec) && !p.is_absolute())
         p = store::resolve_case_insensitive(choose_data_dir(a), p.string());
@@ -71,7 +70,7 @@ std::vector<Command> table_commands() {
              "A FÁJL bármely .dbf; ha nem létezik így, a cég adatkönyvtárában keresi.\n"
              "--json: rekordonként egy JSON sor; --deleted: a törölt rekordok is (\"_deleted\").\n"
              "Példa: ber-cli table dump szemely.dbf --json\n",
-             table_dump}};
+             {.flags = {"json", "deleted"}, .words = {"FÁJL"}}, table_dump}};
 }
 
 }  // namespace ber::cli

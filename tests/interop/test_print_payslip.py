@@ -5,11 +5,13 @@ and 266,000 paid out on an A4 page with embedded fonts; --archive files one
 PDF per employee in the employer's "doku" folder (created), with the
 relationship and period in the name when a person has two blocks; a store
 files its payslip there when "pdf tárolás" is "I"; wrong
-options are usage errors, a month without a payroll a refusal.
+options are usage errors, a month without a payroll a refusal; Qt's own
+diagnostics stay off standard error.
 Run:
     /usr/bin/python3 test_print_payslip.py --ber-cli build/src/app/ber-cli
 """
 import json
+import os
 import shutil
 import subprocess
 import sys
@@ -111,6 +113,18 @@ class PrintPayslip(unittest.TestCase):
         out = json.loads(self.cli("payroll", "run-month", "--month", "03", "--json").stdout_text)
         self.assertEqual((out["tarolva"], out["pdf"]), (1, 1))
         self.assertTrue((self.data / "doku" / "8000000008_3.pdf").is_file())
+
+    def test_standard_error_carries_no_qt_diagnostics(self):
+        # Without a runtime directory and a platform named, Qt has remarks
+        # to make while it draws; they are shown only when asked for.
+        self.cli("payroll", "store", "8000000008", "--month", "01")
+        env = {k: v for k, v in os.environ.items() if k not in ("XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "BER_QT_DEBUG")}
+        args = ("print", "payslip", "--month", "01", "--pdf", self.work / "januar.pdf")
+        quiet = s.ber(*args, workdir=self.work, data=self.data, env=env)
+        self.assertEqual(quiet.stderr_text, "")
+        self.assertEqual(quiet.stdout_text.strip(), str(self.work / "januar.pdf"))
+        shown = s.ber(*args, workdir=self.work, data=self.data, env=dict(env, BER_QT_DEBUG="1"))
+        self.assertNotEqual(shown.stderr_text, "")
 
     def test_usage_and_refusals(self):
         self.assertEqual(self.cli("print", "payslip", "--month", "01", check=False).returncode, 2)
