@@ -214,6 +214,10 @@ void unnepek_napiberrel(HaviLap& lap, const BerDolgozo& d) {
 }  // namespace
 
 void Szamfejtes::megnyitas(std::size_t rec) {
+    // A refused opening leaves no sheet: nothing can then be previewed or
+    // stored for the employee opened before by mistake.
+    lap_.clear();
+    rec_.reset();
     store::DataDir& dir = *ctx_.data;
     const store::DbfTable& sz = dir.table("szemely.dbf");
     if (rec >= sz.size() || sz.is_deleted(rec)) throw Refusal("A dolgozó rekordja nem található.");

@@ -64,7 +64,8 @@ public:
     void honap(int honap);
     int honap() const { return honap_; }
 
-    // Opens the employee's month (record of szemely.dbf).
+    // Opens the employee's month (record of szemely.dbf). The sheet open
+    // before is closed first, also when this one is refused.
     void megnyitas(std::size_t rec);
     // The employee (record of szemely.dbf) whose month is open or was last
     // asked for; none after a store.

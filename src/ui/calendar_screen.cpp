@@ -57,6 +57,7 @@ CalendarScreen::CalendarScreen(AppState& app, QWidget* parent) : Screen(app, par
     kepzesi_napok_->setMaxLength(2);
     kepzesi_napok_->setFixedWidth(60);
     auto* kepzesi_gomb = gomb("Rögzítés", "kepzesi_rogzites");
+    irasi({fajta_, munkanap_gomb, kepzesi_napok_, kepzesi_gomb});
     auto* kepzes = new QGroupBox("Képzési napok");
     auto* kf = new QFormLayout(kepzes);
     kf->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);

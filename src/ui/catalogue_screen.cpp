@@ -81,6 +81,7 @@ CatalogueScreen::CatalogueScreen(AppState& app, QWidget* parent) : Screen(app, p
     auto* uj = gomb("Új  módosító", "uj_modosito");
     auto* rogzit = gomb("Rögzít", "rogzit");
     torol_ = gomb("Töröl", "torol");
+    irasi({nev_, osszeg_, szazalek_, minimum_, maximum_, alap_, uj, rogzit, torol_});
     auto* gombok = gombsor({uj, torol_}, {rogzit});
 
     auto* jobb = new QVBoxLayout;
@@ -140,7 +141,7 @@ std::optional<int> CatalogueScreen::kivalasztott_kod() const {
 }
 
 void CatalogueScreen::kivalasztas(int sor) {
-    torol_->setEnabled(sor >= 0);
+    torol_->setEnabled(irhato(sor >= 0));
     const auto kod = kivalasztott_kod();
     const shell::BermodositoTetel* t = nullptr;
     for (const auto& e : tetelek_)
@@ -181,7 +182,7 @@ void CatalogueScreen::uj_modosito() {
     const QSignalBlocker b(lista_);
     if (utolso < 0 || lista_->item(utolso)->data(kKod).isValid()) lista_->addItem(kUjModosito);
     lista_->setCurrentRow(lista_->count() - 1);
-    torol_->setEnabled(true);
+    torol_->setEnabled(irhato());
     nev_->setFocus();
 }
 

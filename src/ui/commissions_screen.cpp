@@ -67,6 +67,7 @@ CommissionsScreen::CommissionsScreen(AppState& app, QWidget* parent) : Screen(ap
     racs->setColumnStretch(4, 1);
 
     auto* tarol = gomb("Tárolás", "tarolas");
+    irasi({savok, nev_, tarol});
     auto* gombok = gombsor({}, {tarol});
 
     auto* oszlop = new QVBoxLayout;

@@ -72,6 +72,7 @@ EmploymentTypesScreen::EmploymentTypesScreen(AppState& app, QWidget* parent) : S
     auto* torol = gomb("Törlés", "torles");
     auto* rogzit = gomb("Rögzítés", "rogzites");
     auto* gombok = gombsor({uj, torol}, {rogzit});
+    irasi({adatok, uj, torol, rogzit});
 
     auto* jobb = new QVBoxLayout;
     jobb->addWidget(adatok);
@@ -142,7 +143,7 @@ void EmploymentTypesScreen::lista_feltoltes() {
 void EmploymentTypesScreen::kivalasztas(int sor) {
     const bool van = tipusok_ && sor >= 0 && sor < static_cast<int>(tipusok_->tipusok().size());
     for (QWidget* w : std::initializer_list<QWidget*>{nev_, kod_, nyugdij_, szocho_, tb_, eu_, szja_})
-        w->setEnabled(van);
+        w->setEnabled(qobject_cast<QCheckBox*>(w) ? irhato(van) : van);
     if (!van) {
         for (QLineEdit* e : {nev_, kod_, nyugdij_, szocho_, tb_}) e->clear();
         eu_->setChecked(false);

@@ -50,7 +50,11 @@ GeneralDataScreen::GeneralDataScreen(AppState& app, QWidget* parent) : Screen(ap
     }
 
     auto* rogzit = gomb("Rögzít", "rogzit");
-    connect(rogzit, &QPushButton::clicked, this, &GeneralDataScreen::rogzites);
+    irasi({csoport, rogzit});
+    connect(rogzit, &QPushButton::clicked, this, [this] {
+        // Saved: back to the home screen.
+        if (mentes()) emit bezar();
+    });
     sorrend.push_back(rogzit);
     auto* gombok = gombsor({}, {rogzit});
 
@@ -69,16 +73,25 @@ void GeneralDataScreen::megnyit() {
     for (auto& [nev, e] : mezok_) {
         const auto it = ertekek.find(nev);
         e->setText(it == ertekek.end() ? QString() : qs(it->second));
+        betoltve_[nev] = e->text();
     }
 }
 
-void GeneralDataScreen::rogzites() {
+bool GeneralDataScreen::modositott() const {
+    for (const auto& [nev, e] : mezok_) {
+        const auto it = betoltve_.find(nev);
+        if (it == betoltve_.end() || it->second != e->text()) return true;
+    }
+    return false;
+}
+
+bool GeneralDataScreen::mentes() {
     std::map<std::string, std::string> mezok;
     for (const auto& [nev, e] : mezok_) mezok[nev] = ss(e->text());
-    if (!futtat([&] { reference::save_general_data(dir(), mezok); })) return;
-    // Saved: back to the empty main window.
+    if (!futtat([&] { reference::save_general_data(dir(), mezok); })) return false;
+    for (const auto& [nev, e] : mezok_) betoltve_[nev] = e->text();
     emit allapot("Általános adatok rögzítve");
-    emit bezar();
+    return true;
 }
 
 }  // namespace ber::ui

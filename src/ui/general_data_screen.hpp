@@ -19,11 +19,12 @@ public:
     // The box of a general record ("mini_ber", "adó 1.sáv", ...).
     QLineEdit* mezo(const std::string& megnevezes) const { return mezok_.at(megnevezes); }
 
-private slots:
-    void rogzites();
+    bool modositott() const override;
+    bool mentes() override;
 
 private:
     std::map<std::string, QLineEdit*> mezok_;
+    std::map<std::string, QString> betoltve_;  // as shown at opening
 };
 
 }  // namespace ber::ui

@@ -36,6 +36,7 @@ PayrollDeleteScreen::PayrollDeleteScreen(AppState& app, QWidget* parent) : Scree
     jobb->addWidget(honap_);
     jobb->addWidget(nev_);
     torles_ = gomb("Törlés", "torles");
+    irasi({torles_});
     jobb->addSpacing(8);
     jobb->addLayout(gombsor({}, {torles_}));
     auto* oszlop = new QVBoxLayout;

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QPixmap>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -155,6 +156,8 @@ PayrollScreen::PayrollScreen(AppState& app, QWidget* parent) : Screen(app, paren
     jobb->addWidget(tetelek_, 1);
     mutat_ = gomb("Mutat", "mutat");
     rogzites_ = gomb("Bérszámfejtés rögzítése", "rogzites");
+    // Read-only: the sheet can still be filled and previewed, not stored.
+    irasi({rogzites_});
     auto* gombok = new QHBoxLayout;
     gombok->addWidget(mutat_);
     gombok->addWidget(rogzites_, 1);
@@ -171,6 +174,7 @@ PayrollScreen::PayrollScreen(AppState& app, QWidget* parent) : Screen(app, paren
 
     connect(honap_, &QComboBox::currentIndexChanged, this, &PayrollScreen::honap_valtozott);
     connect(racs_, &EmployeeGrid::megnyitva, this, &PayrollScreen::dolgozo_megnyitas);
+    connect(racs_, &EmployeeGrid::aktualis_valtozott, this, &PayrollScreen::valasztas_valtozott);
     connect(tol_, &QComboBox::currentIndexChanged, this, &PayrollScreen::napok_kitoltese);
     connect(ig_, &QComboBox::currentIndexChanged, this, &PayrollScreen::napok_kitoltese);
     connect(napok_, &QLineEdit::textChanged, this, &PayrollScreen::orak_kitoltese);
@@ -186,8 +190,12 @@ PayrollScreen::PayrollScreen(AppState& app, QWidget* parent) : Screen(app, paren
 
 void PayrollScreen::megnyit() {
     szf_.reset();
+    lap_modositva_ = false;
     szf_ = std::make_unique<payroll::Szamfejtes>(ctx(), msg());
-    racs_->betolt(&dir());
+    {
+        const QScopedValueRollback<bool> tilt(valtas_tiltva_, true);
+        racs_->betolt(&dir());
+    }
     {
         const QSignalBlocker b(modosito_lista_);
         modosito_lista_->clear();
@@ -200,6 +208,7 @@ void PayrollScreen::megnyit() {
     modosito_mezok_alaphelyzet();
     kieso_alaphelyzet();
     lap_frissites();
+    honap_most_ = honap_->currentIndex();
     const int h = honap_->currentData().toInt();
     if (h == 0) return;
     futtat([&] {
@@ -207,6 +216,32 @@ void PayrollScreen::megnyit() {
         if (const auto r = racs_->aktualis()) szf_->megnyitas(*r);
     });
     lap_frissites();
+}
+
+bool PayrollScreen::modositott() const { return szf_ && lap_modositva_ && !szf_->lap().empty(); }
+
+bool PayrollScreen::mentes() { return tarolas_vegrehajtas(); }
+
+void PayrollScreen::elvetes() {
+    // The added lines go with the sheet: it is opened afresh when needed.
+    lap_modositva_ = false;
+}
+
+void PayrollScreen::kijeloles_vissza() {
+    if (!szf_ || !szf_->rekord()) return;
+    const QScopedValueRollback<bool> tilt(valtas_tiltva_, true);
+    racs_->kivalaszt(static_cast<std::uint32_t>(*szf_->rekord()));
+}
+
+void PayrollScreen::valasztas_valtozott() {
+    if (!szf_ || valtas_tiltva_) return;
+    const auto r = racs_->aktualis();
+    if (!r || szf_->rekord() == std::optional<std::size_t>(*r)) return;
+    if (!elhagyhato()) {
+        kijeloles_vissza();
+        return;
+    }
+    dolgozo_megnyitas(*r);
 }
 
 void PayrollScreen::hideEvent(QHideEvent* e) {
@@ -219,7 +254,14 @@ void PayrollScreen::hideEvent(QHideEvent* e) {
 }
 
 void PayrollScreen::honap_valtozott(int index) {
-    if (!szf_ || index < 0) return;
+    if (!szf_ || index < 0 || valtas_tiltva_) return;
+    if (!elhagyhato()) {
+        const QScopedValueRollback<bool> tilt(valtas_tiltva_, true);
+        honap_->setCurrentIndex(honap_most_);
+        return;
+    }
+    honap_most_ = index;
+    lap_modositva_ = false;
     const int h = honap_->itemData(index).toInt();
     futtat([&] {
         szf_->honap(h);  // reopens the employee whose month is open
@@ -232,6 +274,11 @@ void PayrollScreen::honap_valtozott(int index) {
 
 void PayrollScreen::dolgozo_megnyitas(std::uint32_t rekord) {
     if (!szf_) return;
+    lap_modositva_ = false;
+    if (racs_->aktualis() != std::optional<std::uint32_t>(rekord)) {
+        const QScopedValueRollback<bool> tilt(valtas_tiltva_, true);
+        racs_->kivalaszt(rekord);
+    }
     if (futtat([&] { szf_->megnyitas(rekord); })) kieso_alaphelyzet();
     lap_frissites();
 }
@@ -242,7 +289,9 @@ void PayrollScreen::lap_frissites() {
     if (!szf_) return;
     const HaviLap& lap = szf_->lap();
     if (lap.empty()) return;
-    nev_->setText(qs(lap.nev()));
+    // Whose sheet this is: the name, the relationship and the month.
+    nev_->setText(qs(lap.nev()) + " — " + QString::number(lap.sorsz()) + ". jogviszony (" +
+                  qs(lap.adojel()) + "), " + honap_szoveg(ctx().ev(), szf_->honap()));
     const auto ft = [](double v) { return ss(forint(v)); };
     for (int r = payroll::sor::ElsoTetel; r <= lap.sorok(); ++r)
         tetelek_->addItem(qs(payroll::tetel_szoveg(lap, r, ft)));
@@ -294,6 +343,7 @@ void PayrollScreen::kieso_rogzites() {
         szf_->kieso_ido(k);
     });
     if (!ok) return;
+    lap_modositva_ = true;
     lap_frissites();
     kieso_alaphelyzet();
 }
@@ -349,7 +399,9 @@ void PayrollScreen::modosito_rogzites() {
         b.mennyiseg = doboz_ha_nyitott(mennyiseg_);
         szf_->modosito(b);
     });
-    if (ok) lap_frissites();
+    if (!ok) return;
+    lap_modositva_ = true;
+    lap_frissites();
 }
 
 void PayrollScreen::elonezet() {
@@ -358,11 +410,19 @@ void PayrollScreen::elonezet() {
     if (futtat([&] { lap = szf_->mutat(); })) elonezet_mutatasa(lap);
 }
 
-void PayrollScreen::tarolas() {
-    if (!szf_) return;
+void PayrollScreen::tarolas() { tarolas_vegrehajtas(); }
+
+bool PayrollScreen::tarolas_vegrehajtas() {
+    if (!szf_) return false;
     HaviLap lap;
-    if (!futtat([&] { lap = szf_->rogzites(); })) return;
+    if (!futtat([&] { lap = szf_->rogzites(); })) return false;
+    lap_modositva_ = false;
+    // The sheet is emptied by the store; the line above the (empty) sheet
+    // and the status line say whose month was stored.
+    const QString kesz = qs(lap.nev()) + " — " + honap_szoveg(ctx().ev(), szf_->honap()) + " rögzítve";
+    emit allapot(kesz);
     lap_frissites();
+    nev_->setText(kesz);
     kieso_alaphelyzet();
     {
         const QSignalBlocker b(modosito_lista_);
@@ -376,6 +436,7 @@ void PayrollScreen::tarolas() {
         reports::rogzites_utan(ctx(), szf_->honap(), lap.adojel(), lap.sorsz(), lap.F(), lap.L(), msg(),
                                nyomtato_gyar(app_, reports::kBerjegyzekMunkaCim), nyomtato_neve(app_));
     });
+    return true;
 }
 
 void PayrollScreen::elonezet_mutatasa(const HaviLap& lap) {

@@ -29,13 +29,22 @@ public:
 
     // The session of this opening (none while the screen is not shown).
     payroll::Szamfejtes* szamfejtes() const { return szf_.get(); }
+    EmployeeGrid* racs() const { return racs_; }
+
+    // Lines added to the sheet and not stored.
+    bool modositott() const override;
+    bool mentes() override;
+    void elvetes() override;
 
 protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
     void honap_valtozott(int index);
+    void valasztas_valtozott();
     void dolgozo_megnyitas(std::uint32_t rekord);
+    // Moves the grid's highlight back to the employee whose sheet is open.
+    void kijeloles_vissza();
     void napok_kitoltese();
     void orak_kitoltese();
     void kieso_rogzites();
@@ -51,9 +60,13 @@ private:
     void kieso_alaphelyzet();
     void modosito_mezok_alaphelyzet();
     void elonezet_mutatasa(const payroll::HaviLap& lap);
+    bool tarolas_vegrehajtas();
 
     std::unique_ptr<payroll::Szamfejtes> szf_;
     payroll::ModositoMezok mezok_;
+    bool lap_modositva_ = false;  // lines added since the sheet was opened
+    bool valtas_tiltva_ = false;  // the screen itself moves the highlight
+    int honap_most_ = -1;         // the month combo's index of the open month
 
     QComboBox* honap_;
     EmployeeGrid* racs_;

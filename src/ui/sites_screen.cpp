@@ -51,6 +51,7 @@ SitesScreen::SitesScreen(AppState& app, QWidget* parent) : Screen(app, parent) {
     torles_ = gomb("Törlés", "torles");
     modositas_ = gomb(kModositas, "modositas");
     auto* gombok = gombsor({uj_, torles_}, {modositas_});
+    irasi({nev_, uj_, torles_, modositas_});
 
     // A narrow column on the left: the lists are short and the names brief.
     auto* oszlop = new QVBoxLayout;

@@ -552,6 +552,25 @@ TEST(PayrollSession, AnotherMonthThatCannotOpenLeavesNoSheetOfTheFormerMonth) {
     EXPECT_EQ(refusal_of([&] { s.rogzites(); }), "Először válassza ki a dolgozót");
 }
 
+// Another employee who cannot be opened: the sheet of the one opened before
+// is gone, so neither "Mutat" nor the store can act on the wrong person.
+TEST(PayrollSession, AnotherEmployeeThatCannotOpenLeavesNoSheetOfTheFormer) {
+    Ceg ceg;
+    const auto elso = ceg.dolgozo(Ceg::havi("8000000008", 400000));
+    auto d = Ceg::havi("8000000016", 300000);
+    d.munkaido = "0";
+    const auto masik = ceg.dolgozo(d);
+    Szamfejtes s(ceg.ctx, ceg.msg);
+    s.honap(1);
+    s.megnyitas(elso);
+    ASSERT_FALSE(s.lap().empty());
+    EXPECT_EQ(refusal_of([&] { s.megnyitas(masik); }), "A dolgozó adatainál 0 munkaidő van rögzítve !");
+    EXPECT_TRUE(s.lap().empty());
+    EXPECT_FALSE(s.rekord());
+    EXPECT_EQ(refusal_of([&] { s.mutat(); }), "Először válassza ki a dolgozót");
+    EXPECT_EQ(refusal_of([&] { s.rogzites(); }), "Először válassza ki a dolgozót");
+}
+
 // A file the payroll reads that has gone from an employer with stored
 // months is named at opening, and no payroll runs until it is accepted as
 // empty: a standing deduction or a year so far must not vanish unnoticed.

@@ -6,15 +6,20 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QtTest>
 #include <fstream>
 
 #include "employees/employee_record.hpp"
+#include "payroll/payroll_fixture.hpp"
+#include "payroll/szamfejtes.hpp"
 #include "shell/open_employer.hpp"
 #include "shell/password.hpp"
 #include "store/data_dir.hpp"
 #include "store/file_io.hpp"
 #include "ui/employer_list_screen.hpp"
+#include "ui/formatting.hpp"
+#include "ui/home_screen.hpp"
 #include "ui/password_dialog.hpp"
 #include "ui/ini_editor_screen.hpp"
 #include "ui/new_employer_dialog.hpp"
@@ -201,6 +206,133 @@ private slots:
         QVERIFY(w->app().open());
         QVERIFY(w->app().ctx->data->read_only());
         QVERIFY(w->windowTitle().endsWith("csak olvasásra"));
+        // A banner and the status line say so; what would change data is
+        // disabled or read-only on every screen, and can be read still.
+        QVERIFY(w->irasvedett_jelzes()->isVisible());
+        QVERIFY(w->irasvedett_jelzes()->text().contains("csak olvasásra"));
+        QVERIFY(w->allapotsor().contains("csak olvasásra"));
+        w->parancs("Adatok/Általános adatok")->trigger();
+        QVERIFY(!w->aktualis()->findChild<QPushButton*>("rogzit")->isEnabled());
+        auto* mini = w->aktualis()->findChild<QLineEdit*>("mini_ber");
+        QVERIFY(mini->isReadOnly() && mini->isEnabled());
+        w->parancs("Kifizetések/Bérszámfejtés")->trigger();
+        QVERIFY(!w->aktualis()->findChild<QPushButton*>("rogzites")->isEnabled());
+        QVERIFY2(w->aktualis()->findChild<QPushButton*>("mutat")->isEnabled(), "a preview changes nothing");
+        w->parancs("Karbantartás/INI szerkesztés")->trigger();
+        QVERIFY(qobject_cast<ui::IniEditorScreen*>(w->aktualis())->szoveg()->isReadOnly());
+    }
+
+    void writableEmployerAfterAReadOnlyOneIsEditableAgain() {
+        test::Munkakonyvtar m("elso", "Első Kft.");
+        m.uj_ceg("masodik", "Második Bt.");
+        auto masik = std::make_unique<store::DataDir>(m.work / "elso");  // held by another program
+        auto w = test::ablak(m.work.path());
+        QListWidget* l = w->ceglista()->lista();
+        test::valasz();
+        l->setCurrentRow(0);
+        emit l->itemActivated(l->item(0));
+        QVERIFY(w->app().ctx->data->read_only());
+        w->parancs("Adatok/Általános adatok")->trigger();
+        QVERIFY(!w->aktualis()->findChild<QPushButton*>("rogzit")->isEnabled());
+        w->parancs("Karbantartás/Cégváltás")->trigger();
+        l->setCurrentRow(1);
+        emit l->itemActivated(l->item(1));
+        QVERIFY(!w->app().ctx->data->read_only());
+        QVERIFY(!w->irasvedett_jelzes()->isVisible());
+        w->parancs("Adatok/Általános adatok")->trigger();
+        QVERIFY(w->aktualis()->findChild<QPushButton*>("rogzit")->isEnabled());
+        QVERIFY(!w->aktualis()->findChild<QLineEdit*>("mini_ber")->isReadOnly());
+    }
+
+    void homeScreenShowsTheStoredMonthsAndOpensTheEverydayJobs() {
+        test::Munkakonyvtar m;
+        {
+            shell::EmployerContext ctx;
+            ctx.munka_konyvtar = m.work.path();
+            ctx.adat_konyvtar = m.ceg;
+            RecordingMessenger msg(true);
+            shell::file_nyitasok(ctx, msg);
+            const auto rec = employees::employee_add(*ctx.data, test::Ceg::havi("8000000008", 400000), msg).first;
+            payroll::Szamfejtes sz(ctx, msg);
+            sz.honap(1);
+            sz.megnyitas(rec);
+            sz.rogzites();
+        }
+        auto w = test::ablak(m.work.path());
+        QCOMPARE(w->aktualis(), static_cast<QWidget*>(w->kezdo()));
+        auto* t = w->kezdo()->honapok();
+        QCOMPARE(t->rowCount(), 1);
+        QCOMPARE(t->item(0, 0)->text(), QString("2026. január"));
+        QCOMPARE(t->item(0, 1)->text(), QString("1 fő"));
+        QCOMPARE(t->item(0, 2)->text(), ui::forint(400000));
+        QCOMPARE(t->item(0, 3)->text(), ui::forint(266000));
+        w->kezdo()->findChild<QPushButton*>("kezdo_szemelyi")->click();
+        QCOMPARE(qobject_cast<ui::Screen*>(w->aktualis())->cim(), QString("Személyi adatok"));
+        // Leaving a screen comes back home.
+        w->parancs("Karbantartás/INI szerkesztés")->trigger();
+        w->aktualis()->findChild<QPushButton*>("kilepes")->click();
+        QCOMPARE(w->aktualis(), static_cast<QWidget*>(w->kezdo()));
+    }
+
+    void withoutAnEmployerItsMenuItemsAreDisabledAndProgramInfoTells() {
+        test::Munkakonyvtar m("elso", "Első Kft.");
+        m.uj_ceg("masodik", "Második Bt.");
+        auto w = test::ablak(m.work.path());
+        for (const char* p : {"Kifizetések/Bérszámfejtés", "Adatok/Személyi adatok", "Adatok/Általános adatok",
+                              "Karbantartás/INI szerkesztés", "Igazolások/Bérjegyzék"})
+            QVERIFY2(!w->parancs(p)->isEnabled(), p);
+        QVERIFY(w->parancs("Egyéb/Program infó.")->isEnabled());
+        test::dobozok().clear();
+        test::valasz();
+        w->parancs("Egyéb/Program infó.")->trigger();
+        QCOMPARE(test::dobozok().size(), 1);
+        QVERIFY(test::dobozok()[0].contains("Verzió: "));
+        QVERIFY(test::dobozok()[0].contains(QString::fromStdString(m.work.path().string())));
+        // Enter on the highlighted employer opens it.
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QListWidget* l = w->ceglista()->lista();
+        l->setFocus();
+        l->setCurrentRow(1);
+        QTest::keyClick(l, Qt::Key_Return);
+        QVERIFY(w->app().open());
+        QCOMPARE(w->windowTitle(), QString("bér26 (Második Bt.)"));
+        QVERIFY(w->parancs("Adatok/Személyi adatok")->isEnabled());
+        test::valasz();
+        w->parancs("Egyéb/Program infó.")->trigger();
+        QVERIFY(test::dobozok().last().contains(QString::fromStdString((m.work / "masodik").string())));
+    }
+
+    void typedChangesAreNotLostWithoutAsking() {
+        test::Munkakonyvtar m;
+        auto w = test::ablak(m.work.path());
+        w->parancs("Karbantartás/INI szerkesztés")->trigger();
+        auto* ini = qobject_cast<ui::IniEditorScreen*>(w->aktualis());
+        const QString eredeti = ini->szoveg()->toPlainText();
+        ini->szoveg()->appendPlainText("[BEALLITASOK]\nfiz.ünnep=I");
+        // "Kilépés": Mégse stays with the text; Nem leaves it unsaved.
+        test::dobozok().clear();
+        test::valasz(QMessageBox::Cancel);
+        ini->findChild<QPushButton*>("kilepes")->click();
+        QCOMPARE(test::dobozok(), QStringList{"Menti a módosításokat?"});
+        QCOMPARE(w->aktualis(), static_cast<QWidget*>(ini));
+        QVERIFY(ini->szoveg()->toPlainText().contains("fiz.ünnep=I"));
+        // Another screen from the menu asks too; Igen saves first.
+        test::valasz(QMessageBox::Yes);
+        w->parancs("Adatok/Általános adatok")->trigger();
+        QCOMPARE(test::dobozok().size(), 2);
+        QCOMPARE(w->app().ctx->ini().ini_beolvas("[BEALLITASOK]", "fiz.ünnep"), std::string("I"));
+        QCOMPARE(qobject_cast<ui::Screen*>(w->aktualis())->cim(), QString("Általános adatok"));
+        QVERIFY2(w->allapotsor().contains("ber1.ini"), qPrintable(w->allapotsor()));
+        // Closing the program with a changed box: Mégse keeps it open.
+        auto* mini = w->aktualis()->findChild<QLineEdit*>("mini_ber");
+        mini->setText("999999");
+        test::valasz(QMessageBox::Cancel);
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        test::valasz(QMessageBox::No);
+        QVERIFY(w->close());
+        Q_UNUSED(eredeti);
     }
 
     void qtsOwnTextsAreHungarian() {

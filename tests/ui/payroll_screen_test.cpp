@@ -177,7 +177,8 @@ private slots:
         QCOMPARE(tetelek->count(), 0);
 
         honap->setCurrentIndex(2);  // March: the chosen employee's month opens
-        QCOMPARE(elem<QLabel>(s, "dolgozo_neve")->text(), QString("Teszt Elek"));
+        QCOMPARE(elem<QLabel>(s, "dolgozo_neve")->text(),
+                 QString("Teszt Elek — 1. jogviszony (8000000008), 2026. március"));
         QCOMPARE(sorok(tetelek), QStringList{"Tagdíj " + ui::forint(2500) + " Ft."});
         // The absence days offered are the days of March.
         QCOMPARE(elem<QComboBox>(s, "kieso_tol")->count(), 31);
@@ -296,7 +297,9 @@ private slots:
         QCOMPARE(test::dobozok().size(), 1);
         QCOMPARE(k.tarolt_honapok(), QStringList{"01"});
         QCOMPARE(tetelek->count(), 0);
-        QVERIFY(elem<QLabel>(s, "dolgozo_neve")->text().isEmpty());
+        QCOMPARE(elem<QLabel>(s, "dolgozo_neve")->text(), QString("Teszt Elek — 2026. január rögzítve"));
+        QVERIFY2(k.w->allapotsor().contains("Teszt Elek — 2026. január rögzítve"), qPrintable(k.w->allapotsor()));
+        QVERIFY(k.w->allapotsor().contains("Próba Kft."));
         QVERIFY(s->szamfejtes()->lap().empty());
 
         // Without a sheet the buttons refuse.
@@ -406,6 +409,43 @@ private slots:
         const QString mind = pdf_szoveg(olvaso.megnyitott()[1]);
         QVERIFY(mind.contains("Teszt Elek") && mind.contains("Második Ödön"));
         QCOMPARE(mind.count("B É R J E G Y Z É K"), 2);
+    }
+
+    // The highlighted row and the sheet are always the same person: moving
+    // in the grid opens the next one, and lines added and not stored are
+    // not lost without asking.
+    void highlightAndSheetAreTheSamePerson() {
+        Kornyezet k;
+        k.dolgozo("8000000016", "Abai", "Anna", 300000);  // first by name
+        const int premium = k.katalogus("Prémium", "0110001010100000000001", "30000");
+        auto* s = qobject_cast<ui::PayrollScreen*>(k.kepernyo("Kifizetések/Bérszámfejtés"));
+        auto* tabla = elem<QTableView>(s, "dolgozok");
+        auto* nev = elem<QLabel>(s, "dolgozo_neve");
+        elem<QComboBox>(s, "honap")->setCurrentIndex(0);
+        QVERIFY2(nev->text().startsWith("Abai Anna — 1. jogviszony"), qPrintable(nev->text()));
+
+        // A single click (or an arrow key) on another row opens that one.
+        tabla->setCurrentIndex(tabla->model()->index(1, 0));
+        QVERIFY2(nev->text().startsWith("Teszt Elek"), qPrintable(nev->text()));
+        QCOMPARE(s->szamfejtes()->rekord(), std::optional<std::size_t>(k.rec));
+
+        // An added line, then another row: "Mégse" keeps both the sheet and
+        // the highlight on the person being paid.
+        valaszt(elem<QListWidget>(s, "modosito_lista"), QString("%1 - Prémium").arg(premium, 2, 10, QChar('0')));
+        QTest::mouseClick(elem<QPushButton>(s, "modosito_rogzit"), Qt::LeftButton);
+        QVERIFY(s->modositott());
+        test::valasz(QMessageBox::Cancel);
+        tabla->setCurrentIndex(tabla->model()->index(0, 0));
+        QCOMPARE(test::dobozok().last(), QString("Menti a módosításokat?"));
+        QCOMPARE(tabla->currentIndex().row(), 1);
+        QVERIFY(nev->text().startsWith("Teszt Elek"));
+        QVERIFY(s->modositott());
+        // "Nem": the other person opens, the line is forgotten.
+        test::valasz(QMessageBox::No);
+        tabla->setCurrentIndex(tabla->model()->index(0, 0));
+        QVERIFY(nev->text().startsWith("Abai Anna"));
+        QVERIFY(!s->modositott());
+        QVERIFY(k.tarolt_honapok().isEmpty());
     }
 
     void deletionTakesBackTheLastMonth() {
