@@ -23,6 +23,18 @@ Forint rnd_forint(double x) { return static_cast<Forint>(Rnd(x)); }
 
 std::string forint_szoveg(Forint v) { return std::to_string(v); }
 
+std::string forint_tagolt(Forint v) {
+    const std::string jegyek = std::to_string(v < 0 ? -static_cast<unsigned long long>(v)
+                                                    : static_cast<unsigned long long>(v));
+    std::string out = v < 0 ? "-" : "";
+    const std::size_t n = jegyek.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += "\u00A0";
+        out += jegyek[i];
+    }
+    return out;
+}
+
 long long whole_number(std::string_view text, long long min, long long max, std::string_view field) {
     const std::string t = trim(text);
     const std::string shown = char_count(t) > 24 ? char_left(t, 24) + "…" : t;

@@ -23,6 +23,9 @@ Forint rnd_forint(double x);
 // The one text form of an amount in the month sheet, the stored tables and
 // the printouts: whole forints, a minus sign, no grouping ("-1250").
 std::string forint_szoveg(Forint v);
+// The same for reading, on screens and printouts: the thousands grouped by
+// a no-break space ("-1 250", "480 000").
+std::string forint_tagolt(Forint v);
 
 // The text is not a number.
 class ConversionError : public std::invalid_argument {

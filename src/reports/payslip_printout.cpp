@@ -120,8 +120,10 @@ private:
     bool kezdet(int r, std::string_view minta) const { return starts_with(cel(r, bj::Szoveg), minta); }
     bool jelzo(int r, int pos) const { return c::flag_at(cel(r, bj::Tipus), pos); }
     void nyomtatva(int r) { cel(r, bj::Szoveg) = "---"; }
-    std::string ft(int r) const { return trim(cel(r, bj::Osszeg)) + " Ft."; }
-    std::string ft_neg(int r) const { return forint_szoveg(-egesz(cel(r, bj::Osszeg))) + " Ft."; }
+    // An amount as printed: thousands grouped, "Ft." after it.
+    static std::string penz(Forint v) { return forint_tagolt(v) + " Ft."; }
+    std::string ft(int r) const { return penz(egesz(cel(r, bj::Osszeg))); }
+    std::string ft_neg(int r) const { return penz(-egesz(cel(r, bj::Osszeg))); }
 
     int fejlec(bool folytatas);
     void logo();
@@ -224,7 +226,7 @@ int Rajz::fejlec(bool folytatas) {
         const Forint v = egesz(fej(r, bj::Osszeg));
         if (v > 0) {
             v_.szoveg(cimke, ber_sor, felirat);
-            v_.szoveg(ertek, ber_sor, forint_szoveg(v) + " Ft.");
+            v_.szoveg(ertek, ber_sor, penz(v));
         }
     };
     ber(2, "Havibére");
@@ -433,7 +435,7 @@ void Rajz::munkaltatoi_ado() {
             v_.szoveg(E_, y_, ft(r), Igazitas::Jobb);
             munka = forint_szoveg(egesz(munka) + o);
         } else {
-            v_.szoveg(E_, y_, "-" + ft(r), Igazitas::Jobb);
+            v_.szoveg(E_, y_, penz(-o), Igazitas::Jobb);
             munka = forint_szoveg(egesz(munka) - o);
         }
         nyomtatva(r);
@@ -442,7 +444,7 @@ void Rajz::munkaltatoi_ado() {
     if (!munka.empty()) {
         if (egesz(munka) < 0) munka = "0";
         v_.szoveg(A_, y_, m.fizetendo);
-        v_.szoveg(E_, y_, munka + " Ft.", Igazitas::Jobb);
+        v_.szoveg(E_, y_, penz(egesz(munka)), Igazitas::Jobb);
         sor_vege();
     }
 }
@@ -466,7 +468,7 @@ void Rajz::levonasok() {
 void Rajz::levonasok_osszesen() {
     v_.felkover(false);
     v_.szoveg(A_, y_, "Levonások összesen");
-    v_.szoveg(E_, y_, forint_szoveg(-levonasok_) + " Ft.", Igazitas::Jobb);
+    v_.szoveg(E_, y_, penz(-levonasok_), Igazitas::Jobb);
     y_ += M_;
     elvalaszto();
 }
@@ -519,7 +521,7 @@ void Rajz::fizetendo_sav() {
 void Rajz::lakhatasi_tamogatas() {
     if (lakhatasi_ == "0") return;
     v_.szoveg(A_, y_, c::kLakhatasi);
-    v_.szoveg(F_, y_, lakhatasi_ + " Ft.", Igazitas::Jobb);
+    v_.szoveg(F_, y_, penz(egesz(lakhatasi_)), Igazitas::Jobb);
     y_ += M_;
 }
 
@@ -564,15 +566,15 @@ void Rajz::ado_adatok_lapja() {
     const int bal = Vaszon::kerekit(W_ / 7), jobb = Vaszon::kerekit(W_ * 0.75);
     const Forint kedv_alap = a.szja_alap < 1392001 ? 0 : a.szja_alap - 1392000;
     const std::pair<const char*, std::string> sorok[] = {
-        {"Bevétel", forint_szoveg(a.bevetel) + " Ft."},
+        {"Bevétel", penz(a.bevetel)},
         {"Költséghányad", std::to_string(a.koltseghanyad) + "  %."},
-        {"SZJA alap", forint_szoveg(a.szja_alap) + " Ft."},
-        {"SZJA alap kedvezmény levonásával", forint_szoveg(kedv_alap) + " Ft."},
-        {"Levont SZJA", forint_szoveg(a.szja) + " Ft."},
-        {"TB járulék alap", forint_szoveg(a.tb_alap) + " Ft."},
-        {"Levont TB járulék", forint_szoveg(a.tb) + " Ft."},
-        {"Szoc. adó alap", forint_szoveg(a.szocho_alap) + " Ft."},
-        {"Levont szoc.ho.", forint_szoveg(a.szocho) + " Ft."}};
+        {"SZJA alap", penz(a.szja_alap)},
+        {"SZJA alap kedvezmény levonásával", penz(kedv_alap)},
+        {"Levont SZJA", penz(a.szja)},
+        {"TB járulék alap", penz(a.tb_alap)},
+        {"Levont TB járulék", penz(a.tb)},
+        {"Szoc. adó alap", penz(a.szocho_alap)},
+        {"Levont szoc.ho.", penz(a.szocho)}};
     for (const auto& [felirat, ertek_szoveg] : sorok) {
         v_.szoveg(bal, y, felirat);
         v_.szoveg(jobb, y, ertek_szoveg, Igazitas::Jobb);

@@ -8,16 +8,7 @@
 
 namespace ber::ui {
 
-QString forint(double amount) {
-    const std::string digits = format_fixed(std::fabs(Rnd(amount)), 0);
-    QString out;
-    const int n = static_cast<int>(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += QChar(0x00A0);  // no-break space between groups
-        out += QChar(digits[i]);
-    }
-    return (amount < 0 && Rnd(amount) != 0 ? "-" : "") + out;
-}
+QString forint(double amount) { return QString::fromStdString(forint_tagolt(rnd_forint(amount))); }
 
 QString datum(const std::optional<Date>& d) {
     if (!d || is_zero_date(*d)) return {};
