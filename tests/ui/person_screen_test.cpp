@@ -285,7 +285,7 @@ private slots:
         const auto r = employees::find_employee(sz, "8000000008", 1);
         QCOMPARE(sz.text(*r, "csaladi"), std::string("T"));
         QCOMPARE(sz.number(*r, "eltartott"), 1.0);
-        QCOMPARE(elem<QComboBox>(s_, "gy_minoseg")->currentIndex(), 0);
+        QVERIFY(elem<QComboBox>(s_, "gy_minoseg")->currentText().startsWith("1="));
         QCOMPARE(elem<QLineEdit>(s_, "gy_nev")->text(), QString("Szabó Lili"));
     }
 
