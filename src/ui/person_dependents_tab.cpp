@@ -246,7 +246,7 @@ void GyerekFul::gyerek_uj() {
     const bool ok = futtat([&] {
         pozicio = employees::dependent_add(*app_.ctx->data, *rekord_, gy_kedvezmeny_->valasztott());
     });
-    emit irt(ok ? "eltartott hozzáadva" : QString());
+    if (ok) emit irt("eltartott hozzáadva");
     if (!ok) return;
     gyerekek_betoltese(pozicio - 1);
     gy_adojel_->setFocus();
@@ -282,7 +282,7 @@ void GyerekFul::gyerek_modositas() {
     igeny.tars_ado = igeny_mezok.tars_ado;
     const int pozicio = lapozo_->value();
     const bool ok = futtat([&] { employees::dependent_save(*app_.ctx->data, *rekord_, pozicio + 1, d, igeny); });
-    emit irt(ok ? "eltartott rögzítve" : QString());
+    if (ok) emit irt("eltartott rögzítve");
     if (ok) gyerekek_betoltese(pozicio);
 }
 
@@ -290,7 +290,7 @@ void GyerekFul::gyerek_torles() {
     if (!rekord_ || eltartottak() <= 0) return;
     const int pozicio = lapozo_->value();
     const bool ok = futtat([&] { employees::dependent_delete(*app_.ctx->data, *rekord_, pozicio + 1); });
-    emit irt(ok ? "eltartott törölve" : QString());
+    if (ok) emit irt("eltartott törölve");
     if (ok) gyerekek_betoltese(pozicio);
 }
 

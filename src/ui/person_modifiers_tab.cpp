@@ -202,7 +202,7 @@ void ModositoFul::modosito_hozzaadasa() {
     const int kod = std::stoi(egyeb_modosito_->kod());
     std::optional<int> pozicio;
     const bool ok = futtat([&] { pozicio = employees::modifier_add(*app_.ctx->data, adojel_, sorsz_, kod); });
-    emit irt(ok && pozicio ? "bérmódosító hozzáadva" : QString());
+    if (ok) emit irt(pozicio ? "bérmódosító hozzáadva" : QString());
     if (!ok || !pozicio) return;  // no longer in the catalogue
     modositok_betoltese(*pozicio);
     m_hatarido_->clear();
@@ -251,7 +251,7 @@ void ModositoFul::modosito_rogzitese() {
     const int pozicio = szerkesztett_modosito_;
     const bool ok = futtat(
         [&] { megmaradt = employees::modifier_save(*app_.ctx->data, adojel_, sorsz_, pozicio, m); });
-    emit irt(!ok ? QString() : megmaradt ? "bérmódosító rögzítve" : "bérmódosító törölve");
+    if (ok) emit irt(megmaradt ? "bérmódosító rögzítve" : "bérmódosító törölve");
     if (!ok) return;
     szerkesztett_modosito_ = 0;
     modositok_betoltese(megmaradt ? std::optional<int>(pozicio) : std::nullopt);
@@ -264,7 +264,7 @@ void ModositoFul::modosito_torlese() {
     const bool ok = futtat([&] {
         torolve = employees::modifier_delete(*app_.ctx->data, adojel_, sorsz_, sor + 1, msg());
     });
-    emit irt(ok && torolve ? "bérmódosító törölve" : QString());
+    if (ok) emit irt(torolve ? "bérmódosító törölve" : QString());
     if (ok && torolve) modositok_betoltese(std::min(sor + 1, modosito_lista_->count() - 1));
 }
 

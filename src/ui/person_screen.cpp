@@ -128,6 +128,21 @@ QString PersonScreen::nev(std::size_t rekord) const {
     return qs(trim(jonev(t->raw_text(rekord, "nev"), static_cast<int>(t->number(rekord, "sorsz")))));
 }
 
+bool PersonScreen::iras(const std::function<void()>& f) {
+    try {
+        f();
+        frissites();
+        return true;
+    } catch (const Refusal& e) {
+        frissites();
+        msg().warning(e.what());
+    } catch (const std::exception& e) {
+        frissites();
+        msg().error(e.what());
+    }
+    return false;
+}
+
 void PersonScreen::frissites() {
     if (!app_.open()) return;
     Tiltas t(tiltva_);
@@ -226,14 +241,16 @@ bool PersonScreen::mentes() {
             n = s;
         }
     } catch (const Refusal& e) {
-        msg().warning(e.what());
+        // A refused write may have read the tables again: the grid lets go
+        // of the old ones before anything is painted.
         frissites();
+        msg().warning(e.what());
         visszautasitas_helye(e.field());
         emit allapot((rekord_ ? nev(*rekord_) + " — " : QString()) + "rögzítés elutasítva: " + qs(e.what()));
         return false;
     } catch (const std::exception& e) {
-        msg().error(e.what());
         frissites();
+        msg().error(e.what());
         return false;
     }
     if (n == 0) {  // answered No: nothing written
@@ -275,11 +292,8 @@ void PersonScreen::torol() {
     const int sor = racs_->tabla()->currentIndex().row();
     const QString kit = nev(*rekord_);
     bool torolve = false;
-    const bool ok = futtat([&] { torolve = employees::employee_delete(dir(), *rekord_, msg(), ctx().ev_rovid); });
-    if (!ok || !torolve) {
-        frissites();
+    if (!iras([&] { torolve = employees::employee_delete(dir(), *rekord_, msg(), ctx().ev_rovid); }) || !torolve)
         return;
-    }
     rekord_.reset();
     {
         Tiltas t(tiltva_);

@@ -6,6 +6,7 @@
 // family-allowance claim) and "Dokumentumok". Each tab shows and gathers
 // its part of the record; this class holds the record shown, stores it,
 // deletes it and asks before typed changes are left.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -60,6 +61,9 @@ private:
     // The grid reloaded (the tables may have been read again), the record
     // shown still chosen; no question asked.
     void frissites();
+    // Runs an engine operation that writes, the grid reloaded after it
+    // (before a refusal's message is shown); false when refused.
+    bool iras(const std::function<void()>& f);
     void kijeloles_visszaallitasa();
 
     void betolt(bool elso_ful);

@@ -30,8 +30,10 @@ bool SzemelyFul::futtat(const std::function<void()>& f) {
         f();
         return true;
     } catch (const Refusal& e) {
+        emit irt({});
         msg().warning(e.what());
     } catch (const std::exception& e) {
+        emit irt({});
         msg().error(e.what());
     }
     return false;

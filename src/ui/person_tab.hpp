@@ -41,8 +41,10 @@ signals:
 
 protected:
     QtMessenger& msg();
-    // Runs an engine operation; a refusal or an error is shown, and false
-    // returned. The caller emits irt() afterwards either way.
+    // Runs an engine operation that writes; a refusal or an error is shown
+    // (after irt() with no event: the screen lets go of the tables a refused
+    // write may have read again), and false returned. After a success the
+    // caller emits irt() with what was done (nothing: it was answered No).
     bool futtat(const std::function<void()>& f);
 
     AppState& app_;
