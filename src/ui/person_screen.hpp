@@ -4,7 +4,7 @@
 // "Személyi adatok", "Munkaköri adatok", "Bérmódosítók" (with the
 // relationship's standing modifiers), "Gyerekek" (dependents and the
 // family-allowance claim) and "Dokumentumok". Each tab shows and gathers
-// its part of the record; this class holds the record shown, stores it,
+// its own fields of the record; this class holds the record shown, stores it,
 // deletes it and asks before typed changes are left.
 #include <functional>
 #include <optional>

@@ -1,5 +1,5 @@
 #pragma once
-// A tab of the screen "Személyi adatok": the boxes of its part of the
+// A tab of the screen "Személyi adatok": the boxes of its own fields of the
 // employee record. A tab shows its fields of a record (mutat), puts what is
 // typed into a record (gyujt) and names the boxes a save checks first; the
 // screen (PersonScreen) holds the record and stores it.
