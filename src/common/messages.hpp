@@ -6,6 +6,7 @@
 #include <deque>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ber {
@@ -21,10 +22,19 @@ public:
 };
 
 // An operation refused before it changed anything; what() is the system's
-// message for the user.
+// message for the user. field() is the stored field the refusal is about
+// ("alapber", "adojel", ...), empty when it names none: a screen takes the
+// user to the box of that field.
 class Refusal : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Refusal(const std::string& message, std::string field = {})
+        : std::runtime_error(message), field_(std::move(field)) {}
+    explicit Refusal(const char* message, std::string field = {})
+        : std::runtime_error(message), field_(std::move(field)) {}
+    const std::string& field() const { return field_; }
+
+private:
+    std::string field_;
 };
 
 // Records everything and answers questions from a script (then with

@@ -27,13 +27,13 @@ std::optional<double> box(const std::string& text, const char* field) {
     const std::string t = trim(text);
     if (t.empty()) return std::nullopt;
     if (auto v = parse_number(t)) return v;
-    throw Refusal("A(z) „" + std::string(field) + "” mező értéke nem szám: „" + t + "”.");
+    throw Refusal("A(z) „" + std::string(field) + "” mező értéke nem szám: „" + t + "”.", field);
 }
 
-std::string two_digit_code(const std::string& code) {
+std::string two_digit_code(const std::string& code, const char* field) {
     const std::string t = trim(code);
     if (t.empty()) return "00";
-    if (!is_integer_text(t) || t.size() > 2) throw Refusal("Hibás kód: „" + t + "” (két számjegy kell).");
+    if (!is_integer_text(t) || t.size() > 2) throw Refusal("Hibás kód: „" + t + "” (két számjegy kell).", field);
     return t.size() == 1 ? "0" + t : t;
 }
 
@@ -41,7 +41,19 @@ std::string compound(const NameParts& p, const char* field) {
     try {
         return join_name(p);
     } catch (const std::length_error& e) {
-        throw Refusal("A(z) „" + std::string(field) + "” mező: " + e.what());
+        throw Refusal("A(z) „" + std::string(field) + "” mező: " + e.what(), field);
+    }
+}
+
+// Runs a check whose refusal names the field by its caption only, and
+// gives the refusal the stored field's name as well.
+template <class F>
+void for_field(const char* field, F check) {
+    try {
+        check();
+    } catch (const Refusal& e) {
+        if (!e.field().empty()) throw;
+        throw Refusal(e.what(), field);
     }
 }
 
@@ -56,7 +68,7 @@ double max_sorsz(const store::DbfTable& sz, const std::string& adojel) {
 
 void check_date_range(const std::optional<Date>& d, const char* field) {
     if (d && (!d->valid() || d->year < 1900 || d->year > 2100))
-        throw Refusal("A(z) „" + std::string(field) + "” mező dátuma 1900 és 2100 közé essen.");
+        throw Refusal("A(z) „" + std::string(field) + "” mező dátuma 1900 és 2100 közé essen.", field);
 }
 
 void check_printable(const NameParts& p, const char* field) {
@@ -144,16 +156,18 @@ std::size_t employee_new(store::DataDir& dir) {
 
 int employee_save(store::DataDir& dir, std::size_t rec, const DolgozoAdatok& d, Messenger& msg) {
     const bool flat_rate = d.atalany == 45 || d.atalany == 80 || d.atalany == 90;
-    if (flat_rate && number_or_zero(d.alapber) > 0) throw Refusal("Átalány adózás esetén a alapbérnek 0-nak kell lenni");
+    if (flat_rate && number_or_zero(d.alapber) > 0)
+        throw Refusal("Átalány adózás esetén a alapbérnek 0-nak kell lenni", "alapber");
     const std::string adojel = trim(d.adojel);
-    if (adojel.empty()) throw Refusal("Az adójel megadása kötelező");
+    if (adojel.empty()) throw Refusal("Az adójel megadása kötelező", "adojel");
     // The tax id keys the person's payroll and names their files: ten digits
     // and nothing else (a wrong check digit is only warned about).
     if (adojel.size() != 10 || adojel.find_first_not_of("0123456789") != std::string::npos)
-        throw Refusal("Az adójel tíz számjegyből áll: „" + adojel + "”.");
-    if (two_digit_code(d.kedv_tip) != "00" && !d.kedv_erv)
-        throw Refusal("Adókedvezmény esetén a kedvezmény kezdetének megadása kötelező");
-    if (!trim(d.alapber).empty() && d.bertipus.empty()) throw Refusal("Alapbér tipusának kiválasztása kötelező");
+        throw Refusal("Az adójel tíz számjegyből áll: „" + adojel + "”.", "adojel");
+    if (two_digit_code(d.kedv_tip, "kedv_tip") != "00" && !d.kedv_erv)
+        throw Refusal("Adókedvezmény esetén a kedvezmény kezdetének megadása kötelező", "kedv_erv");
+    if (!trim(d.alapber).empty() && d.bertipus.empty())
+        throw Refusal("Alapbér tipusának kiválasztása kötelező", "bertipus");
 
     store::DbfTable& sz = dir.table(kSzemelyFile);
     if (rec >= sz.size() || sz.is_deleted(rec)) throw Refusal("A dolgozó rekordja nem található.");
@@ -168,40 +182,47 @@ int employee_save(store::DataDir& dir, std::size_t rec, const DolgozoAdatok& d, 
         } else {
             n = 1;
         }
-        if (n > 9) throw Refusal("Egy dolgozónak legfeljebb 9 jogviszonya lehet.");
+        if (n > 9) throw Refusal("Egy dolgozónak legfeljebb 9 jogviszonya lehet.", "adojel");
     } else if (sz.text(rec, "adojel") != adojel) {
         // The tax identification number is the key of the person's payroll,
         // modifiers and dependents: it cannot change under a stored record.
         throw Refusal("Rögzített dolgozó adójele nem módosítható (" + sz.text(rec, "adojel") + " → " + adojel +
-                      "). Ha elírás volt, vegye fel a dolgozót újként a helyes adójellel.");
+                      "). Ha elírás volt, vegye fel a dolgozót újként a helyes adójellel.",
+                      "adojel");
     }
 
     for (const auto& [date, field] : {std::pair{&d.szul_datum, "szul_datum"}, {&d.belepes, "belepes"},
                                       {&d.folyamatos, "folyamatos"}, {&d.kilepes, "kilepes"},
                                       {&d.kedv_erv, "kedv_erv"}, {&d.midokeret_kezdet, "midokeret"}})
         check_date_range(*date, field);
-    if (d.atalany != 0 && !flat_rate) throw Refusal("Az átalány költséghányada 45, 80 vagy 90 % lehet.");
-    check_printable(d.nev, "Név");
-    check_printable(d.szul_nev, "Szül. név");
-    check_printable(d.anyja, "Anyja neve");
-    check_printable(d.cime, "Lakcím");
-    for (const auto& [text, caption] :
-         {std::pair{&d.titulus, "Titulus"}, {&d.szul_hely, "Szül. hely"}, {&d.adoszam, "Adószám"},
-          {&d.tajszam, "TAJ szám"}, {&d.bankszamla, "Bankszámlaszám"}, {&d.szep_bank, "SZÉP kártya bankszámla"},
-          {&d.allamp, "Állampolg."}, {&d.e_mail, "E-mail"}, {&d.telefon, "Telefon"}, {&d.feor, "FEOR"},
-          {&d.munkakor, "Beosztás"}, {&d.ki_mod, "Kilépési mód"}, {&d.kepzesi_sz, "Képzési szorzó"},
-          {&d.tars_nev, "Házastárs neve"}, {&d.tars_ado, "Házastárs adóazonosító jele"},
-          {&d.telephely, "Telephely"}})
-        refuse_control_chars(*text, caption);
-    if (d.ekho < 0 || d.ekho > 3) throw Refusal("Hibás EKHO kategória.");
-    if (d.szjament < 0 || d.szjament > 5) throw Refusal("Hibás SZJA mentesség.");
+    if (d.atalany != 0 && !flat_rate) throw Refusal("Az átalány költséghányada 45, 80 vagy 90 % lehet.", "atalany");
+    for_field("nev", [&] { check_printable(d.nev, "Név"); });
+    for_field("szul_nev", [&] { check_printable(d.szul_nev, "Szül. név"); });
+    for_field("anyja", [&] { check_printable(d.anyja, "Anyja neve"); });
+    for_field("cime", [&] { check_printable(d.cime, "Lakcím"); });
+    struct Szoveg {
+        const std::string* text;
+        const char* caption;
+        const char* field;
+    };
+    for (const auto& [text, caption, field] :
+         {Szoveg{&d.titulus, "Titulus", "titulus"}, {&d.szul_hely, "Szül. hely", "szul_hely"},
+          {&d.adoszam, "Adószám", "adoszam"}, {&d.tajszam, "TAJ szám", "tajszam"},
+          {&d.bankszamla, "Bankszámlaszám", "bankszamla"}, {&d.szep_bank, "SZÉP kártya bankszámla", "szep_bank"},
+          {&d.allamp, "Állampolg.", "allamp"}, {&d.e_mail, "E-mail", "e_mail"}, {&d.telefon, "Telefon", "telefon"},
+          {&d.feor, "FEOR", "feor"}, {&d.munkakor, "Beosztás", "munkakor"}, {&d.ki_mod, "Kilépési mód", "ki_mod"},
+          {&d.kepzesi_sz, "Képzési szorzó", "kepzesi_sz"}, {&d.tars_nev, "Házastárs neve", "tars_nev"},
+          {&d.tars_ado, "Házastárs adóazonosító jele", "tars_ado"}, {&d.telephely, "Telephely", "telephely"}})
+        for_field(field, [&] { refuse_control_chars(*text, caption); });
+    if (d.ekho < 0 || d.ekho > 3) throw Refusal("Hibás EKHO kategória.", "ekho");
+    if (d.szjament < 0 || d.szjament > 5) throw Refusal("Hibás SZJA mentesség.", "szjament");
 
     // The working-time frame: months right-aligned in two, "-", "yyyy.mm".
     std::string frame = " ";
     if (const auto months = box(d.midokeret_honap, "midokeret"); months && *months != 0) {
         if (*months < 0 || *months > 12 || *months != static_cast<int>(*months))
-            throw Refusal("Egy évben max, 12 hónap van");
-        if (!d.midokeret_kezdet) throw Refusal("A munkaidőkeret kezdetének megadása kötelező.");
+            throw Refusal("Egy évben max, 12 hónap van", "midokeret");
+        if (!d.midokeret_kezdet) throw Refusal("A munkaidőkeret kezdetének megadása kötelező.", "midokeret");
         char buf[16];
         std::snprintf(buf, sizeof buf, "%2d-%04d.%02d", static_cast<int>(*months), d.midokeret_kezdet->year,
                       d.midokeret_kezdet->month);
@@ -214,52 +235,58 @@ int employee_save(store::DataDir& dir, std::size_t rec, const DolgozoAdatok& d, 
     }
 
     dir.update([&] {
+        // A value that does not fit its field is refused naming that field.
+        const auto set_text = [&](const char* f, const std::string& v) { for_field(f, [&] { sz.set_text(rec, f, v); }); };
+        const auto set_number = [&](const char* f, double v) { for_field(f, [&] { sz.set_number(rec, f, v); }); };
+        const auto set_date = [&](const char* f, const std::optional<Date>& v) {
+            for_field(f, [&] { sz.set_date(rec, f, v); });
+        };
         for (const auto& [field, value] :
              {std::pair{"titulus", &d.titulus}, {"szul_hely", &d.szul_hely}, {"adoszam", &d.adoszam},
               {"tajszam", &d.tajszam}, {"bankszamla", &d.bankszamla}, {"szep_bank", &d.szep_bank},
               {"allamp", &d.allamp}, {"e_mail", &d.e_mail}, {"telefon", &d.telefon}, {"feor", &d.feor},
               {"munkakor", &d.munkakor}, {"ki_mod", &d.ki_mod}, {"kepzesi_sz", &d.kepzesi_sz},
               {"tars_nev", &d.tars_nev}, {"tars_ado", &d.tars_ado}})
-            sz.set_text(rec, field, *value);
-        sz.set_text(rec, "adojel", adojel);
-        sz.set_text(rec, "nev", compound(d.nev, "nev"));
-        sz.set_text(rec, "szul_nev", compound(d.szul_nev, "szul_nev"));
-        sz.set_text(rec, "anyja", compound(d.anyja, "anyja"));
+            set_text(field, *value);
+        set_text("adojel", adojel);
+        set_text("nev", compound(d.nev, "nev"));
+        set_text("szul_nev", compound(d.szul_nev, "szul_nev"));
+        set_text("anyja", compound(d.anyja, "anyja"));
         try {
-            sz.set_text(rec, "cime", join_address(d.cime));
+            set_text("cime", join_address(d.cime));
         } catch (const std::length_error& e) {
-            throw Refusal(std::string("A(z) „cime” mező: ") + e.what());
+            throw Refusal(std::string("A(z) „cime” mező: ") + e.what(), "cime");
         }
-        sz.set_text(rec, "neme", d.neme == "F" ? "F" : "N");
-        sz.set_text(rec, "berminimum", d.berminimum ? "I" : "N");
-        sz.set_text(rec, "elso_hazas", d.elso_hazas ? "I" : "N");
-        sz.set_date(rec, "szul_datum", d.szul_datum);
-        sz.set_date(rec, "belepes", d.belepes);
-        sz.set_date(rec, "folyamatos", d.folyamatos);
-        sz.set_date(rec, "kilepes", d.kilepes);
-        sz.set_date(rec, "kedv_erv", d.kedv_erv);
-        if (auto v = box(d.alapber, "alapber")) sz.set_number(rec, "alapber", *v);
+        set_text("neme", d.neme == "F" ? "F" : "N");
+        set_text("berminimum", d.berminimum ? "I" : "N");
+        set_text("elso_hazas", d.elso_hazas ? "I" : "N");
+        set_date("szul_datum", d.szul_datum);
+        set_date("belepes", d.belepes);
+        set_date("folyamatos", d.folyamatos);
+        set_date("kilepes", d.kilepes);
+        set_date("kedv_erv", d.kedv_erv);
+        if (auto v = box(d.alapber, "alapber")) set_number("alapber", *v);
         std::string bt = pad_right(sz.raw_text(rec, "bertipus"), 4);
         if (d.bertipus == "Havibér") bt = "1 " + bt.substr(2);
         else if (d.bertipus == "Órabér") bt = " 1" + bt.substr(2);
         bt[3] = d.minimal_tb_ki ? '2' : '0';
-        sz.set_text(rec, "bertipus", bt);
-        sz.set_number(rec, "alkalmaz", d.alkalmaz);
-        sz.set_text(rec, "midokeret", frame);
-        if (!trim(d.telephely).empty()) sz.set_text(rec, "telephely", trim(d.telephely));
-        if (auto v = box(d.szabi, "szabi")) sz.set_number(rec, "szabi", *v);
-        if (auto v = box(d.r_szabi, "r_szabi")) sz.set_number(rec, "r_szabi", *v);
-        sz.set_number(rec, "munkaido", box(d.munkaido, "munkaido").value_or(0));
-        sz.set_number(rec, "koltseg", koltseg);
-        sz.set_text(rec, "ekho", std::to_string(d.ekho));
-        sz.set_number(rec, "atalany", d.atalany);
-        sz.set_text(rec, "szjament", std::to_string(d.szjament));
-        sz.set_number(rec, "gy_osszeg", box(d.gy_osszeg, "gy_osszeg").value_or(0));
-        sz.set_text(rec, "kedv_tip", two_digit_code(d.kedv_tip));
-        sz.set_text(rec, "nyug_tip", two_digit_code(d.nyug_tip));
-        sz.set_text(rec, "csaladi", d.csaladi == "T" || d.csaladi == "R" ? d.csaladi : "N");
-        sz.set_number(rec, "cs_ossz", box(d.cs_ossz, "cs_ossz").value_or(0));
-        sz.set_number(rec, "kepzesi", box(d.kepzesi, "kepzesi").value_or(0));
+        set_text("bertipus", bt);
+        set_number("alkalmaz", d.alkalmaz);
+        set_text("midokeret", frame);
+        if (!trim(d.telephely).empty()) set_text("telephely", trim(d.telephely));
+        if (auto v = box(d.szabi, "szabi")) set_number("szabi", *v);
+        if (auto v = box(d.r_szabi, "r_szabi")) set_number("r_szabi", *v);
+        set_number("munkaido", box(d.munkaido, "munkaido").value_or(0));
+        set_number("koltseg", koltseg);
+        set_text("ekho", std::to_string(d.ekho));
+        set_number("atalany", d.atalany);
+        set_text("szjament", std::to_string(d.szjament));
+        set_number("gy_osszeg", box(d.gy_osszeg, "gy_osszeg").value_or(0));
+        set_text("kedv_tip", two_digit_code(d.kedv_tip, "kedv_tip"));
+        set_text("nyug_tip", two_digit_code(d.nyug_tip, "nyug_tip"));
+        set_text("csaladi", d.csaladi == "T" || d.csaladi == "R" ? d.csaladi : "N");
+        set_number("cs_ossz", box(d.cs_ossz, "cs_ossz").value_or(0));
+        set_number("kepzesi", box(d.kepzesi, "kepzesi").value_or(0));
         if (s == 0) sz.set_number(rec, "sorsz", n);
     });
     return n;

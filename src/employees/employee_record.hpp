@@ -53,6 +53,8 @@ struct DolgozoAdatok {
     int szjament = 0;  // index of the income tax exemption list
     // The person's family-allowance claim (tab "Gyerekek")
     std::string csaladi = "N", cs_ossz, tars_nev, tars_ado;
+
+    bool operator==(const DolgozoAdatok&) const = default;
 };
 
 // A date field of a record; empty for a blank date and for the zero date
@@ -81,6 +83,8 @@ std::size_t employee_new(store::DataDir& dir);
 // when the person exists), every field written, as one change. Returns the
 // relationship number written. A value that does not fit its field is
 // refused with a message naming the field; nothing is written then.
+// Every refusal about one field carries that field's stored name
+// (Refusal::field(): "adojel", "alapber", "kedv_erv", "bertipus", ...).
 int employee_save(store::DataDir& dir, std::size_t rec, const DolgozoAdatok& d, Messenger& msg);
 
 // "Új" and "Rögzít/módosít" as one change (imports, ber-cli): nothing stays

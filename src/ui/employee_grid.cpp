@@ -14,6 +14,7 @@
 #include "store/data_dir.hpp"
 #include "ui/formatting.hpp"
 #include "ui/qt_messenger.hpp"
+#include "ui/widgets.hpp"
 
 namespace ber::ui {
 
@@ -27,13 +28,14 @@ std::vector<DbfModel::Oszlop> dolgozo_oszlopok() {
     };
 }
 
-EmployeeGrid::EmployeeGrid(QWidget* parent) : QWidget(parent) {
+EmployeeGrid::EmployeeGrid(QWidget* parent, Kor kor) : QWidget(parent), kor_(kor) {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     auto* sor = new QHBoxLayout;
     auto* cimke = new QLabel("Keresés :");
     kereso_ = new QLineEdit;
     kereso_->setObjectName("kereses");
+    kereso_->setClearButtonEnabled(true);
     cimke->setBuddy(kereso_);
     sor->addWidget(cimke);
     sor->addWidget(kereso_, 1);
@@ -53,6 +55,10 @@ EmployeeGrid::EmployeeGrid(QWidget* parent) : QWidget(parent) {
     tabla_->verticalHeader()->hide();
     tabla_->horizontalHeader()->setStretchLastSection(true);
     tabla_->horizontalHeader()->setSectionsClickable(true);
+    tabla_->horizontalHeader()->setHighlightSections(false);
+    tabla_->setColumnWidth(0, szelesseg(tabla_, "Kovácsné Nagy Erzsébet"));
+    tabla_->setColumnWidth(1, szelesseg(tabla_, "0000000000"));
+    sormagassag(tabla_);
     lay->addWidget(tabla_, 1);
 
     connect(tabla_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
@@ -77,7 +83,7 @@ void EmployeeGrid::rendez(const std::string& mezo) {
     std::vector<std::uint32_t> sorok;
     if (t)
         for (const auto r : t->ordered(mezo))
-            if (!t->is_deleted(r) && t->number(r, "alkalmaz") != 0) sorok.push_back(r);
+            if (!t->is_deleted(r) && (kor_ == Kor::Mindenki || t->number(r, "alkalmaz") != 0)) sorok.push_back(r);
     modell_->kiemelt_oszlop = mezo == "nev" ? 0 : mezo == "adojel" ? 1 : 2;
     modell_->sorok(t, std::move(sorok));
     kereso_->clear();
@@ -85,6 +91,16 @@ void EmployeeGrid::rendez(const std::string& mezo) {
     connect(tabla_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &EmployeeGrid::aktualis_valtozott, Qt::UniqueConnection);
     emit aktualis_valtozott();
+}
+
+void EmployeeGrid::elenged() {
+    dir_ = nullptr;
+    modell_->sorok(nullptr, {});
+}
+
+void EmployeeGrid::kijeloles_nelkul() {
+    tabla_->clearSelection();
+    tabla_->setCurrentIndex(QModelIndex());
 }
 
 std::optional<std::uint32_t> EmployeeGrid::aktualis() const {
@@ -97,13 +113,14 @@ bool EmployeeGrid::kivalaszt(std::uint32_t rekord) {
     const int s = modell_->sor(rekord);
     if (s < 0) return false;
     tabla_->selectRow(s);
+    tabla_->scrollTo(modell_->index(s, 0));
     return true;
 }
 
 void EmployeeGrid::keres(const QString& text) {
     const store::DbfTable* t = dir_ ? dir_->table_if_exists("szemely.dbf") : nullptr;
-    if (!t || text.isEmpty()) return;
-    const std::string minta = lower_hu(ss(text));
+    if (!t || text.trimmed().isEmpty()) return;
+    const std::string minta = lower_hu(ss(text.trimmed()));
     for (int i = 0; i < modell_->rowCount(); ++i) {
         const auto r = modell_->rekord(i);
         std::string kulcs = rendezes_ == "nev"      ? jonev(t->raw_text(r, "nev"))

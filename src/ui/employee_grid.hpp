@@ -1,9 +1,11 @@
 #pragma once
-// The employee grid of the payroll screens: "Név", "Adójel", "Cím" over the
-// employees in payroll (alkalmaz other than 0), ordered by name; a click on
-// a column title orders by it, the search box "Keresés :" moves to the
-// first employee whose key in the current order begins with the text.
-// Employees with both an entry and an exit date are painted light orange.
+// The employee grid: "Név", "Adójel", "Cím" over the employees in payroll
+// (alkalmaz other than 0; the payroll screens) or over every employee (the
+// person screen), ordered by name; a click on a column title orders by it,
+// the search box "Keresés :" moves to the first employee whose key in the
+// current order begins with the text. Employees with both an entry and an
+// exit date are painted light orange (a screen may set modell()->hatter to
+// its own rule).
 #include <QWidget>
 #include <optional>
 
@@ -24,9 +26,16 @@ std::vector<DbfModel::Oszlop> dolgozo_oszlopok();
 class EmployeeGrid : public QWidget {
     Q_OBJECT
 public:
-    explicit EmployeeGrid(QWidget* parent = nullptr);
-    // Reloads from the employer's szemely.dbf (nothing when it is missing).
+    // Who is listed.
+    enum class Kor { Alkalmazottak, Mindenki };
+    explicit EmployeeGrid(QWidget* parent = nullptr, Kor kor = Kor::Alkalmazottak);
+    // Reloads from the employer's szemely.dbf (nothing when it is missing),
+    // keeping the order and the chosen employee (else the first).
     void betolt(store::DataDir* dir);
+    // Forgets the table (the employer is about to close): an empty grid.
+    void elenged();
+    // No employee chosen (a new one is being typed).
+    void kijeloles_nelkul();
     std::optional<std::uint32_t> aktualis() const;
     bool kivalaszt(std::uint32_t rekord);
     QLineEdit* kereso() const { return kereso_; }
@@ -43,6 +52,7 @@ signals:
 private:
     void keres(const QString& text);
 
+    Kor kor_;
     store::DataDir* dir_ = nullptr;
     QLineEdit* kereso_;
     QTableView* tabla_;

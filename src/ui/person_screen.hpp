@@ -1,36 +1,29 @@
 #pragma once
-// The screen "Személyi adatok": the employees in a grid with a search box,
-// and the record of the chosen one on the tabs "Személyi adatok",
-// "Munkaköri adatok", "Bérmódosítók" (with the relationship's standing
-// modifiers), "Gyerekek" (dependents and the family-allowance claim) and
-// "Dokumentumok".
+// The screen "Személyi adatok": every employee in the shared employee grid
+// with its search box, and the record of the chosen one on the tabs
+// "Személyi adatok", "Munkaköri adatok", "Bérmódosítók" (with the
+// relationship's standing modifiers), "Gyerekek" (dependents and the
+// family-allowance claim) and "Dokumentumok". Each tab shows and gathers
+// its own fields of the record; this class holds the record shown, stores it,
+// deletes it and asks before typed changes are left.
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "employees/employee_record.hpp"
 #include "ui/screen.hpp"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QFormLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QScrollBar;
 class QTabWidget;
 class QTableView;
 
 namespace ber::ui {
 
-class DbfModel;
-
-namespace szemely {
-class DatumMezo;
-}
+class EmployeeGrid;
+class GyerekFul;
+class ModositoFul;
+class MunkakoriFul;
+class SzemelyFul;
+class SzemelyiFul;
 
 class PersonScreen : public Screen {
     Q_OBJECT
@@ -39,119 +32,65 @@ public:
     void megnyit() override;
     QString cim() const override { return "Személyi adatok"; }
 
-    QTableView* dolgozok() const { return dolgozok_; }
-    QTabWidget* fulek() const { return fulek_; }
-    // The record shown on the tabs (none when the table is empty).
-    std::optional<std::size_t> aktualis_rekord() const { return rekord_; }
-    // Moves the grid to a record and shows it; false when it is not listed.
-    bool kivalaszt(std::size_t rekord);
+    // The record on the tabs differs from the one shown (or a box holds
+    // text that is no number or date).
+    bool modositott() const override;
+    // "Rögzít/módosít": the boxes checked, the record stored (a new one
+    // made at its first save); false when refused or answered No.
+    bool mentes() override;
+    // The record shown again as stored (a new one: blank).
+    void elvetes() override;
+    void elenged() override;
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
+    QTableView* dolgozok() const;
+    QTabWidget* fulek() const { return fulek_; }
+    // The record shown on the tabs (none when the table is empty or a new
+    // record is being typed).
+    std::optional<std::size_t> aktualis_rekord() const { return rekord_; }
+    // Moves the grid to a record, which then is shown (typed changes asked
+    // about first); false when it is not listed.
+    bool kivalaszt(std::size_t rekord);
 
 private:
     enum Ful { kSzemelyi, kMunkakori, kModositok, kGyerekek, kDokumentumok };
 
-    QWidget* szemelyi_ful();
-    QWidget* munkakori_ful();
-    QWidget* modosito_ful();
-    QWidget* gyerek_ful();
-
-    // The grid.
-    void lista_frissites(std::optional<std::size_t> kijelol);
-    void rendez(int oszlop);
-    void keres(const QString& text);
+    // The grid moved: the record it shows, after the question about typed
+    // changes (asked once the grid has finished with the click).
     void sor_valtozott();
+    void sor_elhagyasa();
+    // The grid reloaded (the tables may have been read again), the record
+    // shown still chosen; no question asked.
+    void frissites();
+    // Runs an engine operation that writes, the grid reloaded after it
+    // (before a refusal's message is shown); false when refused.
+    bool iras(const std::function<void()>& f);
+    void kijeloles_visszaallitasa();
 
-    // The employee record.
     void betolt(bool elso_ful);
-    void mutat(const employees::DolgozoAdatok& d);
-    std::optional<employees::DolgozoAdatok> gyujt();
+    employees::DolgozoAdatok gyujt() const;
+    std::vector<SzemelyFul*> adat_fulek() const;
     void uj();
-    void rogzit();
     void torol();
     void szamol();
-    void adojel_ellenorzes();
-    void taj_ellenorzes();
-    void koltseg_valtozott();
-    void keret_valtozott();
-    void jogviszony_valtozott();
-    void visszautasitas_helye(const std::string& uzenet);
-
-    // Standing modifiers of the relationship.
-    void modositok_betoltese(std::optional<int> kijelol = std::nullopt);
-    void modosito_hozzaadasa();
-    void modosito_megnyitasa();
-    void modosito_rogzitese();
-    void modosito_torlese();
-    void szerkeszto_elrejtese();
-
-    // Dependents.
-    void gyerekek_betoltese(int pozicio);
-    void gyerek_mutatasa();
-    void gyerek_uritese();
-    void gyerek_uj();
-    void gyerek_modositas();
-    void gyerek_torles();
-
-    // The stored key of the record shown.
-    std::string rekord_adojel() const;
-    int rekord_sorsz() const;
+    void irt(const QString& esemeny);
+    void visszautasitas_helye(const std::string& mezo);
+    // The name of a stored record as the grid shows it.
+    QString nev(std::size_t rekord) const;
     const store::DbfTable* szemely() const;
 
     std::optional<std::size_t> rekord_;
-    std::string rendezes_ = "nev";
-    bool betoltes_tiltva_ = false;
-    int szerkesztett_modosito_ = 0;  // 1-based position open in the editor
+    // The record as shown, read back from the boxes: what modositott()
+    // compares with.
+    employees::DolgozoAdatok mutatott_;
+    bool tiltva_ = false;      // the grid is being moved by the screen itself
+    bool kerdes_var_ = false;  // the question about typed changes is due
 
-    QLineEdit* kereso_;
-    QTableView* dolgozok_;
-    DbfModel* modell_;
+    EmployeeGrid* racs_;
     QTabWidget* fulek_;
-
-    // "Személyi adatok"
-    QLineEdit *titulus_, *nev_[3], *szul_nev_[3], *anyja_[3];
-    szemely::DatumMezo* szul_datum_;
-    QLineEdit *szul_hely_, *adojel_, *adoszam_, *tajszam_, *bankszamla_, *szep_bank_, *allamp_;
-    QRadioButton *ferfi_, *no_;
-    QLineEdit* cim_[7];
-    QLineEdit *e_mail_, *telefon_;
-
-    // "Munkaköri adatok"
-    QFormLayout* munka_form_;
-    QComboBox *telephely_, *alkalmaz_, *bertipus_;
-    QLineEdit* alapber_;
-    QCheckBox *minimal_tb_ki_, *berminimum_;
-    QLineEdit *feor_, *munkakor_;
-    szemely::DatumMezo *belepes_, *folyamatos_, *kilepes_;
-    QLineEdit *ki_mod_, *szabi_, *r_szabi_, *munkaido_, *koltseg_, *midokeret_honap_;
-    szemely::DatumMezo* midokeret_kezdet_;
-    QLineEdit *kepzesi_, *kepzesi_sz_;
-
-    // "Bérmódosítók"
-    QComboBox *nyug_tip_, *kedv_tip_, *ekho_, *szjament_;
-    szemely::DatumMezo* kedv_erv_;
-    QCheckBox* elso_hazas_;
-    QLineEdit* gy_osszeg_;
-    QCheckBox* atalany_[3];
-    QPushButton* modositok_rogzitese_;
-    QListWidget* modosito_lista_;
-    QComboBox* egyeb_modosito_;
-    QGroupBox* szerkeszto_;
-    QFormLayout* szerkeszto_form_;
-    QLineEdit *m_megnevezes_, *m_mertek_, *m_minimum_, *m_maximum_, *m_bankszamla_;
-    szemely::DatumMezo* m_hatarido_;
-
-    // "Gyerekek"
-    QLineEdit* eltartottak_szama_;
-    QScrollBar* lapozo_;
-    QLabel* pozicio_;
-    QLineEdit *gy_adojel_, *gy_nev_, *gy_szul_hely_, *gy_anyja_neve_;
-    szemely::DatumMezo *gy_szul_datum_, *gy_valtozas_;
-    QLineEdit* gy_cim_[7];
-    QComboBox *gy_minoseg_, *gy_jogosult_, *gy_kedvezmeny_, *gy_kedv_30_;
-    QCheckBox *egyedul_, *kozosen_;
-    QLineEdit *tars_nev_, *tars_ado_, *cs_ossz_;
+    SzemelyiFul* szemelyi_;
+    MunkakoriFul* munkakori_;
+    ModositoFul* modositok_;
+    GyerekFul* gyerekek_;
 };
 
 }  // namespace ber::ui

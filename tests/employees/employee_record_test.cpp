@@ -111,22 +111,32 @@ TEST(EmployeeRecord, ChecksInOrderAndValuesThatDoNotFit) {
     const auto r = employee_new(*emp.dir);
     const struct {
         void (*change)(DolgozoAdatok&);
-        const char* message;
+        const char* message;  // empty: only the field is checked
+        const char* field;    // the stored field the refusal leads to
     } cases[] = {
-        {[](DolgozoAdatok& d) { d.atalany = 45; }, "Átalány adózás esetén a alapbérnek 0-nak kell lenni"},
-        {[](DolgozoAdatok& d) { d.adojel = " "; }, "Az adójel megadása kötelező"},
-        {[](DolgozoAdatok& d) { d.kedv_erv.reset(); }, "Adókedvezmény esetén a kedvezmény kezdetének megadása kötelező"},
-        {[](DolgozoAdatok& d) { d.bertipus = ""; }, "Alapbér tipusának kiválasztása kötelező"},
-        {[](DolgozoAdatok& d) { d.midokeret_honap = "13"; }, "Egy évben max, 12 hónap van"},
+        {[](DolgozoAdatok& d) { d.atalany = 45; }, "Átalány adózás esetén a alapbérnek 0-nak kell lenni", "alapber"},
+        {[](DolgozoAdatok& d) { d.adojel = " "; }, "Az adójel megadása kötelező", "adojel"},
+        {[](DolgozoAdatok& d) { d.kedv_erv.reset(); }, "Adókedvezmény esetén a kedvezmény kezdetének megadása kötelező",
+         "kedv_erv"},
+        {[](DolgozoAdatok& d) { d.bertipus = ""; }, "Alapbér tipusának kiválasztása kötelező", "bertipus"},
+        {[](DolgozoAdatok& d) { d.midokeret_honap = "13"; }, "Egy évben max, 12 hónap van", "midokeret"},
+        {[](DolgozoAdatok& d) { d.nev.csaladi = "Egészségügyiszolgáltató"; }, "", "nev"},  // 23 characters
+        {[](DolgozoAdatok& d) { d.munkakor = "Ω"; }, "", "munkakor"},  // not in code page 1250
+        {[](DolgozoAdatok& d) { d.belepes = Date{1850, 1, 1}; }, "", "belepes"},
+        {[](DolgozoAdatok& d) { d.szabi = "sok"; }, "", "szabi"},
+        {[](DolgozoAdatok& d) { d.atalany = 50; }, "", "atalany"},
+        {[](DolgozoAdatok& d) { d.e_mail = "a\nb"; }, "", "e_mail"},
+        {[](DolgozoAdatok& d) { d.cime.varos = "Győr\t"; }, "", "cime"},
     };
     for (const auto& c : cases) {
         DolgozoAdatok d = teljes();
         c.change(d);
         try {
             employee_save(*emp.dir, r, d, msg);
-            ADD_FAILURE() << c.message;
+            ADD_FAILURE() << c.field;
         } catch (const Refusal& e) {
-            EXPECT_STREQ(e.what(), c.message);
+            if (*c.message) EXPECT_STREQ(e.what(), c.message);
+            EXPECT_EQ(e.field(), c.field) << e.what();
         }
     }
     DolgozoAdatok d = teljes();
@@ -137,12 +147,6 @@ TEST(EmployeeRecord, ChecksInOrderAndValuesThatDoNotFit) {
     } catch (const Refusal& e) {
         EXPECT_NE(std::string(e.what()).find("nev"), std::string::npos) << e.what();
     }
-    d = teljes();
-    d.munkakor = "Ω";
-    EXPECT_THROW(employee_save(*emp.dir, r, d, msg), Refusal) << "not in code page 1250";
-    d = teljes();
-    d.belepes = Date{1850, 1, 1};
-    EXPECT_THROW(employee_save(*emp.dir, r, d, msg), Refusal);
     EXPECT_EQ(emp.sz().text(r, "adojel"), "") << "nothing was written";
     EXPECT_EQ(emp.sz().number(r, "sorsz"), 0);
 }
