@@ -135,7 +135,9 @@ TEST(EmployeeRecord, ChecksInOrderAndValuesThatDoNotFit) {
             employee_save(*emp.dir, r, d, msg);
             ADD_FAILURE() << c.field;
         } catch (const Refusal& e) {
-            if (*c.message) EXPECT_STREQ(e.what(), c.message);
+            if (*c.message) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
             EXPECT_EQ(e.field(), c.field) << e.what();
         }
     }

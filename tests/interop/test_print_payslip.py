@@ -75,9 +75,9 @@ class PrintPayslip(unittest.TestCase):
         text = tool("pdftotext", "-layout", str(pdf), "-")
         self.assertIn("B É R J E G Y Z É K", text)
         self.assertEqual(line_of(text, "Dolgozó neve"), ["Dolgozó neve", "Őrsi Űrsula"])
-        self.assertEqual(line_of(text, "TB járulék"), ["TB járulék", "-74000 Ft."])
-        self.assertEqual(line_of(text, "SZJA levonás"), ["SZJA levonás", "-60000 Ft."])
-        self.assertEqual(line_of(text, "Fizetendő"), ["Fizetendő", "266000 Ft."])
+        self.assertEqual(line_of(text, "TB járulék"), ["TB járulék", "-74 000 Ft."])
+        self.assertEqual(line_of(text, "SZJA levonás"), ["SZJA levonás", "-60 000 Ft."])
+        self.assertEqual(line_of(text, "Fizetendő"), ["Fizetendő", "266 000 Ft."])
         info = tool("pdfinfo", str(pdf))
         self.assertIn("Page size:       595 x 842 pts", info)
         fonts = tool("pdffonts", str(pdf)).splitlines()[2:]
@@ -97,7 +97,7 @@ class PrintPayslip(unittest.TestCase):
             self.assertEqual(f.parent, self.data / "doku")
             self.assertTrue(f.is_file())
         self.assertEqual(line_of(tool("pdftotext", "-layout", str(files[1]), "-"), "Havibére"),
-                         ["Havibére", "200000 Ft."])
+                         ["Havibére", "200 000 Ft."])
 
     def test_store_files_the_payslip_when_the_settings_ask_for_it(self):
         out = json.loads(self.cli("payroll", "store", "8000000008", "--month", "01", "--json").stdout_text)
@@ -108,7 +108,7 @@ class PrintPayslip(unittest.TestCase):
         self.assertEqual(Path(out["pdf"]), self.data / "doku" / "8000000008_2.pdf")
         text = tool("pdftotext", "-layout", out["pdf"], "-")
         self.assertIn("2026 Február", text)
-        self.assertEqual(line_of(text, "Fizetendő"), ["Fizetendő", "266000 Ft."])
+        self.assertEqual(line_of(text, "Fizetendő"), ["Fizetendő", "266 000 Ft."])
         # The whole-month run files every payslip of the month.
         out = json.loads(self.cli("payroll", "run-month", "--month", "03", "--json").stdout_text)
         self.assertEqual((out["tarolva"], out["pdf"]), (1, 1))

@@ -76,8 +76,8 @@ TEST(PayslipRules, LongStatementContinuesWithTheHeaderRepeated) {
     const std::string t = pdf_szoveg(p);
     for (int i = 1; i <= 40; ++i) {
         const std::string l = sor(t, "Jutalék " + std::to_string(i));
-        EXPECT_EQ(oszlopok(l), (std::vector<std::string>{"Jutalék " + std::to_string(i), std::to_string(1000 + i) +
-                                                                                             " Ft."}));
+        const std::string osszeg = "1 " + std::string(i < 10 ? "00" : "0") + std::to_string(i) + " Ft.";
+        EXPECT_EQ(oszlopok(l), (std::vector<std::string>{"Jutalék " + std::to_string(i), osszeg}));
     }
     // The page breaks below 85 % of the page: the continuation note is the
     // last text of page 1 before the form feed.
@@ -104,22 +104,22 @@ TEST(PayslipRules, SectionsTakeALineOnceAndTotalTheRest) {
     const std::string t = pdf_szoveg(p);
     EXPECT_EQ(elofordul(t, "Prémium"), 1);
     EXPECT_NEAR(jobb_szel(p, "Prémium"), jobb_szel(p, "Idöbér"), 0.5);
-    EXPECT_EQ(oszlopok(sor(t, "Szoc.hoz.adó kedv.")), (std::vector<std::string>{"Szoc.hoz.adó kedv.", "-5000 Ft."}));
+    EXPECT_EQ(oszlopok(sor(t, "Szoc.hoz.adó kedv.")), (std::vector<std::string>{"Szoc.hoz.adó kedv.", "-5 000 Ft."}));
     EXPECT_EQ(oszlopok(sor(t, "Fizetendő szociális hoz. adó")),
-              (std::vector<std::string>{"Fizetendő szociális hoz. adó", "36600 Ft."}));
+              (std::vector<std::string>{"Fizetendő szociális hoz. adó", "36 600 Ft."}));
     // A negative rounding line is printed as a plus.
     EXPECT_EQ(oszlopok(sor(t, "Kerekites")), (std::vector<std::string>{"Kerekites", "2 Ft."}));
     // 59,200 + 10,000 - 2; the premium does not count.
     EXPECT_EQ(oszlopok(sor(t, "Levonások összesen")),
-              (std::vector<std::string>{"Levonások összesen", "-69198 Ft."}));
-    EXPECT_EQ(oszlopok(sor(t, "Fizetendő")), (std::vector<std::string>{"Fizetendő", "250800 Ft."}));
+              (std::vector<std::string>{"Levonások összesen", "-69 198 Ft."}));
+    EXPECT_EQ(oszlopok(sor(t, "Fizetendő")), (std::vector<std::string>{"Fizetendő", "250 800 Ft."}));
     // The housing support is repeated under the amount paid out.
     const auto l = sorok(t);
     std::size_t fiz = 0;
     for (std::size_t i = 0; i < l.size(); ++i)
         if (l[i] == sor(t, "Fizetendő")) fiz = i;
     ASSERT_LT(fiz + 1, l.size());
-    EXPECT_EQ(oszlopok(l[fiz + 1]), (std::vector<std::string>{"Lakhatási támogatás", "50000 Ft."}));
+    EXPECT_EQ(oszlopok(l[fiz + 1]), (std::vector<std::string>{"Lakhatási támogatás", "50 000 Ft."}));
     // Without a flat-rate line there is no tax data page.
     EXPECT_NE(pdfinfo(p).find("Pages:           1\n"), std::string::npos);
 }
@@ -148,7 +148,7 @@ TEST(PayslipRules, FlatRateTaxDataPage) {
     EXPECT_NE(pdfinfo(p).find("Pages:           2\n"), std::string::npos);
     const std::string t = pdf_szoveg(p, 2, 2);
     EXPECT_NE(t.find("Adó és járulékszámításnál figyelembe vett adatok"), std::string::npos);
-    EXPECT_EQ(oszlopok(sor(t, "Bevétel")), (std::vector<std::string>{"Bevétel", "2320002 Ft."}));
+    EXPECT_EQ(oszlopok(sor(t, "Bevétel")), (std::vector<std::string>{"Bevétel", "2 320 002 Ft."}));
     EXPECT_EQ(oszlopok(sor(t, "Költséghányad")), (std::vector<std::string>{"Költséghányad", "40 %."}));
     EXPECT_EQ(oszlopok(sor(t, "SZJA alap kedvezmény levonásával")),
               (std::vector<std::string>{"SZJA alap kedvezmény levonásával", "1 Ft."}));

@@ -53,21 +53,21 @@ TEST(Payslip, StoredMonthPutsEveryFigureOnItsLineAndColumn) {
     EXPECT_EQ(oszlopok(sor(t, "Dolgozó adóazonosító jele")),
               (std::vector<std::string>{"Dolgozó adóazonosító jele", "8000000008"}));
     EXPECT_EQ(oszlopok(sor(t, "Dolgozó beosztása")), (std::vector<std::string>{"Dolgozó beosztása", "raktáros"}));
-    EXPECT_EQ(oszlopok(sor(t, "Havibére")), (std::vector<std::string>{"Havibére", "400000 Ft."}));
+    EXPECT_EQ(oszlopok(sor(t, "Havibére")), (std::vector<std::string>{"Havibére", "400 000 Ft."}));
 
     // The time wage with its days and hours; the amounts.
     const auto idober = oszlopok(sor(t, "Idöbér"));
     ASSERT_EQ(idober.size(), 4u);
     EXPECT_TRUE(idober[1].ends_with(" nap"));
     EXPECT_TRUE(idober[2].ends_with(" óra"));
-    EXPECT_EQ(idober[3], "400000 Ft.");
-    EXPECT_EQ(oszlopok(sor(t, "SZJA levonás")), (std::vector<std::string>{"SZJA levonás", "-60000 Ft."}));
-    EXPECT_EQ(oszlopok(sor(t, "TB járulék")), (std::vector<std::string>{"TB járulék", "-74000 Ft."}));
+    EXPECT_EQ(idober[3], "400 000 Ft.");
+    EXPECT_EQ(oszlopok(sor(t, "SZJA levonás")), (std::vector<std::string>{"SZJA levonás", "-60 000 Ft."}));
+    EXPECT_EQ(oszlopok(sor(t, "TB járulék")), (std::vector<std::string>{"TB járulék", "-74 000 Ft."}));
     EXPECT_EQ(oszlopok(sor(t, "Levonások összesen")),
-              (std::vector<std::string>{"Levonások összesen", "-134000 Ft."}));
+              (std::vector<std::string>{"Levonások összesen", "-134 000 Ft."}));
     EXPECT_EQ(oszlopok(sor(t, "Fizetendő szociális hoz. adó")),
-              (std::vector<std::string>{"Fizetendő szociális hoz. adó", "52000 Ft."}));
-    EXPECT_EQ(oszlopok(sor(t, "Fizetendő")), (std::vector<std::string>{"Fizetendő", "266000 Ft."}));
+              (std::vector<std::string>{"Fizetendő szociális hoz. adó", "52 000 Ft."}));
+    EXPECT_EQ(oszlopok(sor(t, "Fizetendő")), (std::vector<std::string>{"Fizetendő", "266 000 Ft."}));
     EXPECT_EQ(t.find("Fizetendö"), std::string::npos);  // the stored spelling never shows
     EXPECT_EQ(t.find("----"), std::string::npos);       // nor the hidden accumulator lines
 
@@ -78,7 +78,7 @@ TEST(Payslip, StoredMonthPutsEveryFigureOnItsLineAndColumn) {
     EXPECT_NEAR(E, 595 * 0.75, 1);
     EXPECT_NEAR(jobb_szel(pdf, "SZJA levonás"), F, 0.5);
     EXPECT_NEAR(jobb_szel(pdf, "TB járulék"), F, 0.5);
-    EXPECT_NEAR(jobb_szel(pdf, "Fizetendő 266000"), F, 0.5);
+    EXPECT_NEAR(jobb_szel(pdf, "Fizetendő 266 000"), F, 0.5);
     EXPECT_NEAR(jobb_szel(pdf, "Levonások összesen"), E, 0.5);
 
     // Section order, then the signatures.
@@ -113,13 +113,13 @@ TEST(Payslip, AKivaEmployerSeesTheSmallBusinessTaxItOwes) {
     ASSERT_EQ(havi_berjegyzekek_pdf(ceg.ctx, 1, {}, pdf, msg), 1);
     const std::string t = pdf_szoveg(pdf);
     // 10 % of the base 400000, in the place of the social contribution tax.
-    EXPECT_EQ(oszlopok(sor(t, "KIVA alap(havi)")), (std::vector<std::string>{"KIVA alap(havi)", "400000 Ft."}));
+    EXPECT_EQ(oszlopok(sor(t, "KIVA alap(havi)")), (std::vector<std::string>{"KIVA alap(havi)", "400 000 Ft."}));
     EXPECT_EQ(oszlopok(sor(t, "Fizetendő KIVA (havi)")),
-              (std::vector<std::string>{"Fizetendő KIVA (havi)", "40000 Ft."}));
-    EXPECT_EQ(oszlopok(sor(t, "Fizetendő KIVA")), (std::vector<std::string>{"Fizetendő KIVA", "40000 Ft."}));
+              (std::vector<std::string>{"Fizetendő KIVA (havi)", "40 000 Ft."}));
+    EXPECT_EQ(oszlopok(sor(t, "Fizetendő KIVA")), (std::vector<std::string>{"Fizetendő KIVA", "40 000 Ft."}));
     EXPECT_EQ(t.find("szociális hoz. adó"), std::string::npos);
     EXPECT_LT(sorszam(t, "Fizetendő KIVA"), sorszam(t, "TB járulék")) << "before the deductions";
-    EXPECT_EQ(oszlopok(sor(t, "Fizetendő")), (std::vector<std::string>{"Fizetendő", "266000 Ft."}));
+    EXPECT_EQ(oszlopok(sor(t, "Fizetendő")), (std::vector<std::string>{"Fizetendő", "266 000 Ft."}));
 }
 
 TEST(Payslip, PreviewOfTheSheetMatchesTheStoredMonth) {
@@ -211,9 +211,9 @@ TEST(Payslip, FilingMakesTheFolderAndKeepsEveryBlockOfAPerson) {
     EXPECT_EQ(fajlok[2].filename(), "8000000016_1.pdf");
     EXPECT_NE(fajlok[0], fajlok[1]);
     EXPECT_FALSE(fs::exists(doku / "8000000008_1.pdf"));
-    EXPECT_NE(pdf_szoveg(fajlok[0]).find("400000 Ft."), std::string::npos);
-    EXPECT_NE(pdf_szoveg(fajlok[1]).find("300000 Ft."), std::string::npos);
-    EXPECT_EQ(pdf_szoveg(fajlok[1]).find("400000 Ft."), std::string::npos);
+    EXPECT_NE(pdf_szoveg(fajlok[0]).find("400 000 Ft."), std::string::npos);
+    EXPECT_NE(pdf_szoveg(fajlok[1]).find("300 000 Ft."), std::string::npos);
+    EXPECT_EQ(pdf_szoveg(fajlok[1]).find("400 000 Ft."), std::string::npos);
 
     // After a store: filed only when the settings ask for it.
     const auto b = payroll::blokkok(ceg.dir().table("ber2601p.dbf"));
@@ -351,8 +351,8 @@ TEST(Payslip, PrinterPathUsesTheDevicesOwnResolution) {
     EXPECT_EQ(munkak, 1);
     EXPECT_TRUE(msg.log().empty());
     const std::string t = pdf_szoveg(pdf);
-    EXPECT_EQ(oszlopok(sor(t, "Fizetendő")), (std::vector<std::string>{"Fizetendő", "266000 Ft."}));
-    EXPECT_NEAR(jobb_szel(pdf, "Fizetendő 266000"), jobb_szel(pdf, "Idöbér"), 0.5);
+    EXPECT_EQ(oszlopok(sor(t, "Fizetendő")), (std::vector<std::string>{"Fizetendő", "266 000 Ft."}));
+    EXPECT_NEAR(jobb_szel(pdf, "Fizetendő 266 000"), jobb_szel(pdf, "Idöbér"), 0.5);
     EXPECT_NE(pdfinfo(pdf).find("595 x 842 pts"), std::string::npos);  // portrait again
 
     // A printer that is gone.

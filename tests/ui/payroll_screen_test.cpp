@@ -284,8 +284,8 @@ private slots:
         QVERIFY(pdf.startsWith(QString::fromStdString(k.m.work.path().string())));
         const QString szoveg = pdf_szoveg(pdf);
         QVERIFY2(szoveg.contains("BÉRJEGYZÉK ELŐNÉZET"), qPrintable(szoveg));
-        QVERIFY(szoveg.contains(QRegularExpression("Prémium +25000 Ft\\.")));
-        QVERIFY(szoveg.contains(QRegularExpression("Idöbér +.*400000 Ft\\.")));
+        QVERIFY(szoveg.contains(QRegularExpression("Prémium +25 000 Ft\\.")));
+        QVERIFY(szoveg.contains(QRegularExpression("Idöbér +.*400 000 Ft\\.")));
         elem<QPushButton>(elonezet, "elonezet_bezar")->click();
         QVERIFY(!elonezet->isVisible());
         QCOMPARE(s->szamfejtes()->lap().sorok(), sorok_elotte);
