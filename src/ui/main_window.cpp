@@ -397,6 +397,11 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         auto* w = qobject_cast<QWidget*>(o);
+        if (auto* b = qobject_cast<QPushButton*>(w); b && b->window() == this && b->hasFocus() &&
+            (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            b->click();
+            return true;
+        }
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier && w &&
             w->window() == this && !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QTextEdit*>(w) &&
             !qobject_cast<QPushButton*>(w) && !qobject_cast<QToolButton*>(w) &&

@@ -138,11 +138,12 @@ GyerekFul::GyerekFul(AppState& app, QWidget* parent) : SzemelyFul(app, parent) {
     v->addLayout(gombsor({}, {uj, torles, modositas}));
 
     // The pager, the dependent's left column, the right column with the
-    // claim; the chain ends on "Módosítás", which stores them.
+    // claim; Enter from the last box reaches "Módosítás", which stores
+    // them ("Új" and "Törlés" come after it).
     tab_sorrend({lapozo_, gy_adojel_, gy_nev_, gy_szul_hely_, gy_szul_datum_, gy_anyja_neve_, gy_cim_[0], gy_cim_[1],
                  gy_cim_[2], gy_cim_[3], gy_cim_[4], gy_cim_[5], gy_cim_[6], gy_minoseg_, gy_jogosult_, gy_valtozas_,
-                 gy_kedvezmeny_, gy_kedv_30_, egyedul_, kozosen_, tars_nev_, tars_ado_, cs_ossz_, uj, torles,
-                 modositas});
+                 gy_kedvezmeny_, gy_kedv_30_, egyedul_, kozosen_, tars_nev_, tars_ado_, cs_ossz_, modositas, uj,
+                 torles});
 
     connect(uj, &QPushButton::clicked, this, &GyerekFul::gyerek_uj);
     connect(torles, &QPushButton::clicked, this, &GyerekFul::gyerek_torles);

@@ -101,12 +101,13 @@ SzemelyiFul::SzemelyiFul(AppState& app, QWidget* parent) : SzemelyFul(app, paren
     auto* rogzit = gomb("Rögzít/módosít", "rogzit");
     v->addLayout(gombsor({}, {uj, torles, rogzit}));
 
-    // The names row by row, then the left column, then the right one; the
-    // chain ends on "Rögzít/módosít".
+    // The names row by row, then the left column, then the right one; Enter
+    // from the last box reaches "Rögzít/módosít", never "Új" ("Új" and
+    // "Törlés" come after it).
     tab_sorrend({titulus_, nev_[0], nev_[1], nev_[2], szul_nev_[0], szul_nev_[1], szul_nev_[2], anyja_[0], anyja_[1],
                  anyja_[2], szul_datum_, szul_hely_, adojel_, adoszam_, tajszam_, allamp_, ferfi_, no_, cim_[0],
-                 cim_[1], cim_[2], cim_[3], cim_[4], cim_[5], cim_[6], bankszamla_, szep_bank_, e_mail_, telefon_, uj,
-                 torles, rogzit});
+                 cim_[1], cim_[2], cim_[3], cim_[4], cim_[5], cim_[6], bankszamla_, szep_bank_, e_mail_, telefon_, rogzit,
+                 uj, torles});
 
     connect(uj, &QPushButton::clicked, this, &SzemelyiFul::uj_kert);
     connect(torles, &QPushButton::clicked, this, &SzemelyiFul::torles_kert);

@@ -1,5 +1,6 @@
 // The main window: start-up with one, several and no employers, the
 // employer switch, the abnormal-exit marker, the menu and the Enter key.
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -193,6 +194,40 @@ private slots:
         QTest::keyClick(ini->szoveg(), Qt::Key_Return);
         QCOMPARE(ini->szoveg()->toPlainText(), QString("a\n"));
         QVERIFY(ini->szoveg()->hasFocus());
+    }
+
+    // Enter walks a form to its save button and presses it there; a check
+    // box only passes it on.
+    void enterWalksTheFormToTheSaveButtonAndPressesIt() {
+        test::Munkakonyvtar m;
+        auto w = test::ablak(m.work.path());
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->parancs("Adatok/Általános adatok")->trigger();
+        QWidget* s = w->aktualis();
+        auto* rogzit = s->findChild<QPushButton*>("rogzit");
+        auto* elso = s->findChild<QLineEdit*>("mini_ber");
+        elso->setFocus();
+        elso->setText("322800");
+        int lepes = 0;
+        while (!rogzit->hasFocus() && lepes++ < 100) {
+            QWidget* f = QApplication::focusWidget();
+            QVERIFY2(qobject_cast<QLineEdit*>(f), qPrintable(f->objectName()));
+            QTest::keyClick(f, Qt::Key_Return);
+        }
+        QVERIFY(rogzit->hasFocus());
+        QTest::keyClick(rogzit, Qt::Key_Return);
+        QVERIFY2(w->allapotsor().contains("Általános adatok rögzítve"), qPrintable(w->allapotsor()));
+        QCOMPARE(w->aktualis(), static_cast<QWidget*>(w->kezdo()));
+
+        w->parancs("Igazolások/Bérjegyzék")->trigger();
+        auto* nyomtatas = w->aktualis()->findChild<QCheckBox*>();
+        QVERIFY(nyomtatas);
+        nyomtatas->setFocus();
+        const bool volt = nyomtatas->isChecked();
+        QTest::keyClick(nyomtatas, Qt::Key_Return);
+        QVERIFY(!nyomtatas->hasFocus());
+        QCOMPARE(nyomtatas->isChecked(), volt);
     }
 
     void lockedEmployerOpensReadOnlyWithAMessage() {

@@ -626,7 +626,7 @@ private slots:
         QVERIFY(jogosult->currentText().startsWith("b="));
     }
 
-    void tabOrderFollowsTheFormAndEndsOnTheSaveButton() {
+    void tabOrderFollowsTheFormAndReachesTheSaveButtonBeforeUj() {
         test::Munkakonyvtar m;
         felvesz(m.ceg, "Nagy", "Béla", "8000000008");
         nyit(m.work.path());
@@ -657,7 +657,15 @@ private slots:
             }
             QCOMPARE(lanc.size(), vart.size());
             for (auto* v : vart) QVERIFY2(lanc.contains(v), qPrintable(v->objectName()));
-            QCOMPARE(lanc.last()->objectName(), QString(f.mentes));
+            // Enter walks the boxes to the save button; "Új" only after it.
+            qsizetype mentes = -1;
+            for (qsizetype i = 0; i < lanc.size(); ++i)
+                if (lanc[i]->objectName() == f.mentes) mentes = i;
+            QVERIFY2(mentes >= 0, f.mentes);
+            for (qsizetype i = 0; i < mentes; ++i)
+                QVERIFY2(!lanc[i]->objectName().endsWith("uj"), qPrintable(lanc[i]->objectName()));
+            for (qsizetype i = mentes + 1; i < lanc.size(); ++i)
+                QVERIFY2(qobject_cast<QPushButton*>(lanc[i]), qPrintable(lanc[i]->objectName()));
             // Down a column, never back up it.
             for (int i = 1; i < lanc.size(); ++i) {
                 const QRect a(lanc[i - 1]->mapTo(lap, QPoint()), lanc[i - 1]->size());
