@@ -10,7 +10,10 @@ cmake -S "$root" -B "$root/build" -G Ninja -DBUILD_TESTING=ON >/dev/null
 ninja -C "$root/build" ber-cli ui_screenshots
 
 cli="$root/build/src/app/ber-cli"
-work=$(mktemp -d)
+# A working directory of a fixed name (its path shows on the home screen
+# and in "Program infó."), made afresh each time.
+work="$root/build/minta-kepekhez"
+rm -rf "$work"
 trap 'rm -rf "$work"' EXIT
 "$cli" --workdir "$work" employer create minta --name "Minta Kereskedelmi Kft." \
   --tax-number 12345676-2-41 --irsz 9021 --varos Győr --kozter-nev Árpád --kozter-jelleg út --hazszam 12 >/dev/null

@@ -134,7 +134,7 @@ std::vector<HaviOsszesito> havi_osszesitok(const shell::EmployerContext& ctx) {
             kik.insert(b.adojel);
             for (const auto& sor : payroll::blokk_sorai(*h.t, b)) {
                 if (contract::kifizetett(sor.tipus())) o.brutto += sor.osszeg();
-                if (sor.cimke(contract::kFizetendo)) o.fizetendo += sor.osszeg();
+                if (sor.cimke(contract::kFizetendo) || sor.cimke_kezdete(contract::kUtalas)) o.netto += sor.osszeg();
             }
         }
         o.letszam = static_cast<int>(kik.size());

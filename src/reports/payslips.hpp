@@ -58,12 +58,12 @@ std::vector<int> tarolt_honapok(const shell::EmployerContext& ctx);
 
 // A stored month in brief, for the home screen: how many people were paid
 // (a person with two relationships or two periods counts once), the gross
-// (the paid-out lines) and the net to pay.
+// (the paid-out lines) and the net (paid in cash and by transfer).
 struct HaviOsszesito {
     int honap = 0;
     int letszam = 0;
     Forint brutto = 0;
-    Forint fizetendo = 0;
+    Forint netto = 0;
 };
 std::vector<HaviOsszesito> havi_osszesitok(const shell::EmployerContext& ctx);
 

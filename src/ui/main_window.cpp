@@ -219,6 +219,10 @@ bool MainWindow::kezdolap() {
     if (!app_.open()) return true;
     try {
         kezdo_->megnyit();
+        kezdo_->elerheto([this](const QString& ut) {
+            const QAction* a = parancs(ut);
+            return a && a->isEnabled();
+        });
     } catch (const std::exception& e) {
         messenger_.error(e.what());
         return true;
@@ -354,6 +358,7 @@ void MainWindow::indulas() {
     QAction* cv = parancs("Karbantartás/Cégváltás");
     if (lista.empty()) {
         // The first start: a new employer, or the working directory itself.
+        cv->setEnabled(false);
         NewEmployerDialog d(app_.workdir, messenger_, this);
         if (d.exec() == QDialog::Accepted && d.letrehozott()) {
             ceg_megnyitas(*d.letrehozott());
@@ -361,7 +366,6 @@ void MainWindow::indulas() {
         } else {
             ceg_megnyitas(app_.workdir);
         }
-        cv->setEnabled(false);
     } else if (lista.size() == 1) {
         ceglista_->betolt(lista);
         cv->setEnabled(false);

@@ -152,27 +152,34 @@ TEST(Payslip, PreviewOfTheSheetMatchesTheStoredMonth) {
 }
 
 // The home screen's months: a person with two relationships counts once;
-// gross and net add up over every block (net = 66.5% of gross here: TB
-// 18.5%, SZJA 15%).
+// gross and net add up over every block, the net paid in cash and by
+// transfer alike (net = 66.5% of gross here: TB 18.5%, SZJA 15%).
 TEST(Payslip, StoredMonthsInBriefCountPeopleAndAddUpGrossAndNet) {
     Ceg ceg;
     auto a = Ceg::havi("8000000008", 400000);
     const auto elso = ceg.dolgozo(a);
     a.alapber = "300000";
     const auto masodik = ceg.dolgozo(a);
-    const auto masik = ceg.dolgozo(Ceg::havi("8000000016", 350000));
+    auto b = Ceg::havi("8000000016", 350000);
+    b.bankszamla = "11737007-20789012-00000000";
+    const auto masik = ceg.dolgozo(b);
     for (auto r : {elso, masodik, masik}) ceg.tarol(r, 1);
     ceg.tarol(masik, 2);
+    bool utalva = false;
+    const auto& jan = ceg.dir().table("ber2601p.dbf");
+    for (std::uint32_t r = 0; r < jan.size(); ++r)
+        utalva = utalva || jan.text(r, "megnevezes").rfind(contract::kUtalas, 0) == 0;
+    ASSERT_TRUE(utalva) << "the third is paid by transfer";
     const auto h = havi_osszesitok(ceg.ctx);
     ASSERT_EQ(h.size(), 2u);
     EXPECT_EQ(h[0].honap, 1);
     EXPECT_EQ(h[0].letszam, 2);
     EXPECT_EQ(h[0].brutto, 1050000);
-    EXPECT_EQ(h[0].fizetendo, 266000 + 199500 + 232750);
+    EXPECT_EQ(h[0].netto, 266000 + 199500 + 232750);
     EXPECT_EQ(h[1].honap, 2);
     EXPECT_EQ(h[1].letszam, 1);
     EXPECT_EQ(h[1].brutto, 350000);
-    EXPECT_EQ(h[1].fizetendo, 232750);
+    EXPECT_EQ(h[1].netto, 232750);
 }
 
 TEST(Payslip, ArchiveNameOfATaxIdThatWouldLeaveTheFolderIsRefused) {

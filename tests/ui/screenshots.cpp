@@ -6,19 +6,27 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
+#include "store/data_dir.hpp"
+#include "ui/fields.hpp"
+#include "ui/home_screen.hpp"
 #include "ui/main_window.hpp"
+#include "ui/nyelv.hpp"
 #include "ui/screen.hpp"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    ber::ui::magyar_nyelv();
     if (argc != 3) {
         std::cerr << "Használat: ui_screenshots MUNKAKÖNYVTÁR KIMENETI_KÖNYVTÁR\n";
         return 2;
@@ -57,6 +65,45 @@ int main(int argc, char** argv) {
         return true;
     };
     int hiba = 0;
+    kivar();
+    if (!ment(&w, "kezdolap")) ++hiba;
+    // The dialogs of Qt itself and of the program, each grabbed as soon as
+    // it shows and then closed.
+    const auto parbeszed = [&](const QString& nev, const std::function<void()>& nyit) {
+        QTimer::singleShot(400, [&, nev] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d) d = QApplication::activePopupWidget();
+            if (!d || !ment(d, nev)) ++hiba;
+            if (d) d->close();
+        });
+        nyit();
+        kivar();
+    };
+    parbeszed("program_info", [&] { w.parancs("Egyéb/Program infó.")->trigger(); });
+    parbeszed("nyomtato_valasztas", [&] { w.parancs("Karbantartás/Nyomtatók")->trigger(); });
+    parbeszed("mentes_kerdes", [&] {
+        ber::ui::QtMessenger m(&w);
+        m.mentes_kerdes();
+    });
+    w.parancs("Adatok/Személyi adatok")->trigger();
+    kivar();
+    if (auto* nev = w.aktualis()->findChild<QLineEdit*>("nev_csaladi")) {
+        QMenu* menu = nev->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(nev->mapToGlobal(QPoint(20, 10)));
+        kivar();
+        if (!ment(menu, "helyi_menu")) ++hiba;
+        menu->close();
+    }
+    if (auto* szul = w.aktualis()->findChild<ber::ui::DatumMezo*>("szul_datum")) {
+        szul->naptar();
+        kivar();
+        if (auto* naptar = szul->findChild<QWidget*>("naptar")) {
+            if (!ment(naptar, "naptar")) ++hiba;
+            naptar->close();
+        }
+    }
+    w.kezdolap();
     for (const auto& [path, nev] : kepek) {
         QAction* a = w.parancs(path);
         if (!a) {
@@ -101,5 +148,29 @@ int main(int argc, char** argv) {
         }
     }
     w.close();
+
+    // A second copy of the program while the employer is in use elsewhere:
+    // read-only, with the banner.
+    {
+        std::filesystem::path ceg;
+        for (const auto& e : std::filesystem::directory_iterator(workdir))
+            if (e.is_directory() && std::filesystem::exists(e.path() / "szemely.dbf")) ceg = e.path();
+        if (!ceg.empty()) {
+            ber::store::DataDir masik(ceg);
+            ber::ui::MainWindow ro(workdir);
+            ro.resize(1280, 860);
+            ro.show();
+            QTimer dobozok;
+            QObject::connect(&dobozok, &QTimer::timeout, [] {
+                if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) b->accept();
+            });
+            dobozok.start(100);
+            ro.indulas();
+            ro.parancs("Adatok/Személyi adatok")->trigger();
+            kivar();
+            if (!ment(&ro, "csak_olvasasra")) ++hiba;
+            ro.close();
+        }
+    }
     return hiba == 0 ? 0 : 1;
 }
