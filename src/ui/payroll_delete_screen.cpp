@@ -52,6 +52,10 @@ PayrollDeleteScreen::PayrollDeleteScreen(AppState& app, QWidget* parent) : Scree
     feliratok_alaphelyzet();
 }
 
+void PayrollDeleteScreen::elenged() {
+    racs_->elenged();
+}
+
 void PayrollDeleteScreen::megnyit() {
     racs_->betolt(&dir());
     valasztott_.reset();

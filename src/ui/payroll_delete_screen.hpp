@@ -17,6 +17,7 @@ class PayrollDeleteScreen : public Screen {
 public:
     explicit PayrollDeleteScreen(AppState& app, QWidget* parent = nullptr);
     void megnyit() override;
+    void elenged() override;
     QString cim() const override { return "Bérszámfejtés törlése"; }
 
 private:

@@ -188,6 +188,11 @@ PayrollScreen::PayrollScreen(AppState& app, QWidget* parent) : Screen(app, paren
     modosito_mezok_alaphelyzet();
 }
 
+void PayrollScreen::elenged() {
+    szf_.reset();
+    racs_->elenged();
+}
+
 void PayrollScreen::megnyit() {
     szf_.reset();
     lap_modositva_ = false;

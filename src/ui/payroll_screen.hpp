@@ -25,6 +25,7 @@ class PayrollScreen : public Screen {
 public:
     explicit PayrollScreen(AppState& app, QWidget* parent = nullptr);
     void megnyit() override;
+    void elenged() override;
     QString cim() const override { return "Bérszámfejtés"; }
 
     // The session of this opening (none while the screen is not shown).
