@@ -10,6 +10,7 @@
 
 #include "payroll/szamfejtes.hpp"
 #include "ui/employee_grid.hpp"
+#include "ui/formatting.hpp"
 #include "ui/widgets.hpp"
 
 namespace ber::ui {
@@ -79,8 +80,11 @@ void PayrollDeleteScreen::dolgozo_valasztas(std::uint32_t rekord) {
 
 void PayrollDeleteScreen::torles() {
     bool torolt = false;
+    std::optional<payroll::TorolhetoHonap> mit;
+    if (valasztott_) futtat([&] { mit = payroll::torolheto_honap(ctx(), *valasztott_); });
     if (!futtat([&] { torolt = payroll::berszamfejtes_torles(ctx(), msg(), valasztott_); })) return;
     if (!torolt) return;
+    if (mit) emit allapot(qs(mit->jonev) + " — " + honap_szoveg(ctx().ev(), mit->honap) + " bérszámfejtése törölve");
     valasztott_.reset();
     feliratok_alaphelyzet();
 }

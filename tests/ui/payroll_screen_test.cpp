@@ -484,6 +484,8 @@ private slots:
         QTest::mouseClick(torles, Qt::LeftButton);
         QCOMPARE(test::dobozok().last(), QString("Törölhetem ?"));
         QCOMPARE(k.tarolt_honapok(), QStringList{"01"});
+        QVERIFY2(k.w->allapotsor().contains("Teszt Elek — 2026. február bérszámfejtése törölve"),
+                 qPrintable(k.w->allapotsor()));
         QCOMPARE(honap->text(), QString("Törölhető hónap :"));
         QVERIFY(payroll::blokkok(k.dir().table(payroll::honap_fajl(2026, 2))).empty());
         QCOMPARE(payroll::blokkok(k.dir().table(payroll::honap_fajl(2026, 1))).size(), std::size_t(1));
