@@ -133,7 +133,6 @@ void CatalogueScreen::kivalasztas(int sor) {
     for (const auto& e : tetelek_)
         if (kod && e.kod == *kod) t = &e;
     if (!t) {  // no line, or the "Új módosító" line
-        tipus_mutatas("");
         mezok_uritese();
         return;
     }

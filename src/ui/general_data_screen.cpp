@@ -86,7 +86,7 @@ bool GeneralDataScreen::modositott() const {
 
 bool GeneralDataScreen::mentes() {
     // A box that holds no number stops the save before anything is written.
-    if (auto* hibas = elso_hibas(std::vector<EllenorzottMezo*>(sorban_.begin(), sorban_.end()))) {
+    if (auto* hibas = elso_hibas(sorban_)) {
         hibas->jelez(true);
         hibas->setFocus();
         return false;

@@ -8,6 +8,7 @@
 
 namespace ber::ui {
 
+class EllenorzottMezo;
 class SzamMezo;
 
 class GeneralDataScreen : public Screen {
@@ -25,7 +26,7 @@ public:
 
 private:
     std::map<std::string, SzamMezo*> mezok_;
-    std::vector<SzamMezo*> sorban_;                // the boxes top to bottom
+    std::vector<EllenorzottMezo*> sorban_;         // the boxes top to bottom
     std::map<std::string, std::string> betoltve_;  // the values at opening
 };
 
