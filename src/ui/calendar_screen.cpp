@@ -8,14 +8,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "reference/calendar.hpp"
 #include "reference/general_data.hpp"
+#include "ui/fields.hpp"
 
 namespace ber::ui {
 namespace {
@@ -50,10 +49,7 @@ CalendarScreen::CalendarScreen(AppState& app, QWidget* parent) : Screen(app, par
     honap_->setPlaceholderText(" ");
     honap_cimke_ = new QLabel(kNapokSzama);
     honap_cimke_->setObjectName("honap_cimke");
-    kepzesi_napok_ = new QLineEdit;
-    kepzesi_napok_->setObjectName("kepzesi_napok");
-    kepzesi_napok_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), kepzesi_napok_));
-    kepzesi_napok_->setAlignment(Qt::AlignRight);
+    kepzesi_napok_ = new SzamMezo("kepzesi_napok", "Képzési napok");
     kepzesi_napok_->setMaxLength(2);
     kepzesi_napok_->setFixedWidth(60);
     auto* kepzesi_gomb = gomb("Rögzítés", "kepzesi_rogzites");
@@ -84,12 +80,10 @@ CalendarScreen::CalendarScreen(AppState& app, QWidget* parent) : Screen(app, par
     lay->addLayout(jobb, 1);
     lay->addStretch(1);
 
-    setTabOrder(datum_, fajta_);
-    setTabOrder(fajta_, munkanap_gomb);
-    setTabOrder(munkanap_gomb, honap_);
-    setTabOrder(honap_, kepzesi_napok_);
-    setTabOrder(kepzesi_napok_, kepzesi_gomb);
-    setTabOrder(kepzesi_gomb, lista_);
+    // The list on the left, then the working-day change and the training
+    // days, each box before its own "Rögzítés".
+    tab_sorrend({lista_, datum_, fajta_, munkanap_gomb, honap_, kepzesi_napok_, kepzesi_gomb});
+    sormagassag(lista_);
 
     connect(munkanap_gomb, &QPushButton::clicked, this, &CalendarScreen::munkanap_rogzites);
     connect(honap_, &QComboBox::currentIndexChanged, this, &CalendarScreen::honap_valasztas);
@@ -131,8 +125,12 @@ void CalendarScreen::honap_valasztas(int index) {
 }
 
 void CalendarScreen::kepzesi_nap_rogzites() {
+    if (!kepzesi_napok_->jelez(true)) {
+        kepzesi_napok_->setFocus();
+        return;
+    }
     const int honap = honap_->currentIndex() >= 0 ? honap_->currentData().toInt() : 0;
-    if (!futtat([&] { reference::kepzesi_nap_rogzites(dir(), honap, ss(kepzesi_napok_->text())); })) return;
+    if (!futtat([&] { reference::kepzesi_nap_rogzites(dir(), honap, kepzesi_napok_->szoveg()); })) return;
     lista_betoltes();
 }
 

@@ -5,10 +5,11 @@
 class QComboBox;
 class QDateEdit;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 
 namespace ber::ui {
+
+class SzamMezo;
 
 class CalendarScreen : public Screen {
     Q_OBJECT
@@ -30,7 +31,7 @@ private:
     QComboBox* fajta_;
     QComboBox* honap_;
     QLabel* honap_cimke_;
-    QLineEdit* kepzesi_napok_;
+    SzamMezo* kepzesi_napok_;
 };
 
 }  // namespace ber::ui

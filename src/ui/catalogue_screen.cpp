@@ -1,7 +1,6 @@
 #include "ui/catalogue_screen.hpp"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,6 +13,7 @@
 
 #include "common/numbers.hpp"
 #include "common/text.hpp"
+#include "ui/fields.hpp"
 #include "ui/formatting.hpp"
 #include "ui/widgets.hpp"
 
@@ -27,25 +27,19 @@ CatalogueScreen::CatalogueScreen(AppState& app, QWidget* parent) : Screen(app, p
     lista_ = new QListWidget;
     lista_->setObjectName("modositok");
     lista_->setMinimumWidth(260);
+    sormagassag(lista_);
 
     nev_ = new QLineEdit;
     nev_->setObjectName("megnevezes");
     nev_->setMaxLength(40);
-    osszeg_ = new QLineEdit;
-    osszeg_->setObjectName("osszeg");
-    szazalek_ = new QLineEdit;
-    szazalek_->setObjectName("szazalek");
-    minimum_ = new QLineEdit;
-    minimum_->setObjectName("minimum");
-    maximum_ = new QLineEdit;
-    maximum_->setObjectName("maximum");
-    for (QLineEdit* e : {osszeg_, minimum_, maximum_}) egeszszam_be(e);
-    tizedesszam_be(szazalek_);
-    for (QLineEdit* e : {osszeg_, szazalek_, minimum_, maximum_}) e->setFixedWidth(110);
-    alap_ = new QComboBox;
-    alap_->setObjectName("szamitas_alapja");
-    for (const auto& a : reference::szamitas_alapja_lista())
-        alap_->addItem(qs(a), std::stoi(a.substr(0, 2)));  // the code is the first two characters
+    // A fixed amount may take away as well as add (an allowance the payroll
+    // expects as a negative line); a percentage and its bounds may not.
+    osszeg_ = new SzamMezo("osszeg", "Módosítás összege", SzamMezo::Osszeg, true);
+    szazalek_ = new SzamMezo("szazalek", "Százalék", SzamMezo::Tizedes);
+    minimum_ = new SzamMezo("minimum", "Minimum", SzamMezo::Osszeg);
+    maximum_ = new SzamMezo("maximum", "Maximum", SzamMezo::Osszeg);
+    for (SzamMezo* e : {osszeg_, szazalek_, minimum_, maximum_}) e->setFixedWidth(110);
+    alap_ = new KodLista("szamitas_alapja", reference::szamitas_alapja_lista());
     alap_->setPlaceholderText(" ");
 
     auto mertekkel = [](QWidget* w, const char* egyseg) {
@@ -93,20 +87,12 @@ CatalogueScreen::CatalogueScreen(AppState& app, QWidget* parent) : Screen(app, p
     lay->addWidget(lista_, 2);
     lay->addLayout(jobb, 3);
 
-    setTabOrder(lista_, nev_);
-    setTabOrder(nev_, osszeg_);
-    setTabOrder(osszeg_, szazalek_);
-    setTabOrder(szazalek_, alap_);
-    setTabOrder(alap_, minimum_);
-    setTabOrder(minimum_, maximum_);
-    QWidget* elozo = maximum_;
-    for (QCheckBox* c : jelolok_) {
-        setTabOrder(elozo, c);
-        elozo = c;
-    }
-    setTabOrder(elozo, rogzit);
-    setTabOrder(rogzit, uj);
-    setTabOrder(uj, torol_);
+    // The list, the boxes top to bottom, the flags column by column, then
+    // "Rögzít" before "Új  módosító" and "Töröl".
+    std::vector<QWidget*> sorrend{lista_, nev_, osszeg_, szazalek_, alap_, minimum_, maximum_};
+    sorrend.insert(sorrend.end(), jelolok_.begin(), jelolok_.end());
+    sorrend.insert(sorrend.end(), {rogzit, uj, torol_});
+    tab_sorrend(sorrend);
 
     connect(lista_, &QListWidget::currentRowChanged, this, &CatalogueScreen::kivalasztas);
     connect(uj, &QPushButton::clicked, this, &CatalogueScreen::uj_modosito);
@@ -147,19 +133,17 @@ void CatalogueScreen::kivalasztas(int sor) {
     for (const auto& e : tetelek_)
         if (kod && e.kod == *kod) t = &e;
     if (!t) {  // no line, or the "Új módosító" line
-        tipus_mutatas("");
-        for (QLineEdit* e : {nev_, osszeg_, szazalek_, minimum_, maximum_}) e->clear();
-        alap_->setCurrentIndex(-1);
+        mezok_uritese();
         return;
     }
     tipus_mutatas(t->tipus);
     nev_->setText(qs(trim(t->megnevezes)));
-    osszeg_->setText(egesz_szoveg(t->osszeg));
+    osszeg_->beallit(ss(egesz_szoveg(t->osszeg)));
     // Shortest form ("10", "12.5"): a box reading "0" leaves the amount alone.
-    szazalek_->setText(QString::number(t->szazalek));
-    minimum_->setText(egesz_szoveg(t->minimum));
-    maximum_->setText(egesz_szoveg(t->maximum));
-    alap_->setCurrentIndex(alap_->findData(t->szaz_kod));
+    szazalek_->beallit(ss(QString::number(t->szazalek)));
+    minimum_->beallit(ss(egesz_szoveg(t->minimum)));
+    maximum_->beallit(ss(egesz_szoveg(t->maximum)));
+    alap_->kod_szerint(std::to_string(t->szaz_kod));
 }
 
 void CatalogueScreen::tipus_mutatas(const std::string& tipus) {
@@ -175,9 +159,7 @@ std::string CatalogueScreen::tipus() const {
 void CatalogueScreen::jelolo_valtozott(int pozicio) { tipus_mutatas(reference::apply_flag_rules(tipus(), pozicio)); }
 
 void CatalogueScreen::uj_modosito() {
-    tipus_mutatas("");
-    for (QLineEdit* e : {nev_, osszeg_, szazalek_, minimum_, maximum_}) e->clear();
-    alap_->setCurrentIndex(-1);
+    mezok_uritese();
     const int utolso = lista_->count() - 1;
     const QSignalBlocker b(lista_);
     if (utolso < 0 || lista_->item(utolso)->data(kKod).isValid()) lista_->addItem(kUjModosito);
@@ -186,17 +168,30 @@ void CatalogueScreen::uj_modosito() {
     nev_->setFocus();
 }
 
+void CatalogueScreen::mezok_uritese() {
+    tipus_mutatas("");
+    nev_->clear();
+    for (SzamMezo* e : {osszeg_, szazalek_, minimum_, maximum_}) e->clear();
+    alap_->setCurrentIndex(-1);
+}
+
 void CatalogueScreen::rogzites() {
+    // A box that holds no number of its kind stops the save.
+    if (auto* hibas = elso_hibas({osszeg_, szazalek_, minimum_, maximum_})) {
+        hibas->jelez(true);
+        hibas->setFocus();
+        return;
+    }
     reference::CatalogueInput in;
     in.selected = lista_->currentItem() != nullptr;
     in.kod = kivalasztott_kod();
     in.megnevezes = ss(nev_->text());
     in.tipus = tipus();
-    in.osszeg = ss(osszeg_->text());
-    in.szazalek = ss(szazalek_->text());
-    if (alap_->currentIndex() >= 0) in.szaz_kod = alap_->currentData().toInt();
-    in.minimum = ss(minimum_->text());
-    in.maximum = ss(maximum_->text());
+    in.osszeg = osszeg_->szoveg();
+    in.szazalek = szazalek_->szoveg();
+    if (const std::string k = alap_->kod(); !k.empty()) in.szaz_kod = std::stoi(k);
+    in.minimum = minimum_->szoveg();
+    in.maximum = maximum_->szoveg();
     int kod = 0;
     if (!futtat([&] { kod = reference::save_catalogue_entry(dir(), in); })) return;
     lista_betoltes(kod);

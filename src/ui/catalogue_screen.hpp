@@ -8,12 +8,14 @@
 #include "ui/screen.hpp"
 
 class QCheckBox;
-class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 
 namespace ber::ui {
+
+class KodLista;
+class SzamMezo;
 
 class CatalogueScreen : public Screen {
     Q_OBJECT
@@ -35,17 +37,19 @@ private:
     void jelolo_valtozott(int pozicio);
     std::string tipus() const;
     void tipus_mutatas(const std::string& tipus);
+    // Empties the boxes and the flags (no entry, or a new one).
+    void mezok_uritese();
     // The selected line's entry code; nullopt for "Új módosító" or no line.
     std::optional<int> kivalasztott_kod() const;
 
     std::vector<shell::BermodositoTetel> tetelek_;
     QListWidget* lista_;
     QLineEdit* nev_;
-    QLineEdit* osszeg_;
-    QLineEdit* szazalek_;
-    QComboBox* alap_;
-    QLineEdit* minimum_;
-    QLineEdit* maximum_;
+    SzamMezo* osszeg_;
+    SzamMezo* szazalek_;
+    KodLista* alap_;
+    SzamMezo* minimum_;
+    SzamMezo* maximum_;
     std::array<QCheckBox*, reference::kFlagCount> jelolok_{};
     QPushButton* torol_;
 };

@@ -1,6 +1,5 @@
 #include "ui/commissions_screen.hpp"
 
-#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,17 +12,19 @@
 #include "common/numbers.hpp"
 #include "common/text.hpp"
 #include "reference/modifier_catalogue.hpp"
+#include "ui/fields.hpp"
 #include "ui/formatting.hpp"
 #include "ui/widgets.hpp"
 
 namespace ber::ui {
 namespace {
-double szam(const QLineEdit* e) { return number_or_zero(ss(e->text())); }
+// A bound as the band takes it: 0 for an empty or bad box (a bad box
+// reports itself).
+double szam(const SzamMezo* e) { return e->ertek().value_or(0); }
 }  // namespace
 
 CommissionsScreen::CommissionsScreen(AppState& app, QWidget* parent) : Screen(app, parent) {
-    skala_ = new QComboBox;
-    skala_->setObjectName("jutalek");
+    skala_ = new KodLista("jutalek");
     skala_->setPlaceholderText(" ");
     skala_->setMinimumWidth(260);
     nev_ = new QLineEdit;
@@ -44,13 +45,9 @@ CommissionsScreen::CommissionsScreen(AppState& app, QWidget* parent) : Screen(ap
         Sor& s = sorok_[i];
         s.also = new QLineEdit;
         s.also->setObjectName("also" + n);
-        s.felso = new QLineEdit;
-        s.felso->setObjectName("felso" + n);
-        s.szazalek = new QLineEdit;
-        s.szazalek->setObjectName("szazalek" + n);
+        s.felso = new SzamMezo(qPrintable("felso" + n), "Felső határ (Ft), " + n + ". sor", SzamMezo::Osszeg);
+        s.szazalek = new SzamMezo(qPrintable("szazalek" + n), "Jutalék %, " + n + ". sor", SzamMezo::Tizedes);
         s.also->setAlignment(Qt::AlignRight);
-        egeszszam_be(s.felso);
-        tizedesszam_be(s.szazalek);
         s.also->setReadOnly(true);
         s.also->setFocusPolicy(Qt::NoFocus);
         s.also->setFixedWidth(130);
@@ -79,30 +76,30 @@ CommissionsScreen::CommissionsScreen(AppState& app, QWidget* parent) : Screen(ap
     lay->addLayout(oszlop);
     lay->addStretch(1);
 
-    QWidget* elozo = nev_;
-    setTabOrder(skala_, nev_);
-    for (const Sor& s : sorok_) {
-        setTabOrder(elozo, s.felso);
-        setTabOrder(s.felso, s.szazalek);
-        elozo = s.szazalek;
-    }
-    setTabOrder(elozo, tarol);
+    // The scale, its name, the bands row by row, then "Tárolás".
+    std::vector<QWidget*> sorrend{skala_, nev_};
+    for (const Sor& s : sorok_) sorrend.insert(sorrend.end(), {s.felso, s.szazalek});
+    sorrend.push_back(tarol);
+    tab_sorrend(sorrend);
 
-    connect(skala_, &QComboBox::currentIndexChanged, this, &CommissionsScreen::skala_valasztas);
+    connect(skala_, &KodLista::currentIndexChanged, this, &CommissionsScreen::skala_valasztas);
     connect(tarol, &QPushButton::clicked, this, &CommissionsScreen::tarolas);
 }
 
 void CommissionsScreen::megnyit() {
     const QSignalBlocker b(skala_);
-    skala_->clear();
-    for (const auto& s : reference::jutalek_lista(dir())) skala_->addItem(qs(s));
-    skala_->setCurrentIndex(-1);
+    skala_->elemek(reference::jutalek_lista(dir()));
     nev_->clear();
     sorok_uritese();
 }
 
+int CommissionsScreen::skala() const {
+    const std::string k = skala_->kod();
+    return k.empty() ? 0 : std::stoi(k);
+}
+
 void CommissionsScreen::sor_nyitas(std::size_t i, bool nyitva) {
-    for (QLineEdit* e : {sorok_[i].felso, sorok_[i].szazalek}) {
+    for (SzamMezo* e : {sorok_[i].felso, sorok_[i].szazalek}) {
         e->setReadOnly(!nyitva);
         e->setFocusPolicy(nyitva ? Qt::StrongFocus : Qt::NoFocus);
     }
@@ -110,7 +107,8 @@ void CommissionsScreen::sor_nyitas(std::size_t i, bool nyitva) {
 
 void CommissionsScreen::sorok_uritese() {
     for (std::size_t i = 0; i < sorok_.size(); ++i) {
-        for (QLineEdit* e : {sorok_[i].also, sorok_[i].felso, sorok_[i].szazalek}) e->clear();
+        for (QLineEdit* e : std::initializer_list<QLineEdit*>{sorok_[i].also, sorok_[i].felso, sorok_[i].szazalek})
+            e->clear();
         sor_nyitas(i, i == 0);
     }
     sorok_[0].also->setText("0");
@@ -119,20 +117,20 @@ void CommissionsScreen::sorok_uritese() {
 reference::JutalekSav CommissionsScreen::sav(std::size_t i) const {
     // A band starts where the previous one ends; the lower-bound column only shows it.
     const double also = i == 0 ? 0 : szam(sorok_[i - 1].felso);
-    return {also, szam(sorok_[i].felso), ss(sorok_[i].szazalek->text())};
+    return {also, szam(sorok_[i].felso), sorok_[i].szazalek->szoveg()};
 }
 
-void CommissionsScreen::skala_valasztas(int index) {
+void CommissionsScreen::skala_valasztas() {
     sorok_uritese();
     nev_->clear();
-    if (index < 0) return;
+    if (skala() == 0) return;
     reference::Jutalek j;
-    if (!futtat([&] { j = reference::load_jutalek(dir(), reference::kElsoSkala + index); })) return;
+    if (!futtat([&] { j = reference::load_jutalek(dir(), skala()); })) return;
     nev_->setText(qs(trim(j.nev)));
     for (std::size_t i = 0; i < j.savok.size() && i < sorok_.size(); ++i) {
         sorok_[i].also->setText(forint(j.savok[i].also));
-        sorok_[i].felso->setText(egesz_szoveg(j.savok[i].felso));
-        sorok_[i].szazalek->setText(qs(j.savok[i].szazalek));
+        sorok_[i].felso->beallit(ss(egesz_szoveg(j.savok[i].felso)));
+        sorok_[i].szazalek->beallit(j.savok[i].szazalek);
         sor_nyitas(i, true);
     }
     // The row after the last band is open for one more.
@@ -145,9 +143,12 @@ void CommissionsScreen::skala_valasztas(int index) {
 
 void CommissionsScreen::sor_elhagyva(std::size_t i) {
     if (ellenoriz_ || sorok_[i].felso->isReadOnly()) return;
+    // A box that holds no number reports itself as it is left.
+    if (!sorok_[i].felso->ervenyes() || !sorok_[i].szazalek->ervenyes()) return;
     if (szam(sorok_[i].felso) <= 0) {  // an emptied row ends the scale
         for (std::size_t k = i + 1; k < sorok_.size(); ++k) {
-            for (QLineEdit* e : {sorok_[k].also, sorok_[k].felso, sorok_[k].szazalek}) e->clear();
+            for (QLineEdit* e : std::initializer_list<QLineEdit*>{sorok_[k].also, sorok_[k].felso, sorok_[k].szazalek})
+                e->clear();
             sor_nyitas(k, false);
         }
         return;
@@ -167,10 +168,16 @@ void CommissionsScreen::sor_elhagyva(std::size_t i) {
 }
 
 void CommissionsScreen::tarolas() {
+    std::vector<EllenorzottMezo*> mezok;
+    for (const Sor& s : sorok_) mezok.insert(mezok.end(), {s.felso, s.szazalek});
+    if (auto* hibas = elso_hibas(mezok)) {
+        hibas->jelez(true);
+        hibas->setFocus();
+        return;
+    }
     std::vector<reference::JutalekSav> savok;
     for (std::size_t i = 0; i < sorok_.size(); ++i) savok.push_back(sav(i));
-    const int skala = skala_->currentIndex() >= 0 ? reference::kElsoSkala + skala_->currentIndex() : 0;
-    if (!futtat([&] { reference::save_jutalek(dir(), skala, ss(nev_->text()), savok); })) return;
+    if (!futtat([&] { reference::save_jutalek(dir(), skala(), ss(nev_->text()), savok); })) return;
     ctx().bermodosito_lista = reference::bermodosito_lista(dir().table_if_exists(reference::kCsoportoFile));
     // Stored: back to the empty main window.
     emit allapot("Jutalékskála tárolva");

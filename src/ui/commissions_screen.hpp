@@ -5,10 +5,12 @@
 #include "reference/commissions.hpp"
 #include "ui/screen.hpp"
 
-class QComboBox;
 class QLineEdit;
 
 namespace ber::ui {
+
+class KodLista;
+class SzamMezo;
 
 class CommissionsScreen : public Screen {
     Q_OBJECT
@@ -18,14 +20,14 @@ public:
     QString cim() const override { return "Jutalékok"; }
 
 private slots:
-    void skala_valasztas(int index);
+    void skala_valasztas();
     void tarolas();
 
 private:
     struct Sor {
-        QLineEdit* also;
-        QLineEdit* felso;
-        QLineEdit* szazalek;
+        QLineEdit* also;  // shown only: the previous band's upper bound
+        SzamMezo* felso;
+        SzamMezo* szazalek;
     };
     // Leaving an upper-bound or rate box: checks the band and opens the
     // next row, or closes the rows after an emptied one.
@@ -34,7 +36,10 @@ private:
     void sor_nyitas(std::size_t i, bool nyitva);
     reference::JutalekSav sav(std::size_t i) const;
 
-    QComboBox* skala_;
+    // The chosen scale's number (80-89); 0 when none is chosen.
+    int skala() const;
+
+    KodLista* skala_;
     QLineEdit* nev_;
     std::array<Sor, reference::kMaxSav> sorok_{};
     bool ellenoriz_ = false;  // a refusal box is open

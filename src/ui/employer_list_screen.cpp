@@ -6,6 +6,7 @@
 
 #include "common/text.hpp"
 #include "ui/qt_messenger.hpp"
+#include "ui/widgets.hpp"
 
 namespace ber::ui {
 
@@ -14,6 +15,7 @@ EmployerListScreen::EmployerListScreen(QWidget* parent) : QWidget(parent) {
     lay->addWidget(new QLabel("Válassza ki a céget (dupla kattintás):"));
     lista_ = new QListWidget;
     lista_->setObjectName("cegek");
+    sormagassag(lista_);
     lay->addWidget(lista_, 1);
     auto nyit = [this] {
         const int i = lista_->currentRow();

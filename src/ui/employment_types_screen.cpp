@@ -13,7 +13,7 @@
 
 #include "common/text.hpp"
 #include "store/file_io.hpp"
-#include "ui/formatting.hpp"
+#include "ui/fields.hpp"
 #include "ui/widgets.hpp"
 
 namespace ber::ui {
@@ -23,21 +23,19 @@ EmploymentTypesScreen::EmploymentTypesScreen(AppState& app, QWidget* parent) : S
     lista_->setObjectName("tipusok");
     lista_->setMinimumWidth(340);
 
-    auto uj_mezo = [](const char* nev, int hossz, int szelesseg) {
-        auto* e = new QLineEdit;
-        e->setObjectName(nev);
-        e->setMaxLength(hossz);
-        if (szelesseg) e->setFixedWidth(szelesseg);
-        return e;
-    };
-    nev_ = uj_mezo("megnevezes", 45, 0);
+    nev_ = new QLineEdit;
+    nev_->setObjectName("megnevezes");
+    nev_->setMaxLength(45);
     nev_->setMinimumWidth(300);
-    kod_ = uj_mezo("nav_kod", 3, 60);
-    kod_->setAlignment(Qt::AlignRight);
-    nyugdij_ = uj_mezo("nyugdij", 4, 60);
-    szocho_ = uj_mezo("szocho", 4, 60);
-    tb_ = uj_mezo("tb", 4, 60);
-    for (QLineEdit* e : {nyugdij_, szocho_, tb_}) tizedesszam_be(e);
+    // The code the employee records point at, and the rates in per cent:
+    // none of them can be negative.
+    kod_ = new SzamMezo("nav_kod", "NAV kód");
+    kod_->setMaxLength(3);
+    nyugdij_ = new SzamMezo("nyugdij", "Nyugdíj járulék", SzamMezo::Tizedes);
+    szocho_ = new SzamMezo("szocho", "Szociális hozzájárulási adó", SzamMezo::Tizedes);
+    tb_ = new SzamMezo("tb", "TB járulék", SzamMezo::Tizedes);
+    for (SzamMezo* e : {nyugdij_, szocho_, tb_}) e->setMaxLength(4);
+    for (SzamMezo* e : {kod_, nyugdij_, szocho_, tb_}) e->setFixedWidth(60);
     eu_ = new QCheckBox("Eü. szolgáltatási járulék");
     eu_->setObjectName("eu");
     szja_ = new QCheckBox("SZJA levonás");
@@ -83,16 +81,9 @@ EmploymentTypesScreen::EmploymentTypesScreen(AppState& app, QWidget* parent) : S
     lay->addWidget(lista_, 1);
     lay->addLayout(jobb, 1);
 
-    setTabOrder(lista_, nev_);
-    setTabOrder(nev_, kod_);
-    setTabOrder(kod_, nyugdij_);
-    setTabOrder(nyugdij_, szocho_);
-    setTabOrder(szocho_, tb_);
-    setTabOrder(tb_, eu_);
-    setTabOrder(eu_, szja_);
-    setTabOrder(szja_, rogzit);
-    setTabOrder(rogzit, uj);
-    setTabOrder(uj, torol);
+    // The list, the boxes top to bottom, then "Rögzítés" before "Új" and "Törlés".
+    tab_sorrend({lista_, nev_, kod_, nyugdij_, szocho_, tb_, eu_, szja_, rogzit, uj, torol});
+    sormagassag(lista_);
 
     connect(lista_, &QListWidget::currentRowChanged, this, &EmploymentTypesScreen::kivalasztas);
     connect(uj, &QPushButton::clicked, this, &EmploymentTypesScreen::uj);
@@ -145,17 +136,18 @@ void EmploymentTypesScreen::kivalasztas(int sor) {
     for (QWidget* w : std::initializer_list<QWidget*>{nev_, kod_, nyugdij_, szocho_, tb_, eu_, szja_})
         w->setEnabled(qobject_cast<QCheckBox*>(w) ? irhato(van) : van);
     if (!van) {
-        for (QLineEdit* e : {nev_, kod_, nyugdij_, szocho_, tb_}) e->clear();
+        nev_->clear();
+        for (SzamMezo* e : {kod_, nyugdij_, szocho_, tb_}) e->clear();
         eu_->setChecked(false);
         szja_->setChecked(false);
         return;
     }
     const auto& t = tipusok_->tipusok()[static_cast<std::size_t>(sor)];
     nev_->setText(qs(trim(t.nev)));
-    kod_->setText(qs(trim(t.kod)));
-    nyugdij_->setText(qs(trim(t.nyugdij)));
-    szocho_->setText(qs(trim(t.szocho)));
-    tb_->setText(qs(trim(t.tb)));
+    kod_->beallit(trim(t.kod));
+    nyugdij_->beallit(trim(t.nyugdij));
+    szocho_->beallit(trim(t.szocho));
+    tb_->beallit(trim(t.tb));
     eu_->setChecked(t.eu == "I");
     szja_->setChecked(t.szja != "N");
 }
@@ -164,7 +156,10 @@ void EmploymentTypesScreen::valtozas(void (reference::AlkalmazasTipusok::*setter
                                      QLineEdit* e) {
     const int i = lista_->currentRow();
     if (!tipusok_ || i < 0) return;
-    futtat([&] { ((*tipusok_).*setter)(static_cast<std::size_t>(i), ss(e->text())); });
+    auto* szam = qobject_cast<SzamMezo*>(e);
+    if (szam && !szam->ervenyes()) return;  // reported when the box is left, refused by "Rögzítés"
+    const std::string ertek = szam ? szam->szoveg() : ss(e->text());
+    futtat([&] { ((*tipusok_).*setter)(static_cast<std::size_t>(i), ertek); });
 }
 
 void EmploymentTypesScreen::uj() {
@@ -186,6 +181,11 @@ void EmploymentTypesScreen::torles() {
 
 void EmploymentTypesScreen::rogzites() {
     if (!tipusok_) return;
+    if (auto* hibas = elso_hibas({kod_, nyugdij_, szocho_, tb_})) {
+        hibas->jelez(true);
+        hibas->setFocus();
+        return;
+    }
     if (!futtat([&] { tipusok_->save(); })) return;
     // What the file holds now: entries without a code are not written.
     betoltes(lista_->currentRow());

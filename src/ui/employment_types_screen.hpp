@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace ber::ui {
 
+class SzamMezo;
+
 class EmploymentTypesScreen : public Screen {
     Q_OBJECT
 public:
@@ -32,16 +34,17 @@ private:
     void lista_feltoltes();
     // Selects line `sor` (-1: none) and fills the boxes from it.
     void valaszt(int sor);
-    // A box changed by the user goes into the selected entry.
+    // A box changed by the user goes into the selected entry (a number box
+    // only while it holds a number).
     void valtozas(void (reference::AlkalmazasTipusok::*setter)(std::size_t, const std::string&), QLineEdit* e);
 
     std::optional<reference::AlkalmazasTipusok> tipusok_;
     QListWidget* lista_;
     QLineEdit* nev_;
-    QLineEdit* kod_;
-    QLineEdit* nyugdij_;
-    QLineEdit* szocho_;
-    QLineEdit* tb_;
+    SzamMezo* kod_;
+    SzamMezo* nyugdij_;
+    SzamMezo* szocho_;
+    SzamMezo* tb_;
     QCheckBox* eu_;
     QCheckBox* szja_;
     QLabel* fajl_;

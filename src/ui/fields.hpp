@@ -93,6 +93,9 @@ public:
     // content stays.
     void fajta(Fajta f);
     bool negativ() const { return negativ_; }
+    // Allows or refuses a minus sign from now on (an absence's hours may be
+    // negative for one kind only); the content stays.
+    void negativ(bool n) { negativ_ = n; }
 
     // The value; nullopt when the box is empty or bad.
     std::optional<double> ertek() const;

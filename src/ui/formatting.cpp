@@ -1,7 +1,5 @@
 #include "ui/formatting.hpp"
 
-#include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <cmath>
 
 #include "common/numbers.hpp"
@@ -20,16 +18,6 @@ QString honap_szoveg(int ev, int honap) {
 }
 
 QString egesz_szoveg(double v) { return QString::fromStdString(format_fixed(v, 0)); }
-
-void egeszszam_be(QLineEdit* e) {
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression("[-0-9]*"), e));
-    e->setAlignment(Qt::AlignRight);
-}
-
-void tizedesszam_be(QLineEdit* e) {
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression("[-0-9.]*"), e));
-    e->setAlignment(Qt::AlignRight);
-}
 
 QColor tcolor(unsigned v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 

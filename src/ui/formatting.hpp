@@ -8,14 +8,7 @@
 
 #include "common/dates.hpp"
 
-class QLineEdit;
-
 namespace ber::ui {
-
-// The key filters of the numeric boxes: whole numbers (digits and "-") and
-// decimal numbers (digits, "-" and ".").
-void egeszszam_be(QLineEdit* e);
-void tizedesszam_be(QLineEdit* e);
 
 QString forint(double amount);            // "1 234 567", "-12 500"
 QString egesz_szoveg(double v);           // "1234567": a whole number for an edit box

@@ -4,14 +4,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <string_view>
 #include <vector>
 
+#include "common/text.hpp"
 #include "reference/general_data.hpp"
-#include "ui/formatting.hpp"
+#include "ui/fields.hpp"
 #include "ui/widgets.hpp"
 
 namespace ber::ui {
@@ -21,9 +21,6 @@ QString mertekegyseg(const reference::AltalanosTetel& t) {
     if (std::string_view(t.megnevezes) == "tappenz_nap") return "nap";
     return std::string_view(t.mezo) == "szazalek" ? "%" : "Ft";
 }
-
-// These two boxes take any text; the others only whole numbers while typing.
-bool szabad_szoveg(std::string_view nev) { return nev == "potlekalap" || nev == "brutto_a_ber"; }
 }  // namespace
 
 GeneralDataScreen::GeneralDataScreen(AppState& app, QWidget* parent) : Screen(app, parent) {
@@ -33,10 +30,11 @@ GeneralDataScreen::GeneralDataScreen(AppState& app, QWidget* parent) : Screen(ap
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     std::vector<QWidget*> sorrend;
     for (const auto& t : reference::altalanos_tetelek()) {
-        auto* e = new QLineEdit;
-        e->setObjectName(qs(t.megnevezes));
-        if (szabad_szoveg(t.megnevezes)) e->setAlignment(Qt::AlignRight);
-        else egeszszam_be(e);
+        // Every record holds a whole number that cannot be negative: the
+        // amounts in forints (shown grouped), the rates in per cent, the
+        // sick days in days.
+        const bool forintban = std::string_view(t.mezo) == "ertek1";
+        auto* e = new SzamMezo(t.megnevezes, qs(trim(t.felirat)), forintban ? SzamMezo::Osszeg : SzamMezo::Egesz);
         e->setFixedWidth(120);
         auto* sor = new QHBoxLayout;
         sor->addWidget(e);
@@ -46,6 +44,7 @@ GeneralDataScreen::GeneralDataScreen(AppState& app, QWidget* parent) : Screen(ap
         cimke->setBuddy(e);
         form->addRow(cimke, sor);
         mezok_[t.megnevezes] = e;
+        sorban_.push_back(e);
         sorrend.push_back(e);
     }
 
@@ -65,31 +64,37 @@ GeneralDataScreen::GeneralDataScreen(AppState& app, QWidget* parent) : Screen(ap
     auto* lay = new QHBoxLayout(this);
     lay->addLayout(oszlop);
     lay->addStretch(1);
-    for (std::size_t i = 1; i < sorrend.size(); ++i) setTabOrder(sorrend[i - 1], sorrend[i]);
+    tab_sorrend(sorrend);
 }
 
 void GeneralDataScreen::megnyit() {
     const auto ertekek = reference::load_general_data(dir());
     for (auto& [nev, e] : mezok_) {
         const auto it = ertekek.find(nev);
-        e->setText(it == ertekek.end() ? QString() : qs(it->second));
-        betoltve_[nev] = e->text();
+        e->beallit(it == ertekek.end() ? std::string() : it->second);
+        betoltve_[nev] = e->szoveg();
     }
 }
 
 bool GeneralDataScreen::modositott() const {
     for (const auto& [nev, e] : mezok_) {
         const auto it = betoltve_.find(nev);
-        if (it == betoltve_.end() || it->second != e->text()) return true;
+        if (it == betoltve_.end() || it->second != e->szoveg()) return true;
     }
     return false;
 }
 
 bool GeneralDataScreen::mentes() {
+    // A box that holds no number stops the save before anything is written.
+    if (auto* hibas = elso_hibas(sorban_)) {
+        hibas->jelez(true);
+        hibas->setFocus();
+        return false;
+    }
     std::map<std::string, std::string> mezok;
-    for (const auto& [nev, e] : mezok_) mezok[nev] = ss(e->text());
+    for (const auto& [nev, e] : mezok_) mezok[nev] = e->szoveg();
     if (!futtat([&] { reference::save_general_data(dir(), mezok); })) return false;
-    for (const auto& [nev, e] : mezok_) betoltve_[nev] = e->text();
+    for (const auto& [nev, e] : mezok_) betoltve_[nev] = e->szoveg();
     emit allapot("Általános adatok rögzítve");
     return true;
 }

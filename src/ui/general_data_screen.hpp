@@ -2,12 +2,14 @@
 // The screen "Általános adatok": the employer's general rates and amounts.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ui/screen.hpp"
 
-class QLineEdit;
-
 namespace ber::ui {
+
+class EllenorzottMezo;
+class SzamMezo;
 
 class GeneralDataScreen : public Screen {
     Q_OBJECT
@@ -17,14 +19,15 @@ public:
     QString cim() const override { return "Általános adatok"; }
 
     // The box of a general record ("mini_ber", "adó 1.sáv", ...).
-    QLineEdit* mezo(const std::string& megnevezes) const { return mezok_.at(megnevezes); }
+    SzamMezo* mezo(const std::string& megnevezes) const { return mezok_.at(megnevezes); }
 
     bool modositott() const override;
     bool mentes() override;
 
 private:
-    std::map<std::string, QLineEdit*> mezok_;
-    std::map<std::string, QString> betoltve_;  // as shown at opening
+    std::map<std::string, SzamMezo*> mezok_;
+    std::vector<EllenorzottMezo*> sorban_;         // the boxes top to bottom
+    std::map<std::string, std::string> betoltve_;  // the values at opening
 };
 
 }  // namespace ber::ui

@@ -61,7 +61,7 @@ HomeScreen::HomeScreen(AppState& app, QWidget* parent) : Screen(app, parent) {
     honapok_->setSelectionBehavior(QAbstractItemView::SelectRows);
     honapok_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     honapok_->horizontalHeader()->setStretchLastSection(false);
-    honapok_->verticalHeader()->setDefaultSectionSize(fontMetrics().lineSpacing() + 10);
+    sormagassag(honapok_);
     honapok_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     honapok_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     honapok_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

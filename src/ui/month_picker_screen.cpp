@@ -40,9 +40,9 @@ MonthPickerScreen::MonthPickerScreen(AppState& app, QWidget* parent) : Screen(ap
     fo->addLayout(oszlop);
     fo->addStretch(1);
 
-    setTabOrder(honapok_, dolgozok_);
-    setTabOrder(dolgozok_, nyomtatas_);
-    setTabOrder(nyomtatas_, start_);
+    sormagassag(honapok_);
+    sormagassag(dolgozok_);
+    tab_sorrend({honapok_, dolgozok_, nyomtatas_, start_});
 
     connect(honapok_, &QListWidget::currentRowChanged, this, &MonthPickerScreen::honap_valasztva);
     connect(start_, &QPushButton::clicked, this, &MonthPickerScreen::start);

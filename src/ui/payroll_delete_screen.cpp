@@ -45,8 +45,7 @@ PayrollDeleteScreen::PayrollDeleteScreen(AppState& app, QWidget* parent) : Scree
     oszlop->addStretch(1);
     fo->addLayout(oszlop, 2);
 
-    setTabOrder(racs_->kereso(), racs_->tabla());
-    setTabOrder(racs_->tabla(), torles_);
+    tab_sorrend({racs_->kereso(), racs_->tabla(), torles_});
 
     connect(racs_, &EmployeeGrid::megnyitva, this, &PayrollDeleteScreen::dolgozo_valasztas);
     connect(torles_, &QPushButton::clicked, this, &PayrollDeleteScreen::torles);

@@ -25,6 +25,7 @@
 #include "reports/payslips.hpp"
 #include "shell/open_employer.hpp"
 #include "ui/employee_grid.hpp"
+#include "ui/fields.hpp"
 #include "ui/formatting.hpp"
 #include "ui/printing.hpp"
 #include "ui/widgets.hpp"
@@ -35,29 +36,34 @@ using payroll::HaviLap;
 
 namespace {
 
-// A number box: empty means "not given" (the engine's default), anything
-// else must be a number written with a point.
-std::optional<double> doboz(const QLineEdit* e) {
-    const QString t = e->text().trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    return sstrtofloat(ss(t));
-}
+// A box as the engine takes it: empty means "not given" (the engine's
+// default). The boxes are checked before (see jok): a bad one never gets here.
+std::optional<double> doboz_ha_nyitott(const SzamMezo* e) { return e->isEnabled() ? e->ertek() : std::nullopt; }
 
-std::optional<double> doboz_ha_nyitott(const QLineEdit* e) {
-    return e->isEnabled() ? doboz(e) : std::nullopt;
-}
-
-QLineEdit* szamdoboz(const char* nev, bool tizedes) {
-    auto* e = new QLineEdit("0");
-    e->setObjectName(nev);
-    if (tizedes) tizedesszam_be(e);
-    else egeszszam_be(e);
+SzamMezo* szamdoboz(const char* nev, const QString& megnevezes, SzamMezo::Fajta fajta, bool negativ = false) {
+    auto* e = new SzamMezo(nev, megnevezes, fajta, negativ);
+    e->setText("0");
     return e;
 }
 
+// Reports the first open box that holds no number of its kind and puts the
+// cursor in it; true when every open box is good.
+bool jok(std::initializer_list<SzamMezo*> mezok) {
+    for (auto* e : mezok)
+        if (e->isEnabled() && !e->jelez(true)) {
+            e->setFocus();
+            return false;
+        }
+    return true;
+}
+
+// The code of an absence kind ("-2" of "-2 - Munkaidőkeret havi egyenleg").
+QString kieso_kod(const QString& fajta) { return fajta.section(' ', 0, 0); }
+
 // A list that shows at least a few lines and takes the height there is.
 void lista_magassag(QListWidget* l, int sorok) {
-    l->setMinimumHeight(l->fontMetrics().height() * sorok + 8);
+    sormagassag(l);
+    l->setMinimumHeight(sormagassag(l->fontMetrics().lineSpacing()) * sorok + 8);
 }
 
 }  // namespace
@@ -93,8 +99,10 @@ PayrollScreen::PayrollScreen(AppState& app, QWidget* parent) : Screen(app, paren
     tol_->setObjectName("kieso_tol");
     ig_ = new QComboBox;
     ig_->setObjectName("kieso_ig");
-    napok_ = szamdoboz("kieso_napok", true);
-    orak_ = szamdoboz("kieso_orak", true);
+    // Days are never negative; hours only as the working-time frame's
+    // monthly balance (a month worked under the norm), see kieso_valasztva.
+    napok_ = szamdoboz("kieso_napok", "Napok", SzamMezo::Tizedes);
+    orak_ = szamdoboz("kieso_orak", "Órák", SzamMezo::Tizedes);
     auto cimke = [](const QString& t, QWidget* buddy) {
         auto* l = new QLabel(t);
         l->setBuddy(buddy);
@@ -122,11 +130,14 @@ PayrollScreen::PayrollScreen(AppState& app, QWidget* parent) : Screen(app, paren
     modosito_lista_->setObjectName("modosito_lista");
     lista_magassag(modosito_lista_, 5);
     ml->addWidget(modosito_lista_, 0, 0, 1, 4);
-    osszeg_ = szamdoboz("modosito_osszeg", true);
-    szazalek_ = szamdoboz("modosito_szazalek", true);
-    minimum_ = szamdoboz("modosito_minimum", true);
-    maximum_ = szamdoboz("modosito_maximum", true);
-    mennyiseg_ = szamdoboz("modosito_mennyiseg", true);
+    // The amount may take away as well as add (the allowance of the severely
+    // disabled is a negative line); the percentage, its bounds and the
+    // quantity may not.
+    osszeg_ = szamdoboz("modosito_osszeg", "Összeg", SzamMezo::Osszeg, true);
+    szazalek_ = szamdoboz("modosito_szazalek", "%", SzamMezo::Tizedes);
+    minimum_ = szamdoboz("modosito_minimum", "Minimum", SzamMezo::Osszeg);
+    maximum_ = szamdoboz("modosito_maximum", "Maximum", SzamMezo::Osszeg);
+    mennyiseg_ = szamdoboz("modosito_mennyiseg", "óra", SzamMezo::Tizedes);
     mennyiseg_felirat_ = cimke("óra :", mennyiseg_);
     mennyiseg_felirat_->setObjectName("modosito_mennyiseg_felirat");
     mezo(ml, 1, 0, "Összeg:", osszeg_);
@@ -153,6 +164,7 @@ PayrollScreen::PayrollScreen(AppState& app, QWidget* parent) : Screen(app, paren
     jobb->addWidget(nev_);
     tetelek_ = new QListWidget;
     tetelek_->setObjectName("tetelek");
+    sormagassag(tetelek_);
     jobb->addWidget(tetelek_, 1);
     mutat_ = gomb("Mutat", "mutat");
     rogzites_ = gomb("Bérszámfejtés rögzítése", "rogzites");
@@ -166,11 +178,9 @@ PayrollScreen::PayrollScreen(AppState& app, QWidget* parent) : Screen(app, paren
 
     // Tab order: month, employees, the absence entry, the modifier entry,
     // the sheet and its buttons.
-    QWidget* sorrend[] = {honap_,     racs_->kereso(), racs_->tabla(), kieso_lista_, tol_,     ig_,
-                          napok_,     orak_,           kieso_rogzit_,  modosito_lista_, osszeg_, szazalek_,
-                          minimum_,   maximum_,        mennyiseg_,     modosito_rogzit_, tetelek_, mutat_,
-                          rogzites_};
-    for (std::size_t i = 1; i < std::size(sorrend); ++i) setTabOrder(sorrend[i - 1], sorrend[i]);
+    tab_sorrend({honap_, racs_->kereso(), racs_->tabla(), kieso_lista_, tol_, ig_, napok_, orak_, kieso_rogzit_,
+                 modosito_lista_, osszeg_, szazalek_, minimum_, maximum_, mennyiseg_, modosito_rogzit_, tetelek_,
+                 mutat_, rogzites_});
 
     connect(honap_, &QComboBox::currentIndexChanged, this, &PayrollScreen::honap_valtozott);
     connect(racs_, &EmployeeGrid::megnyitva, this, &PayrollScreen::dolgozo_megnyitas);
@@ -178,6 +188,8 @@ PayrollScreen::PayrollScreen(AppState& app, QWidget* parent) : Screen(app, paren
     connect(tol_, &QComboBox::currentIndexChanged, this, &PayrollScreen::napok_kitoltese);
     connect(ig_, &QComboBox::currentIndexChanged, this, &PayrollScreen::napok_kitoltese);
     connect(napok_, &QLineEdit::textChanged, this, &PayrollScreen::orak_kitoltese);
+    connect(kieso_lista_, &QListWidget::itemSelectionChanged, this, &PayrollScreen::kieso_valasztva);
+    connect(kieso_lista_, &QListWidget::currentItemChanged, this, &PayrollScreen::kieso_valasztva);
     connect(kieso_rogzit_, &QPushButton::clicked, this, &PayrollScreen::kieso_rogzites);
     connect(modosito_lista_, &QListWidget::currentItemChanged, this, &PayrollScreen::modosito_valasztva);
     connect(mennyiseg_, &QLineEdit::textEdited, this, &PayrollScreen::megvaltas_osszege);
@@ -332,19 +344,23 @@ void PayrollScreen::napok_kitoltese() {
 
 void PayrollScreen::orak_kitoltese() {
     if (!szf_ || szf_->lap().empty()) return;
-    const auto n = parse_number(ss(napok_->text().trimmed()));
-    if (n) orak_->setText(qs(payroll::szam(szf_->orak(*n))));
+    if (const auto n = napok_->ertek()) orak_->setText(qs(payroll::szam(szf_->orak(*n))));
+}
+
+void PayrollScreen::kieso_valasztva() {
+    const auto* i = kieso_lista_->currentItem();
+    orak_->negativ(i && i->isSelected() && kieso_kod(i->text()) == "-2");
 }
 
 void PayrollScreen::kieso_rogzites() {
-    if (!szf_) return;
+    if (!szf_ || !jok({napok_, orak_})) return;
     const bool ok = futtat([&] {
         payroll::KiesoBevitel k;
         if (const auto* i = kieso_lista_->currentItem(); i && i->isSelected()) k.fajta = ss(i->text());
         k.tol = tol_->currentData().toInt();
         k.ig = ig_->currentData().toInt();
-        k.napok = doboz(napok_);
-        k.orak = doboz(orak_);
+        k.napok = napok_->ertek();
+        k.orak = orak_->ertek();
         szf_->kieso_ido(k);
     });
     if (!ok) return;
@@ -355,11 +371,12 @@ void PayrollScreen::kieso_rogzites() {
 
 void PayrollScreen::modosito_mezok_alaphelyzet() {
     mezok_ = {};
-    for (QLineEdit* e : {osszeg_, szazalek_, minimum_, maximum_, mennyiseg_}) {
+    for (SzamMezo* e : {osszeg_, szazalek_, minimum_, maximum_, mennyiseg_}) {
         e->setText("0");
         e->setEnabled(false);
     }
     mennyiseg_felirat_->setText("óra :");
+    mennyiseg_->megnevezes("óra");
 }
 
 void PayrollScreen::modosito_valasztva() {
@@ -371,28 +388,29 @@ void PayrollScreen::modosito_valasztva() {
     mezok_ = m;
     if (m.osszeg_be) {
         osszeg_->setEnabled(true);
-        osszeg_->setText(qs(payroll::szam(m.osszeg)));
+        osszeg_->beallit(payroll::szam(m.osszeg));
     }
     if (m.szazalek_be) {
-        for (QLineEdit* e : {szazalek_, minimum_, maximum_}) e->setEnabled(true);
-        szazalek_->setText(qs(payroll::szam(m.szazalek)));
-        minimum_->setText(qs(payroll::szam(m.minimum)));
-        maximum_->setText(qs(payroll::szam(m.maximum)));
+        for (SzamMezo* e : {szazalek_, minimum_, maximum_}) e->setEnabled(true);
+        szazalek_->beallit(payroll::szam(m.szazalek));
+        minimum_->beallit(payroll::szam(m.minimum));
+        maximum_->beallit(payroll::szam(m.maximum));
     }
     mennyiseg_->setEnabled(m.mennyiseg_be);
-    mennyiseg_felirat_->setText(m.mennyiseg_felirat == "nap" ? "nap" : "óra :");
+    const bool naponta = m.mennyiseg_felirat == "nap";
+    mennyiseg_felirat_->setText(naponta ? "nap" : "óra :");
+    mennyiseg_->megnevezes(naponta ? "nap" : "óra");
 }
 
 void PayrollScreen::megvaltas_osszege() {
-    if (!szf_ || !mezok_.megvaltas) return;
-    const auto n = parse_number(ss(mennyiseg_->text().trimmed()));
+    if (!szf_ || !mezok_.megvaltas || !mennyiseg_->ervenyes()) return;
+    const auto n = mennyiseg_->ertek();
     double osszeg = 0;
-    if (futtat([&] { osszeg = szf_->megvaltas_osszeg(n.value_or(0)); }))
-        osszeg_->setText(qs(payroll::szam(Rnd(osszeg))));
+    if (futtat([&] { osszeg = szf_->megvaltas_osszeg(n.value_or(0)); })) osszeg_->beallit(payroll::szam(Rnd(osszeg)));
 }
 
 void PayrollScreen::modosito_rogzites() {
-    if (!szf_) return;
+    if (!szf_ || !jok({osszeg_, szazalek_, minimum_, maximum_, mennyiseg_})) return;
     const auto* i = modosito_lista_->currentItem();
     const bool ok = futtat([&] {
         payroll::ModositoBevitel b;

@@ -12,13 +12,13 @@
 class QComboBox;
 class QDialog;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QPushButton;
 
 namespace ber::ui {
 
 class EmployeeGrid;
+class SzamMezo;
 
 class PayrollScreen : public Screen {
     Q_OBJECT
@@ -48,6 +48,8 @@ private:
     void kijeloles_vissza();
     void napok_kitoltese();
     void orak_kitoltese();
+    // The chosen absence kind decides whether its hours may be negative.
+    void kieso_valasztva();
     void kieso_rogzites();
     void modosito_valasztva();
     void megvaltas_osszege();
@@ -75,17 +77,17 @@ private:
     QListWidget* kieso_lista_;
     QComboBox* tol_;
     QComboBox* ig_;
-    QLineEdit* napok_;
-    QLineEdit* orak_;
+    SzamMezo* napok_;
+    SzamMezo* orak_;
     QPushButton* kieso_rogzit_;
     // "bérmódosítók"
     QListWidget* modosito_lista_;
-    QLineEdit* osszeg_;
-    QLineEdit* szazalek_;
-    QLineEdit* minimum_;
-    QLineEdit* maximum_;
+    SzamMezo* osszeg_;
+    SzamMezo* szazalek_;
+    SzamMezo* minimum_;
+    SzamMezo* maximum_;
     QLabel* mennyiseg_felirat_;
-    QLineEdit* mennyiseg_;
+    SzamMezo* mennyiseg_;
     QPushButton* modosito_rogzit_;
     // The month sheet
     QLabel* nev_;

@@ -66,12 +66,10 @@ SitesScreen::SitesScreen(AppState& app, QWidget* parent) : Screen(app, parent) {
     lay->addWidget(keret, 1);
     lay->addStretch(1);
 
-    setTabOrder(telephely_, koltseghely_);
-    setTabOrder(koltseghely_, lista_);
-    setTabOrder(lista_, nev_);
-    setTabOrder(nev_, modositas_);
-    setTabOrder(modositas_, uj_);
-    setTabOrder(uj_, torles_);
+    sormagassag(lista_);
+    // The kind, the list, the name, then "Módosítás"/"Rögzítés" before "Új"
+    // and "Törlés".
+    tab_sorrend({telephely_, koltseghely_, lista_, nev_, modositas_, uj_, torles_});
 
     connect(telephely_, &QRadioButton::clicked, this, &SitesScreen::fajta_valtas);
     connect(koltseghely_, &QRadioButton::clicked, this, &SitesScreen::fajta_valtas);

@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "employees/standing_modifiers.hpp"
 #include "payroll/payroll_fixture.hpp"
@@ -87,11 +88,13 @@ struct Kornyezet {
     std::size_t rec = 0;
 
     Kornyezet() { rec = dolgozo("8000000008", "Teszt", "Elek", 400000); }
-    // A monthly-paid employee, 40 hours a week, since 2026.01.01.
+    // A monthly-paid employee, 40 hours a week, since 2026.01.01.; `igazit`
+    // changes the record before it is added.
     std::size_t dolgozo(const std::string& adojel, const std::string& csaladi, const std::string& uto,
-                        double alapber) {
+                        double alapber, const std::function<void(employees::DolgozoAdatok&)>& igazit = {}) {
         auto d = test::Ceg::havi(adojel, alapber);
         d.nev = {csaladi, uto, ""};
+        if (igazit) igazit(d);
         RecordingMessenger igen(true);
         return employees::employee_add(dir(), d, igen).first;
     }
@@ -227,6 +230,95 @@ private slots:
         QCOMPARE(s->szamfejtes()->lap().sorok(), elotte);
     }
 
+    // The absence boxes keep what is typed; "Rögzít" refuses what is no
+    // number, or a negative, with a message naming the box, and the sheet
+    // and the inputs stay. A decimal comma is a number.
+    void absenceBoxesRefuseWhatIsNoNumber() {
+        Kornyezet k;
+        auto* s = qobject_cast<ui::PayrollScreen*>(k.kepernyo("Kifizetések/Bérszámfejtés"));
+        elem<QComboBox>(s, "honap")->setCurrentIndex(2);  // March
+        auto* tol = elem<QComboBox>(s, "kieso_tol");
+        auto* napok = elem<QLineEdit>(s, "kieso_napok");
+        auto* orak = elem<QLineEdit>(s, "kieso_orak");
+        valaszt(elem<QListWidget>(s, "kieso_lista"), "-3 - Szabadság");
+        nap(tol, 9);
+        nap(elem<QComboBox>(s, "kieso_ig"), 13);
+        const int sorok_elotte = s->szamfejtes()->lap().sorok();
+        const double napok_elotte = s->szamfejtes()->lap().idober_napok();
+
+        const struct {
+            const char* mezo;
+            const char* gepelt;
+            const char* felirat;
+            const char* hiba;
+        } esetek[] = {
+            {"kieso_napok", "6o ooo", "Napok", "nem szám"},
+            {"kieso_napok", "abc-12.5,3", "Napok", "nem szám"},
+            {"kieso_napok", "-2", "Napok", "nem lehet negatív"},
+            {"kieso_orak", "-16", "Órák", "nem lehet negatív"},
+            {"kieso_orak", "4.5.1", "Órák", "nem szám"},
+        };
+        for (const auto& e : esetek) {
+            napok->setText("5");
+            auto* m = elem<QLineEdit>(s, e.mezo);
+            m->setText(QString::fromUtf8(e.gepelt));
+            test::dobozok().clear();
+            test::valasz();
+            QTest::mouseClick(elem<QPushButton>(s, "kieso_rogzit"), Qt::LeftButton);
+            QCOMPARE(test::dobozok().size(), 1);
+            const QString u = test::dobozok()[0];
+            QVERIFY2(u.contains("„" + QString::fromUtf8(e.felirat) + "”") && u.contains(QString::fromUtf8(e.hiba)),
+                     qPrintable(u));
+            QCOMPARE(s->szamfejtes()->lap().sorok(), sorok_elotte);
+            QCOMPARE(m->text(), QString::fromUtf8(e.gepelt));
+            QCOMPARE(tol->currentData().toInt(), 9);
+        }
+
+        napok->setText("4,5");
+        QCOMPARE(orak->text(), QString("36"));
+        test::dobozok().clear();
+        QTest::mouseClick(elem<QPushButton>(s, "kieso_rogzit"), Qt::LeftButton);
+        QVERIFY2(test::dobozok().isEmpty(), qPrintable(test::dobozok().join('|')));
+        QCOMPARE(s->szamfejtes()->lap().sorok(), sorok_elotte + 1);
+        QCOMPARE(s->szamfejtes()->lap().idober_napok(), napok_elotte - 4.5);
+    }
+
+    // The working-time frame's monthly balance is negative for a month
+    // worked under the norm: its hours box takes a minus sign; as any other
+    // kind the same hours are refused.
+    void workingTimeFrameBalanceTakesNegativeHours() {
+        Kornyezet k;
+        k.dolgozo("8000000016", "Abai", "Anna", 300000, [](employees::DolgozoAdatok& d) {
+            d.midokeret_honap = "3";
+            d.midokeret_kezdet = Date{2026, 1, 1};
+        });
+        auto* s = qobject_cast<ui::PayrollScreen*>(k.kepernyo("Kifizetések/Bérszámfejtés"));
+        elem<QComboBox>(s, "honap")->setCurrentIndex(1);  // February; Abai Anna is first by name
+        QVERIFY2(elem<QLabel>(s, "dolgozo_neve")->text().startsWith("Abai Anna"),
+                 qPrintable(elem<QLabel>(s, "dolgozo_neve")->text()));
+        auto* kieso = elem<QListWidget>(s, "kieso_lista");
+        auto* orak = elem<QLineEdit>(s, "kieso_orak");
+        auto* tetelek = elem<QListWidget>(s, "tetelek");
+        const int elotte = tetelek->count();
+
+        valaszt(kieso, "72 - Igazolt távollét");
+        orak->setText("-6");
+        test::dobozok().clear();
+        test::valasz();
+        QTest::mouseClick(elem<QPushButton>(s, "kieso_rogzit"), Qt::LeftButton);
+        QCOMPARE(test::dobozok().size(), 1);
+        QVERIFY2(test::dobozok()[0].contains("„Órák”") && test::dobozok()[0].contains("nem lehet negatív"),
+                 qPrintable(test::dobozok()[0]));
+        QCOMPARE(tetelek->count(), elotte);
+
+        valaszt(kieso, "-2 - Munkaidőkeret havi egyenleg");
+        test::dobozok().clear();
+        QTest::mouseClick(elem<QPushButton>(s, "kieso_rogzit"), Qt::LeftButton);
+        QVERIFY2(test::dobozok().isEmpty(), qPrintable(test::dobozok().join('|')));
+        QCOMPARE(tetelek->count(), elotte + 1);
+        QVERIFY2(sorok(tetelek).last().endsWith(" -6 óra"), qPrintable(sorok(tetelek).join('|')));
+    }
+
     void modifiersPreviewAndStore() {
         Kornyezet k;
         const int premium = k.katalogus("Prémium", "0110001010100000000001", "30000");
@@ -253,7 +345,7 @@ private slots:
 
         // Recording before the month is refused.
         valaszt(lista, QString("%1 - Prémium").arg(premium, 2, 10, QChar('0')));
-        QCOMPARE(osszeg->text(), QString("30000"));
+        QCOMPARE(osszeg->text(), ui::forint(30000));
         test::valasz();
         QTest::mouseClick(elem<QPushButton>(s, "modosito_rogzit"), Qt::LeftButton);
         QCOMPARE(test::dobozok(), QStringList{"először válassszon hónapot"});

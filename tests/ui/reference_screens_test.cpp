@@ -22,6 +22,8 @@
 #include "ui/catalogue_screen.hpp"
 #include "ui/commissions_screen.hpp"
 #include "ui/employment_types_screen.hpp"
+#include "ui/fields.hpp"
+#include "ui/formatting.hpp"
 #include "ui/general_data_screen.hpp"
 #include "ui/sites_screen.hpp"
 #include "ui_test_support.hpp"
@@ -77,6 +79,30 @@ QStringList sorok(const QListWidget* l) {
     QStringList out;
     for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
     return out;
+}
+
+// A bad box typed and the save pressed: what the message must say.
+struct RosszBevitel {
+    const char* mezo;     // the box's object name
+    const char* gepelt;   // what is typed into it
+    const char* felirat;  // the label the message names
+    const char* hiba;     // what it says about the content
+};
+
+// Types `e.gepelt` into its box, presses `mentes` and checks the single
+// message: it names the box and says what is wrong; the box keeps the text.
+void rossz_bevitel(QWidget* s, QPushButton* mentes, const RosszBevitel& e) {
+    auto* m = s->findChild<QLineEdit*>(e.mezo);
+    QVERIFY2(m, e.mezo);
+    gepel(m, QString::fromUtf8(e.gepelt));
+    test::dobozok().clear();
+    test::valasz();
+    mentes->click();
+    QCOMPARE(test::dobozok().size(), 1);
+    const QString u = test::dobozok()[0];
+    QVERIFY2(u.contains("„" + QString::fromUtf8(e.felirat) + "”") && u.contains(QString::fromUtf8(e.hiba)),
+             qPrintable(u));
+    QCOMPARE(m->text(), QString::fromUtf8(e.gepelt));
 }
 
 }  // namespace
@@ -136,27 +162,39 @@ private slots:
         QVERIFY(w->app().ctx->koltseghely_lista.empty());
     }
 
-    void generalDataRefusesTextAndStoresNothing() {
+    // A box that holds no number of its kind stops "Rögzít" with a message
+    // naming it; nothing is stored and the screen stays. An amount may be
+    // typed with its thousands grouped.
+    void generalDataRefusesWhatIsNoNumberAndStoresNothing() {
         test::Munkakonyvtar m;
         auto w = test::ablak(m.work.path());
         auto* s = megnyit<ui::GeneralDataScreen>(*w, "Adatok/Általános adatok");
         store::DataDir& dir = *w->app().ctx->data;
         const auto elotte = reference::load_general_data(dir);
-        QCOMPARE(s->mezo("mini_ber")->text(), QString::fromStdString(elotte.at("mini_ber")));
+        QCOMPARE(szamjegyek(s->mezo("mini_ber")), QString::fromStdString(elotte.at("mini_ber")));
 
-        gepel(s->mezo("mini_ber"), "33a0000");
-        QCOMPARE(s->mezo("mini_ber")->text(), QString("330000"));  // the key filter drops the letter
+        const RosszBevitel esetek[] = {
+            {"mini_ber", "6o ooo", "Mimábér összege", "nem szám"},
+            {"brutto_a_ber", "abc-12.5,3", "Bruttó átlagbér (2024 július)", "nem szám"},
+            {"eu_szolg_jar", "-12300", "Eü. szolg. járulék", "nem lehet negatív"},
+            {"adó 1.sáv", "15.5", "SZJA mértéke", "egész számot"},
+            {"tappenz_nap", "1 5", "Munkáltató által fiz. betegnap", "nem szám"},
+        };
+        for (const auto& e : esetek) {
+            const QString eredeti = s->mezo(e.mezo)->text();
+            rossz_bevitel(s, gomb(s, "rogzit"), e);
+            if (QTest::currentTestFailed()) return;
+            QCOMPARE(reference::load_general_data(dir), elotte);
+            QCOMPARE(w->aktualis(), static_cast<QWidget*>(s));
+            gepel(s->mezo(e.mezo), eredeti);
+        }
+
+        gepel(s->mezo("mini_ber"), "330000");
         gepel(s->mezo("brutto_a_ber"), "720 000");
-        const QString uzenet = dobozzal(gomb(s, "rogzit"));
-        QVERIFY2(uzenet.contains("Bruttó átlagbér (2024 július)"), qPrintable(uzenet));
-        QCOMPARE(reference::load_general_data(dir), elotte);
-        QCOMPARE(w->aktualis(), static_cast<QWidget*>(s));
-
-        gepel(s->mezo("brutto_a_ber"), "720000");
         gepel(s->mezo("adó 1.sáv"), "16");
         test::dobozok().clear();
         gomb(s, "rogzit")->click();
-        QVERIFY(test::dobozok().isEmpty());
+        QVERIFY2(test::dobozok().isEmpty(), qPrintable(test::dobozok().join('|')));
         const auto utana = reference::load_general_data(dir);
         QCOMPARE(utana.at("mini_ber"), std::string("330000"));
         QCOMPARE(utana.at("brutto_a_ber"), std::string("720000"));
@@ -164,7 +202,8 @@ private slots:
         QVERIFY2(w->aktualis() != s, "after saving the screen closes");
 
         s = megnyit<ui::GeneralDataScreen>(*w, "Adatok/Általános adatok");
-        QCOMPARE(s->mezo("brutto_a_ber")->text(), QString("720000"));
+        QCOMPARE(s->mezo("brutto_a_ber")->text(), ui::forint(720000));
+        QVERIFY(!s->modositott());
     }
 
     void employmentTypesNewLineGoesToTheFile() {
@@ -269,7 +308,7 @@ private slots:
         QCOMPARE(atirt.kod, kod);
         QCOMPARE(atirt.osszeg, 5000.0);
         QCOMPARE(atirt.szaz_kod, 0);
-        QCOMPARE(mezo(s, "osszeg")->text(), QString("5000"));
+        QCOMPARE(mezo(s, "osszeg")->text(), ui::forint(5000));
         QCOMPARE(alap->currentIndex(), -1);
 
         QCOMPARE(dobozzal(gomb(s, "torol"), QMessageBox::No), QString("Törölhetem ?"));
@@ -278,6 +317,93 @@ private slots:
         QCOMPARE(dobozzal(gomb(s, "torol"), QMessageBox::Yes), QString("Törölhetem ?"));
         QCOMPARE(w->app().ctx->bermodosito_lista.size(), elotte.size());
         QCOMPARE(lista->count(), static_cast<int>(elotte.size()));
+    }
+
+    // The catalogue's number boxes: a bad one stops "Rögzít" naming it. The
+    // amount alone may be negative (an allowance taken off); the
+    // percentage and the bounds may not.
+    void catalogueBoxesRefuseWhatIsNoNumber() {
+        test::Munkakonyvtar m;
+        auto w = test::ablak(m.work.path());
+        auto* s = megnyit<ui::CatalogueScreen>(*w, "Adatok/Bérmódosítók");
+        const auto& lista = w->app().ctx->bermodosito_lista;
+        const std::size_t elotte = lista.size();
+        gomb(s, "uj_modosito")->click();
+        gepel(mezo(s, "megnevezes"), "Levonás");
+
+        const RosszBevitel esetek[] = {
+            {"osszeg", "6o ooo", "Módosítás összege", "nem szám"},
+            {"szazalek", "abc-12.5,3", "Százalék", "nem szám"},
+            {"szazalek", "-5", "Százalék", "nem lehet negatív"},
+            {"minimum", "-1 000", "Minimum", "nem lehet negatív"},
+            {"maximum", "12.5", "Maximum", "egész számot"},
+        };
+        for (const auto& e : esetek) {
+            rossz_bevitel(s, gomb(s, "rogzit"), e);
+            if (QTest::currentTestFailed()) return;
+            QCOMPARE(reference::bermodosito_lista(w->app().ctx->data->table_if_exists(reference::kCsoportoFile)).size(),
+                     elotte);
+            gepel(mezo(s, e.mezo), "");
+        }
+
+        gepel(mezo(s, "osszeg"), "-12 500");
+        test::dobozok().clear();
+        gomb(s, "rogzit")->click();
+        QVERIFY2(test::dobozok().isEmpty(), qPrintable(test::dobozok().join('|')));
+        QCOMPARE(lista.size(), elotte + 1);
+        QCOMPARE(lista.back().megnevezes, std::string("Levonás"));
+        QCOMPARE(lista.back().osszeg, -12500.0);
+        QCOMPARE(mezo(s, "osszeg")->text(), ui::forint(-12500));
+    }
+
+    // Tab (and Enter) from the list walks the boxes top to bottom and
+    // reaches the save button before "Új" and the delete button.
+    void tabChainReachesTheSaveButtonBeforeUj() {
+        test::Munkakonyvtar m;
+        auto w = test::ablak(m.work.path());
+        const struct {
+            const char* menu;
+            const char* elso;
+            const char* mentes;
+            std::vector<const char*> utana;
+        } kepernyok[] = {
+            {"Adatok/Bérmódosítók", "modositok", "rogzit", {"uj_modosito", "torol"}},
+            {"Adatok/Járulékok módosítása", "tipusok", "rogzites", {"uj", "torles"}},
+            {"Adatok/Telephely/költséghely", "telephely", "modositas", {"uj", "torles"}},
+        };
+        const auto fokuszalhato = [](QWidget* x) {
+            return x->isVisible() && x->isEnabled() && (x->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        };
+        for (const auto& k : kepernyok) {
+            w->parancs(k.menu)->trigger();
+            QWidget* s = w->aktualis();
+            QList<QWidget*> vart;
+            for (auto* x : s->findChildren<QWidget*>())
+                if (fokuszalhato(x)) vart << x;
+            QList<QWidget*> lanc;
+            QWidget* x = elem<QWidget>(s, k.elso);
+            for (int n = 0; n < 500 && !lanc.contains(x); ++n, x = x->nextInFocusChain()) {
+                if (!fokuszalhato(x)) continue;
+                if (!s->isAncestorOf(x)) break;
+                lanc << x;
+            }
+            QCOMPARE(lanc.size(), vart.size());
+            QStringList nevek;
+            for (auto* l : lanc) nevek << l->objectName();
+            const auto mentes = nevek.indexOf(k.mentes);
+            QVERIFY2(mentes >= 0, qPrintable(nevek.join(' ')));
+            for (const char* u : k.utana)
+                QVERIFY2(!nevek.contains(u) || nevek.indexOf(u) > mentes, qPrintable(nevek.join(' ')));
+            for (qsizetype i = mentes + 1; i < lanc.size(); ++i)
+                QVERIFY2(qobject_cast<QPushButton*>(lanc[i]), qPrintable(nevek.join(' ')));
+            // Down a column, never back up it.
+            for (qsizetype i = 1; i < lanc.size(); ++i) {
+                const QRect a(lanc[i - 1]->mapTo(s, QPoint()), lanc[i - 1]->size());
+                const QRect b(lanc[i]->mapTo(s, QPoint()), lanc[i]->size());
+                if (b.center().x() >= a.left() && b.center().x() <= a.right())
+                    QVERIFY2(b.top() >= a.top() - 2, qPrintable(nevek[i - 1] + " -> " + nevek[i]));
+            }
+        }
     }
 
     void calendarSaturdayBecomesAWorkingDayAndBack() {
@@ -363,10 +489,10 @@ private slots:
         skala->setCurrentIndex(3);
         QCOMPARE(skala->currentText(), QString("83 - Értékesítés"));
         QCOMPARE(mezo(s, "megnevezes")->text(), QString("Értékesítés"));
-        QCOMPARE(mezo(s, "felso1")->text(), QString("100000"));
+        QCOMPARE(mezo(s, "felso1")->text(), ui::forint(100000));
         QCOMPARE(mezo(s, "szazalek1")->text(), QString("5"));
         QCOMPARE(szamjegyek(mezo(s, "also2")), QString("100000"));
-        QCOMPARE(mezo(s, "felso2")->text(), QString("200000"));
+        QCOMPARE(mezo(s, "felso2")->text(), ui::forint(200000));
         QCOMPARE(mezo(s, "szazalek2")->text(), QString("10"));
         QVERIFY(mezo(s, "felso3")->text().isEmpty());
 
