@@ -71,7 +71,7 @@ int save_catalogue_entry(store::DataDir& dir, const CatalogueInput& in) {
     const double pct = number_or_zero(in.szazalek);
     const double amount = number_or_zero(in.osszeg);
     if (pct > 0.01 && !in.szaz_kod) throw Refusal("Százalék megadásánál a számítás alapját is kötelező megadni");
-    if (amount > 0 && pct > 0.01) throw Refusal("Vagy értéket, vagy százalékot kell magadni");
+    if (amount != 0 && pct > 0.01) throw Refusal("Vagy értéket, vagy százalékot kell magadni");
     std::string tipus;
     for (std::size_t i = 0; i < kFlagCount; ++i) tipus += (i < in.tipus.size() && in.tipus[i] == '1') ? '1' : '0';
 

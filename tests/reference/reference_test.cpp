@@ -158,12 +158,16 @@ TEST(ModifierCatalogue, SaveEditDeleteAndTheirChecks) {
         EXPECT_STREQ(e.what(), "Százalék megadásánál a számítás alapját is kötelező megadni");
     }
     bad.szaz_kod = 1;
-    bad.osszeg = "100";
-    try {
-        save_catalogue_entry(dir, bad);
-        FAIL();
-    } catch (const Refusal& e) {
-        EXPECT_STREQ(e.what(), "Vagy értéket, vagy százalékot kell magadni");
+    // A negative amount (an allowance taken off) with a percentage is just
+    // as ambiguous: the amount must not be dropped without a word.
+    for (const char* osszeg : {"100", "-100"}) {
+        bad.osszeg = osszeg;
+        try {
+            save_catalogue_entry(dir, bad);
+            ADD_FAILURE() << osszeg;
+        } catch (const Refusal& e) {
+            EXPECT_STREQ(e.what(), "Vagy értéket, vagy százalékot kell magadni");
+        }
     }
 
     // Codes of three digits stay whole in the list and as data.
