@@ -1,4 +1,5 @@
 #include "ui/calendar_screen.hpp"
+#include "ui/formatting.hpp"
 #include "ui/widgets.hpp"
 
 #include <QComboBox>
@@ -108,6 +109,7 @@ void CalendarScreen::munkanap_rogzites() {
     const Date d{q.year(), q.month(), q.day()};
     const int fajta = fajta_->currentIndex() + 1;  // the list is in kind order; none chosen gives 0
     if (!futtat([&] { reference::munkanap_rogzites(dir(), d, fajta); })) return;
+    emit allapot("Munkanap módosítás rögzítve: " + datum(d));
     lista_betoltes();
 }
 
@@ -131,6 +133,7 @@ void CalendarScreen::kepzesi_nap_rogzites() {
     }
     const int honap = honap_->currentIndex() >= 0 ? honap_->currentData().toInt() : 0;
     if (!futtat([&] { reference::kepzesi_nap_rogzites(dir(), honap, kepzesi_napok_->szoveg()); })) return;
+    emit allapot("Képzési napok rögzítve: " + qs(Honapnev(honap)));
     lista_betoltes();
 }
 

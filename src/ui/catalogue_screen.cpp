@@ -194,6 +194,7 @@ void CatalogueScreen::rogzites() {
     in.maximum = maximum_->szoveg();
     int kod = 0;
     if (!futtat([&] { kod = reference::save_catalogue_entry(dir(), in); })) return;
+    emit allapot("Bérmódosító rögzítve: " + qs(trim(in.megnevezes)));
     lista_betoltes(kod);
 }
 
@@ -205,7 +206,10 @@ void CatalogueScreen::torles() {
         lista_betoltes();
         return;
     }
-    futtat([&] { reference::delete_catalogue_entry(dir(), *kod, msg()); });
+    const QString nev = lista_->currentItem()->text();
+    bool torolve = false;
+    futtat([&] { torolve = reference::delete_catalogue_entry(dir(), *kod, msg()); });
+    if (torolve) emit allapot("Bérmódosító törölve: " + nev);
     lista_betoltes();
 }
 

@@ -187,6 +187,7 @@ void EmploymentTypesScreen::rogzites() {
         return;
     }
     if (!futtat([&] { tipusok_->save(); })) return;
+    emit allapot("Járulékok rögzítve");
     // What the file holds now: entries without a code are not written.
     betoltes(lista_->currentRow());
 }

@@ -141,6 +141,7 @@ void SitesScreen::modositas_vagy_rogzites() {
         else employees::hely_rogzit(dir(), fajta(), rekord.value_or(static_cast<std::size_t>(-1)), nev);
     });
     if (!ok) return;
+    emit allapot(qs(trim(nev)) + " rögzítve");
     szerkeszto(false);
     lista_betoltes(rekord);
     valasztolistak_frissitese();
@@ -155,7 +156,9 @@ void SitesScreen::torles() {
     }
     const std::size_t rekord = item ? item->data(kRekord).toULongLong() : static_cast<std::size_t>(-1);
     bool torolve = false;
+    const QString nev = item ? item->text() : QString();
     if (!futtat([&] { torolve = employees::hely_torol(dir(), fajta(), rekord, msg()); }) || !torolve) return;
+    emit allapot(nev + " törölve");
     szerkeszto(false);
     lista_betoltes();
     valasztolistak_frissitese();

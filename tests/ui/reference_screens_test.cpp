@@ -127,6 +127,7 @@ private slots:
         gepel(nev, "Gyártás");
         gomb(s, "modositas")->click();
         QCOMPARE(sorok(lista), QStringList{"Gyártás"});
+        QVERIFY2(w->allapotsor().contains("Gyártás rögzítve"), qPrintable(w->allapotsor()));
         QVERIFY(nev->isHidden());
         QCOMPARE(gomb(s, "modositas")->text(), QString("Módosítás"));
         auto kh = employees::hely_lista(dir, employees::HelyFajta::Koltseghely);
