@@ -7,10 +7,14 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
-ninja -C "$root/build" ber-cli ber
+# A build of its own with only the two programs: Release without debug
+# information and without the tests (those build in build/, scripts/test.sh).
+build="$root/build-run"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DBUILD_TESTING=OFF >/dev/null
+ninja -C "$build" ber-cli ber
 
-cli="$root/build/src/app/ber-cli"
+cli="$build/src/app/ber-cli"
 workdir=${BER_HOME:-"$root/demo"}
 if [ ! -d "$workdir/minta" ]; then
   "$cli" --workdir "$workdir" employer create minta --name "Minta Kereskedelmi Kft." \
@@ -18,7 +22,7 @@ if [ ! -d "$workdir/minta" ]; then
   "$root/scripts/demo-staff.sh" "$cli" "$workdir" minta
 fi
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec "$root/build/src/app/ber" --workdir "$workdir"
+  exec "$build/src/app/ber" --workdir "$workdir"
 fi
 
 echo
