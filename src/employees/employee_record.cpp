@@ -205,7 +205,8 @@ int employee_save(store::DataDir& dir, std::size_t rec, const DolgozoAdatok& d, 
         const char* caption;
         const char* field;
     };
-    for (const auto& [text, caption, field] :
+    // A named element, not a structured binding: the lambda captures it.
+    for (const Szoveg& sz :
          {Szoveg{&d.titulus, "Titulus", "titulus"}, {&d.szul_hely, "Szül. hely", "szul_hely"},
           {&d.adoszam, "Adószám", "adoszam"}, {&d.tajszam, "TAJ szám", "tajszam"},
           {&d.bankszamla, "Bankszámlaszám", "bankszamla"}, {&d.szep_bank, "SZÉP kártya bankszámla", "szep_bank"},
@@ -213,7 +214,7 @@ int employee_save(store::DataDir& dir, std::size_t rec, const DolgozoAdatok& d, 
           {&d.feor, "FEOR", "feor"}, {&d.munkakor, "Beosztás", "munkakor"}, {&d.ki_mod, "Kilépési mód", "ki_mod"},
           {&d.kepzesi_sz, "Képzési szorzó", "kepzesi_sz"}, {&d.tars_nev, "Házastárs neve", "tars_nev"},
           {&d.tars_ado, "Házastárs adóazonosító jele", "tars_ado"}, {&d.telephely, "Telephely", "telephely"}})
-        for_field(field, [&] { refuse_control_chars(*text, caption); });
+        for_field(sz.field, [&] { refuse_control_chars(*sz.text, sz.caption); });
     if (d.ekho < 0 || d.ekho > 3) throw Refusal("Hibás EKHO kategória.", "ekho");
     if (d.szjament < 0 || d.szjament > 5) throw Refusal("Hibás SZJA mentesség.", "szjament");
 
