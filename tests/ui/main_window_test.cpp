@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QtTest>
 #include <fstream>
+#include <functional>
 
 #include "employees/employee_record.hpp"
 #include "payroll/payroll_fixture.hpp"
@@ -28,6 +29,20 @@
 #include "ui_test_support.hpp"
 
 using namespace ber;
+
+namespace {
+
+// Works on the employer as the program would, before the window opens.
+void cegen(const test::Munkakonyvtar& m, const std::function<void(shell::EmployerContext&, Messenger&)>& munka) {
+    shell::EmployerContext ctx;
+    ctx.munka_konyvtar = m.work.path();
+    ctx.adat_konyvtar = m.ceg;
+    RecordingMessenger msg(true);
+    shell::file_nyitasok(ctx, msg);
+    munka(ctx, msg);
+}
+
+}  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -281,18 +296,13 @@ private slots:
 
     void homeScreenShowsTheStoredMonthsAndOpensTheEverydayJobs() {
         test::Munkakonyvtar m;
-        {
-            shell::EmployerContext ctx;
-            ctx.munka_konyvtar = m.work.path();
-            ctx.adat_konyvtar = m.ceg;
-            RecordingMessenger msg(true);
-            shell::file_nyitasok(ctx, msg);
+        cegen(m, [](shell::EmployerContext& ctx, Messenger& msg) {
             const auto rec = employees::employee_add(*ctx.data, test::Ceg::havi("8000000008", 400000), msg).first;
             payroll::Szamfejtes sz(ctx, msg);
             sz.honap(1);
             sz.megnyitas(rec);
             sz.rogzites();
-        }
+        });
         auto w = test::ablak(m.work.path());
         QCOMPARE(w->aktualis(), static_cast<QWidget*>(w->kezdo()));
         auto* t = w->kezdo()->honapok();
@@ -343,7 +353,6 @@ private slots:
         auto w = test::ablak(m.work.path());
         w->parancs("Karbantartás/INI szerkesztés")->trigger();
         auto* ini = qobject_cast<ui::IniEditorScreen*>(w->aktualis());
-        const QString eredeti = ini->szoveg()->toPlainText();
         ini->szoveg()->appendPlainText("[BEALLITASOK]\nfiz.ünnep=I");
         // "Kilépés": Mégse stays with the text; Nem leaves it unsaved.
         test::dobozok().clear();
@@ -367,7 +376,6 @@ private slots:
         QVERIFY(w->isVisible());
         test::valasz(QMessageBox::No);
         QVERIFY(w->close());
-        Q_UNUSED(eredeti);
     }
 
     void qtsOwnTextsAreHungarian() {
@@ -396,12 +404,7 @@ private slots:
     void missingTableOfAnEmployerWithStaffIsNamedAndAccepted() {
         for (const bool igen : {false, true}) {
             test::Munkakonyvtar m;
-            {
-                shell::EmployerContext ctx;
-                ctx.munka_konyvtar = m.work.path();
-                ctx.adat_konyvtar = m.ceg;
-                RecordingMessenger msg(true);
-                shell::file_nyitasok(ctx, msg);
+            cegen(m, [](shell::EmployerContext& ctx, Messenger& msg) {
                 employees::DolgozoAdatok d;
                 d.adojel = "8000000008";
                 d.nev = {"Kiss", "Anna", ""};
@@ -411,7 +414,7 @@ private slots:
                 d.munkaido = "40";
                 d.belepes = Date{2026, 1, 1};
                 employees::employee_add(*ctx.data, d, msg);
-            }
+            });
             std::filesystem::remove(m.ceg / "levonaso.dbf");
             test::dobozok().clear();
             test::valaszok({QMessageBox::Ok, igen ? QMessageBox::Yes : QMessageBox::No});
