@@ -90,4 +90,8 @@ void refuse_control_chars(std::string_view text, std::string_view field);
 // asks "is this text an integer".
 bool is_integer_text(std::string_view text);
 
+// The one hook every stored text passes through before it is listed, printed
+// or exported; today it hands the text back unchanged.
+inline std::string Magyarkod(std::string_view text) { return std::string(text); }
+
 }  // namespace ber
