@@ -123,4 +123,11 @@ std::string Honapnev(int month) {
     return kNames[month - 1];
 }
 
+bool fiatalabb(const std::optional<Date>& szuletes, int years, const Date& nap) {
+    if (!szuletes) return false;
+    Date birthday{szuletes->year + years, szuletes->month, szuletes->day};
+    if (birthday.month == 2 && birthday.day == 29 && !is_leap_year(birthday.year)) birthday = {birthday.year, 3, 1};
+    return nap < birthday;
+}
+
 }  // namespace ber

@@ -35,6 +35,10 @@ constexpr Date kZeroDate{1899, 12, 30};
 bool is_zero_date(const Date& d);
 
 bool is_leap_year(int year);
+// Under `years` of age on `nap` for someone born on `szuletes` (false when the
+// birth date is unknown); a 29 February birthday falls on 1 March in other
+// years.
+bool fiatalabb(const std::optional<Date>& szuletes, int years, const Date& nap);
 int days_in_month(int year, int month);
 int days_in_year(int year);
 

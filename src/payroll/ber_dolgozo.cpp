@@ -47,11 +47,6 @@ BerDolgozo BerDolgozo::load(const store::DbfTable& sz, std::size_t r) {
 int BerDolgozo::nyug() const { return int_or_zero(number_or_zero(nyug_tip)); }
 int BerDolgozo::kedv_tipus() const { return int_or_zero(number_or_zero(kedv_tip)); }
 
-bool fiatalabb(const BerDolgozo& d, int years, const Date& nap) {
-    if (!d.szul_datum) return false;
-    Date birthday{d.szul_datum->year + years, d.szul_datum->month, d.szul_datum->day};
-    if (birthday.month == 2 && birthday.day == 29 && !is_leap_year(birthday.year)) birthday = {birthday.year, 3, 1};
-    return nap < birthday;
-}
+bool fiatalabb(const BerDolgozo& d, int years, const Date& nap) { return ber::fiatalabb(d.szul_datum, years, nap); }
 
 }  // namespace ber::payroll
