@@ -110,7 +110,7 @@ std::unique_ptr<OpenedEmployer> open_employer_for(const Args& a, Io& io) {
 std::vector<Command> all_commands() {
     std::vector<Command> all;
     for (auto&& group : {employer_commands(), table_commands(), reference_commands(), employee_commands(), record_commands(),
-                       payroll_commands(), print_commands()})
+                       payroll_commands(), occasional_commands(), print_commands()})
         for (auto& c : group) all.push_back(c);
     return all;
 }
@@ -225,10 +225,10 @@ void parse_command_args(Args& a, const Usage& u, int i, int argc, char** argv) {
         }
     }
     if (a.words.size() > u.words.size()) throw UsageError("fölösleges argumentum: " + a.words[u.words.size()]);
-    if (a.words.size() < u.words.size()) {
+    if (a.words.size() < u.words.size() && u.words[a.words.size()].front() != '[') {
         std::string missing;
         for (std::size_t k = a.words.size(); k < u.words.size(); ++k)
-            missing += (missing.empty() ? "" : ", ") + u.words[k];
+            if (u.words[k].front() != '[') missing += (missing.empty() ? "" : ", ") + u.words[k];
         throw UsageError("hiányzó argumentum: " + missing);
     }
 }

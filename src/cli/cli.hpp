@@ -41,7 +41,8 @@ public:
 struct Usage {
     std::vector<std::string> options{};  // names without the dashes
     std::vector<std::string> flags{};
-    std::vector<std::string> words{};    // as the help names them: "ADÓJEL[/SORSZ]", "JSON"
+    std::vector<std::string> words{};    // as the help names them: "ADÓJEL[/SORSZ]", "JSON";
+                                         // "[JSON]": optional, and so is every word after it
 };
 
 // Parsed command line: global options, then the command words and its own
@@ -109,6 +110,7 @@ std::vector<Command> employee_commands();
 std::vector<Command> record_commands();
 std::vector<Command> payroll_commands();
 std::vector<Command> print_commands();
+std::vector<Command> occasional_commands();
 
 // All of them, in the order the help lists them.
 std::vector<Command> all_commands();
