@@ -56,3 +56,11 @@ sheet 8131860914 02 '[{"modosito": 4, "mennyiseg": 10}]'
 month 03
 sheet 8526018159 03 '[{"modosito": 3}]'
 sheet 8390996030 03 '[{"kieso": "-3 - Szabadság", "tol": 23, "ig": 27}, {"kieso": "11 - Táppénz", "tol": 30, "ig": 31}]'
+
+# Occasional payments: a fee taxed on 90 % of the gross, a day of casual work
+# under simplified employment, and a dividend; the fee is paid, the others
+# wait for their payment date.
+occ() { "$cli" --workdir "$workdir" --data "$data" --yes occasional add "$1" >/dev/null 2>&1; }
+occ '{"adojel": "8757491186", "mod": 1, "brutto": 150000, "onallo": "I", "feor": "2511", "koltseghely": 1, "kezd": "2026.02.02.", "veg": "2026.02.13.", "kifizetes": "2026.02.20.", "megjegyzes": "Leltározás"}'
+occ '{"adojel": "8895559797", "mod": 5, "jelleg": "Alkalmi munka", "brutto": 18000, "kezd": "2026.03.14.", "veg": "2026.03.14.", "kozepfoku": false, "kifizetes": "", "koltseghely": 2}'
+occ '{"adojel": "8082462817", "mod": 7, "brutto": 400000, "szoc_ado_kulcs": "13", "feor": "1120", "kezd": "2026.03.31.", "veg": "2026.03.31.", "kifizetes": ""}'
