@@ -7,11 +7,14 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-# A build of its own with only the two programs: Release without debug
-# information and without the tests (those build in build/, scripts/test.sh).
+# A build of its own with only the two programs, made for a short first build:
+# Release without debug information, -O2 as the tested build (GCC 12 at -O3
+# reports a false dangling pointer in a screen), without the tests (those
+# build in build/, scripts/test.sh), the Qt headers precompiled and the engine
+# libraries compiled as unity sources.
 build="$root/build-run"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DBUILD_TESTING=OFF >/dev/null
+  -DBUILD_TESTING=OFF -DBER_PCH=ON -DBER_UNITY=ON >/dev/null
 ninja -C "$build" ber-cli ber
 
 cli="$build/src/app/ber-cli"

@@ -13,7 +13,10 @@ echo "== Build and tests"
 (cd "$root/build" && ctest -j"$jobs" --output-on-failure)
 
 echo "== Engine under AddressSanitizer + UndefinedBehaviorSanitizer"
-"$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DBER_SANITIZE=ON -DBER_ENGINE_ONLY=ON -DBUILD_TESTING=ON
+# The engine libraries as unity sources, as the run command builds them: a
+# helper name used in two sources of one library fails here, not only there.
+"$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DBER_SANITIZE=ON -DBER_ENGINE_ONLY=ON -DBUILD_TESTING=ON \
+  -DBER_UNITY=ON
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest -j"$jobs" --output-on-failure)
 

@@ -84,6 +84,11 @@ int whole_arg(const std::string& text, int min, int max, const char* what) {
     }
 }
 
+int honap_opcio(const Args& a) {
+    const std::string m = a.required("month");
+    return whole_arg(m, 1, 12, "hónap");
+}
+
 std::filesystem::path choose_data_dir(const Args& a) {
     const auto workdir = a.workdir_path();
     if (a.data) return a.data->is_absolute() ? *a.data : workdir / *a.data;

@@ -119,6 +119,9 @@ std::vector<Command> all_commands();
 // UsageError naming it otherwise.
 int whole_arg(const std::string& text, int min, int max, const char* what);
 
+// The month (1-12) of the required --month option.
+int honap_opcio(const Args& a);
+
 // The employee record named "8000000008" or "8000000008/2" (the number is
 // needed when the person has several relationships).
 std::size_t dolgozo_rekord(const store::DbfTable& sz, const std::string& key);

@@ -44,11 +44,6 @@ private:
     std::map<std::string, bool> answers_;
 };
 
-int honap_opcio(const Args& a) {
-    const std::string m = a.required("month");
-    return whole_arg(m, 1, 12, "hónap");
-}
-
 json lap_json(const HaviLap& lap) {
     json sorok = json::array();
     for (int r = 1; r <= lap.sorok(); ++r) {

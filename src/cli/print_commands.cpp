@@ -11,11 +11,6 @@
 namespace ber::cli {
 namespace {
 
-int honap_opcio(const Args& a) {
-    const std::string m = a.required("month");
-    return whole_arg(m, 1, 12, "hónap");
-}
-
 // "8000000008" or "8000000008/2", matched against the stored blocks (an
 // employee deleted since still has his stored payslips).
 reports::Kijeloles kijeloles(const std::string& s) {
