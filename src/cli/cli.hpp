@@ -111,6 +111,7 @@ std::vector<Command> record_commands();
 std::vector<Command> payroll_commands();
 std::vector<Command> print_commands();
 std::vector<Command> occasional_commands();
+std::vector<Command> occasional_print_commands();
 
 // All of them, in the order the help lists them.
 std::vector<Command> all_commands();

@@ -1,10 +1,11 @@
 // ber-cli print: printouts into PDF files. The payslips of a stored month,
 // one employee's or everybody's, into one file or filed per employee in the
-// employer's "doku" folder.
+// employer's "doku" folder; the employee list.
 #include <nlohmann/json.hpp>
 
 #include "cli/cli.hpp"
 #include "common/text.hpp"
+#include "reports/dolgozo_lista.hpp"
 #include "reports/payslips.hpp"
 #include "store/file_io.hpp"
 
@@ -52,6 +53,15 @@ int print_payslip(const Args& a, Io& io) {
     return fajlok.empty() ? kRefused : kOk;
 }
 
+int print_employees(const Args& a, Io& io) {
+    const std::filesystem::path cel = std::filesystem::absolute(std::filesystem::u8path(a.required("pdf")));
+    reports::GuiAlkalmazas gui;
+    auto e = open_employer_for(a, io);
+    if (!reports::dolgozo_lista_pdf(e->ctx, cel, io.msg)) return kRefused;
+    io.out << store::display_path(cel) << "\n";
+    return kOk;
+}
+
 }  // namespace
 
 std::vector<Command> print_commands() {
@@ -65,6 +75,12 @@ std::vector<Command> print_commands() {
          "Az --employee nélkül a hónap minden dolgozója.\n"
          "Példa: ber-cli print payslip --month 01 --employee 8000000008 --pdf januar.pdf\n",
          {.options = {"month", "employee", "pdf"}, .flags = {"archive", "json"}}, print_payslip},
+        {"print employees", "a dolgozók listája PDF-be",
+         "Használat: ber-cli print employees --pdf FÁJL\n"
+         "  --pdf FÁJL   a bérszámfejtésben lévő dolgozók (alkalmazás kódja nem 0) adatlapjai,\n"
+         "               oldalanként három dolgozó, számozott oldalakkal\n"
+         "Példa: ber-cli print employees --pdf dolgozok.pdf\n",
+         {.options = {"pdf"}}, print_employees},
     };
 }
 

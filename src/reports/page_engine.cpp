@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "common/numbers.hpp"
+#include "common/text.hpp"
 
 namespace ber::reports {
 
@@ -90,6 +91,23 @@ void Vaszon::szoveg(int x, int y, const std::string& text, Igazitas ig) {
         left = ig == Igazitas::Kozep ? x - w / 2 : x - w;
     }
     p_.drawText(QPoint(left, y + ascent_), s);
+}
+
+int Vaszon::szelesseg(const std::string& text) const {
+    return p_.fontMetrics().horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+int Vaszon::sormagassag() const { return p_.fontMetrics().height(); }
+
+std::string Vaszon::elfer(const std::string& text, int max) const {
+    if (szelesseg(text) <= max) return text;
+    std::u32string cps = utf8_decode(text);
+    while (!cps.empty()) {
+        cps.pop_back();
+        const std::string t = trim_right(utf8_encode(cps)) + "…";
+        if (szelesseg(t) <= max) return t;
+    }
+    return {};
 }
 
 void Vaszon::vonal(int x1, int y1, int x2, int y2) { p_.drawLine(x1, y1, x2, y2); }

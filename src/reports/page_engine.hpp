@@ -89,6 +89,11 @@ public:
 
     // Text with its top at y; x is its left edge, centre or right edge.
     void szoveg(int x, int y, const std::string& text, Igazitas ig = Igazitas::Bal);
+    // The width of a text and the height of a line in the current font.
+    int szelesseg(const std::string& text) const;
+    int sormagassag() const;
+    // The text, or as much of it as fits `max` units followed by "…".
+    std::string elfer(const std::string& text, int max) const;
     void vonal(int x1, int y1, int x2, int y2);
     void kitolt(int x1, int y1, int x2, int y2, const QColor& szin);
     void kep(const QImage& kep, int x, int y, int w, int h);

@@ -3,7 +3,6 @@
 #include <QImageReader>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
-#include <QSaveFile>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -85,30 +84,6 @@ std::vector<const payroll::Blokk*> kivalaszt(const Honap& h, const std::vector<K
     }
     if (out.empty()) throw Refusal(Honapnev(honap) + " hónapban nincs tárolt bérjegyzék.");
     return out;
-}
-
-// Writes a PDF through a temporary file that QSaveFile creates exclusively
-// beside it (a new, unpredictable name, so no link planted in the folder can
-// redirect the write) and renames over it once complete: a failed write
-// leaves an earlier copy of the same name as it was.
-bool pdf_irasa(const fs::path& cel, const std::string& cim, Messenger& msg,
-               const std::function<void(Vaszon&)>& rajz) {
-    QSaveFile f(QString::fromStdString(cel.string()));
-    f.setDirectWriteFallback(false);
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok) {
-        try {
-            PdfVaszon v(f, cel, cim);
-            rajz(v);
-            ok = v.befejez();
-        } catch (const VaszonHiba&) {
-            ok = false;
-        }
-    }
-    if (ok) ok = f.commit();
-    else f.cancelWriting();
-    if (!ok) msg.warning("A PDF fájl nem írható: " + store::display_path(cel));
-    return ok;
 }
 
 }  // namespace
@@ -210,7 +185,7 @@ std::optional<fs::path> elonezet_pdf(const shell::EmployerContext& ctx, const pa
     const auto k = berjegyzek_keret(ctx, honap, Kimenet::PdfMutat, msg);
     if (fajl.empty()) fajl = tmpfilenev(ctx.munka_konyvtar);
     const auto sorok = berjegyzek_sorok(lap);
-    if (!pdf_irasa(fajl, kBerjegyzekMunkaCim, msg, [&](Vaszon& v) { berjegyzek(v, sorok, kElonezetCim, k); }))
+    if (!pdf_irasa(fajl, kBerjegyzekMunkaCim, false, msg, [&](Vaszon& v) { berjegyzek(v, sorok, kElonezetCim, k); }))
         return std::nullopt;
     return fajl;
 }
@@ -231,7 +206,7 @@ int havi_berjegyzekek_pdf(const shell::EmployerContext& ctx, int honap, const st
     const Honap h = honap_betolt(ctx, honap);
     const auto blokkok = kivalaszt(h, kik, honap);
     const auto k = berjegyzek_keret(ctx, honap, Kimenet::PdfMutat, msg);
-    const bool ok = pdf_irasa(fajl, kBerjegyzekMunkaCim, msg, [&](Vaszon& v) {
+    const bool ok = pdf_irasa(fajl, kBerjegyzekMunkaCim, false, msg, [&](Vaszon& v) {
         bool elso = true;
         for (const auto* b : blokkok) {
             if (!elso) v.uj_oldal();
@@ -273,7 +248,7 @@ std::vector<fs::path> archival(const shell::EmployerContext& ctx, int honap, con
             msg.warning(e.what());  // that one payslip; the others are still filed
             continue;
         }
-        if (pdf_irasa(cel, kBerjegyzekMunkaCim, msg,
+        if (pdf_irasa(cel, kBerjegyzekMunkaCim, false, msg,
                       [&](Vaszon& v) { berjegyzek(v, berjegyzek_sorok(*h.t, *b), kBerjegyzekCim, k); }))
             out.push_back(cel);
     }
@@ -287,19 +262,13 @@ int nyomtatas(const shell::EmployerContext& ctx, int honap, const Honap& h,
     int n = 0;
     for (const auto* b : blokkok)
         for (int i = 0; i < peldany; ++i) {
-            try {
-                const auto dev = nyomtato();
-                if (!dev) throw VaszonHiba("");
-                dev->setPageOrientation(QPageLayout::Portrait);
-                EszkozVaszon v(*dev, "");
-                berjegyzek(v, berjegyzek_sorok(*h.t, *b), kBerjegyzekCim, k);
-                if (!v.befejez()) throw VaszonHiba("");
-                ++n;
-            } catch (const VaszonHiba&) {
-                msg.warning("A nyomtató nem érhető el" + (nyomtato_nev.empty() ? std::string() : ": " + nyomtato_nev) +
-                            ". A bérjegyzék nem lett kinyomtatva.");
+            if (!nyomtatasi_munka(nyomtato, QPageLayout::Portrait, [&](Vaszon& v) {
+                    berjegyzek(v, berjegyzek_sorok(*h.t, *b), kBerjegyzekCim, k);
+                })) {
+                msg.warning(nyomtato_hiba(nyomtato_nev, "A bérjegyzék"));
                 return n;
             }
+            ++n;
         }
     return n;
 }

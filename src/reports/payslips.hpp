@@ -20,6 +20,7 @@
 #include "common/messages.hpp"
 #include "payroll/havi_lap.hpp"
 #include "reports/payslip_printout.hpp"
+#include "reports/print_jobs.hpp"
 #include "shell/employer_context.hpp"
 
 class QPagedPaintDevice;
@@ -95,12 +96,8 @@ std::vector<std::filesystem::path> havi_berjegyzekek_archiv(const shell::Employe
 std::filesystem::path archiv_fajlnev(const std::filesystem::path& adat_konyvtar, const std::string& adojel,
                                      int honap, int sorsz, int F, int L, bool tobb_blokk);
 
-// The printer of one print job: a new device for every job (the screens
-// hand in a QPrinter on the chosen printer, its document name set to the
-// job title kBerjegyzekMunkaCim).
-using NyomtatoGyar = std::function<std::unique_ptr<QPagedPaintDevice>()>;
-
-// Prints the selected payslips, one print job per statement, portrait.
+// Prints the selected payslips, one print job per statement, portrait (the
+// device's document name is the job title kBerjegyzekMunkaCim).
 // Returns how many were printed; a printer that cannot start a job is
 // reported with `nyomtato_nev` and nothing more is printed.
 int havi_berjegyzekek_nyomtatas(const shell::EmployerContext& ctx, int honap, const std::vector<Kijeloles>& kik,

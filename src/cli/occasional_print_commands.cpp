@@ -1,0 +1,128 @@
+// ber-cli occasional print: the printouts of occasional payments into PDF
+// files - the vouchers of chosen payments, the annual certificates of chosen
+// persons and the list of the payments over a date range.
+#include <filesystem>
+
+#include "cli/cli.hpp"
+#include "common/dates.hpp"
+#include "common/text.hpp"
+#include "reports/eseti_lista.hpp"
+#include "reports/eseti_printouts.hpp"
+#include "store/file_io.hpp"
+
+namespace ber::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "3,5,7" -> its items, trimmed; an empty item is a usage error.
+std::vector<std::string> vesszovel(const std::string& s, const char* mi) {
+    std::vector<std::string> out;
+    for (std::size_t b = 0, e = 0; e != std::string::npos; b = e + 1) {
+        e = s.find(',', b);
+        const std::string t = trim(s.substr(b, e == std::string::npos ? e : e - b));
+        if (t.empty()) throw UsageError(std::string("üres elem a(z) ") + mi + " listájában: " + s);
+        out.push_back(t);
+    }
+    return out;
+}
+
+fs::path pdf_cel(const Args& a) { return fs::absolute(fs::u8path(a.required("pdf"))); }
+
+int kesz(Io& io, const fs::path& cel, bool irva) {
+    if (!irva) return kRefused;
+    io.out << store::display_path(cel) << "\n";
+    return kOk;
+}
+
+int voucher(const Args& a, Io& io) {
+    std::vector<int> sorszamok;
+    for (const auto& s : vesszovel(a.word(0), "sorszámok")) sorszamok.push_back(whole_arg(s, 1, 999999, "sorszám"));
+    const fs::path cel = pdf_cel(a);
+    reports::GuiAlkalmazas gui;
+    auto e = open_employer_for(a, io);
+    return kesz(io, cel, reports::eseti_kifizetesek_pdf(e->ctx, sorszamok, cel, io.msg) > 0);
+}
+
+int certificate(const Args& a, Io& io) {
+    const auto adojelek = vesszovel(a.word(0), "adóazonosító jelek");
+    const std::string rend = a.option("order").value_or("nev");
+    if (std::find(reports::kIgazolasRendek.begin(), reports::kIgazolasRendek.end(), rend) ==
+        reports::kIgazolasRendek.end())
+        throw UsageError("az --order értéke nev, sorszam, veg vagy adojel lehet");
+    const fs::path cel = pdf_cel(a);
+    reports::GuiAlkalmazas gui;
+    auto e = open_employer_for(a, io);
+    return kesz(io, cel, reports::eseti_igazolasok_pdf(e->ctx, adojelek, rend, cel, io.msg) > 0);
+}
+
+Date datum_opcio(const Args& a, const char* nev) {
+    const std::string s = a.required(nev);
+    const auto d = parse_date(s);
+    if (!d) throw UsageError(std::string("a --") + nev + " értéke ÉÉÉÉ.HH.NN alakú dátum legyen: " + s);
+    return *d;
+}
+
+int list(const Args& a, Io& io) {
+    reports::EsetiListaSzuro sz;
+    sz.tol = datum_opcio(a, "from");
+    sz.ig = datum_opcio(a, "to");
+    if (sz.ig < sz.tol) throw UsageError("a --to dátuma nem lehet korábbi a --from dátumánál");
+    const std::string szerint = a.option("by").value_or("contract");
+    if (szerint != "contract" && szerint != "payment")
+        throw UsageError("a --by értéke contract (szerződés dátuma) vagy payment (kifizetés dátuma) lehet");
+    sz.kifizetes_szerint = szerint == "payment";
+    const auto kh = a.option("cost-centre");
+    if (kh) sz.koltseghely = whole_arg(*kh, 1, 99, "költséghely");
+    if (const auto p = a.option("person")) sz.adojel = trim(*p);
+    const fs::path cel = pdf_cel(a);
+
+    reports::GuiAlkalmazas gui;
+    auto e = open_employer_for(a, io);
+    if (sz.koltseghely) {
+        sz.koltseghely_nev = reports::koltseghely_neve(e->ctx, *sz.koltseghely);
+        if (sz.koltseghely_nev.empty()) throw Refusal("Nincs " + *kh + " számú költséghely.");
+    }
+    if (sz.adojel) {
+        sz.szemely_nev = reports::szemely_neve(e->ctx, *sz.adojel);
+        if (sz.szemely_nev.empty()) throw Refusal("Nincs " + *sz.adojel + " adóazonosító jelű dolgozó.");
+    }
+    return kesz(io, cel, reports::eseti_lista_pdf(e->ctx, sz, cel, io.msg));
+}
+
+}  // namespace
+
+std::vector<Command> occasional_print_commands() {
+    return {
+        {"occasional print voucher", "eseti kifizetések bizonylata (másolat) PDF-be",
+         "Használat: ber-cli occasional print voucher SORSZAM[,SORSZAM...] --pdf FÁJL\n"
+         "  SORSZAM      a kifizetés sorszáma; vesszővel elválasztva több is, mindegyik új oldalon\n"
+         "  --pdf FÁJL   a PDF fájl\n"
+         "A törölt kifizetés bizonylatán „/ TÖRÖLT KIFIZETÉS /” áll.\n"
+         "Példa: ber-cli occasional print voucher 3,4 --pdf bizonylat.pdf\n",
+         {.options = {"pdf"}, .words = {"SORSZAM[,SORSZAM...]"}}, voucher},
+        {"occasional print certificate", "személyenkénti éves igazolás az eseti kifizetésekről PDF-be",
+         "Használat: ber-cli occasional print certificate ADÓJEL[,ADÓJEL...] [--order nev|sorszam|veg|adojel]\n"
+         "               --pdf FÁJL\n"
+         "  ADÓJEL       a kifizetett személy adóazonosító jele; vesszővel elválasztva több is,\n"
+         "               mindenki egyszer, mindegyik igazolás új oldalon\n"
+         "  --order      a kifizetések sorrendje az igazoláson (alapértelmezés: nev)\n"
+         "  --pdf FÁJL   a PDF fájl\n"
+         "Az igazoláson a személy minden nem törölt kifizetése szerepel, jövedelemfajtánként összesítve.\n"
+         "Példa: ber-cli occasional print certificate 8000000008 --order sorszam --pdf igazolas.pdf\n",
+         {.options = {"order", "pdf"}, .words = {"ADÓJEL[,ADÓJEL...]"}}, certificate},
+        {"occasional print list", "az eseti kifizetések listája egy időszakra PDF-be",
+         "Használat: ber-cli occasional print list --from ÉÉÉÉ.HH.NN --to ÉÉÉÉ.HH.NN [--by contract|payment]\n"
+         "               [--cost-centre N] [--person ADÓJEL] --pdf FÁJL\n"
+         "  --from, --to   az időszak első és utolsó napja (mindkettő beleértve)\n"
+         "  --by           contract: a szerződés vége szerint (alapértelmezés), payment: a kifizetés\n"
+         "                 dátuma szerint\n"
+         "  --cost-centre  csak ennek a költséghelynek a kifizetései (a költséghely száma)\n"
+         "  --person       csak ennek a személynek a kifizetései (adóazonosító jel)\n"
+         "  --pdf FÁJL     a PDF fájl\n"
+         "Példa: ber-cli occasional print list --from 2026.01.01 --to 2026.03.31 --by payment --pdf lista.pdf\n",
+         {.options = {"from", "to", "by", "cost-centre", "person", "pdf"}}, list},
+    };
+}
+
+}  // namespace ber::cli
