@@ -16,16 +16,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string szoveg(const store::DbfTable& t, std::size_t r, const char* mezo) {
+std::string mezo_szoveg(const store::DbfTable& t, std::size_t r, const char* mezo) {
     return t.has_field(mezo) ? trim(t.text(r, mezo)) : std::string();
 }
 
-Forint osszeg(const store::DbfTable& t, std::size_t r, const char* mezo) {
+Forint mezo_osszeg(const store::DbfTable& t, std::size_t r, const char* mezo) {
     return t.has_field(mezo) ? rnd_forint(t.number(r, mezo)) : 0;
 }
 
 // The band behind the totals of what was paid and what the employer owes.
-const QColor kSavSzin(0xE6, 0xE6, 0xE6);
+const QColor kOsszesenSav(0xE6, 0xE6, 0xE6);
 
 }  // namespace
 
@@ -33,24 +33,24 @@ EsetiListaAdatok eseti_lista_gyujtes(const store::DbfTable& t, const EsetiListaS
     EsetiListaAdatok out;
     const char* datum_mezo = sz.kifizetes_szerint ? "kifizetes" : "veg";
     for (const auto r : t.live()) {
-        if (szoveg(t, r, "tipus") == "T") continue;
+        if (mezo_szoveg(t, r, "tipus") == "T") continue;
         const auto d = t.has_field(datum_mezo) ? employees::stored_date(t, r, datum_mezo) : std::nullopt;
         if (!d || *d < sz.tol || *d > sz.ig) continue;
         if (sz.koltseghely) {
-            const std::string kh = szoveg(t, r, "koltsegh");
+            const std::string kh = mezo_szoveg(t, r, "koltsegh");
             if (!is_integer_text(kh) || std::stoi(kh) != *sz.koltseghely) continue;
         }
         // The one person is kept to in both modes.
-        if (sz.adojel && szoveg(t, r, "adojel") != trim(*sz.adojel)) continue;
+        if (sz.adojel && mezo_szoveg(t, r, "adojel") != trim(*sz.adojel)) continue;
 
         EsetiListaSor s;
-        s.sorszam = std::to_string(osszeg(t, r, "sorszam"));
+        s.sorszam = std::to_string(mezo_osszeg(t, r, "sorszam"));
         s.datum = sz.kifizetes_szerint ? eseti_datum(t, r, "kifizetes", DatumForma::Rovid)
                                        : eseti_datum(t, r, "kezd", DatumForma::HoNap) + "-" +
                                              eseti_datum(t, r, "veg", DatumForma::HoNap);
-        s.nev = Magyarkod(szoveg(t, r, "nev"));
+        s.nev = Magyarkod(mezo_szoveg(t, r, "nev"));
         for (int k = 0; k < kEsetiListaOszlopok; ++k) {
-            s.osszeg[k] = osszeg(t, r, kEsetiListaMezok[k]);
+            s.osszeg[k] = mezo_osszeg(t, r, kEsetiListaMezok[k]);
             out.osszesen[k] += s.osszeg[k];
         }
         out.sorok.push_back(std::move(s));
@@ -144,7 +144,7 @@ private:
         const int sy = y + b_;
         v_.szoveg(x(0.21), sy, "Összesen :", Igazitas::Kozep);
         // From "Kifizetve" on, on the shaded band.
-        v_.kitolt(oszlop(4) + 2, sy - 1, oszlop(kEsetiListaOszlopok - 1) + 2, sy + b_, kSavSzin);
+        v_.kitolt(oszlop(4) + 2, sy - 1, oszlop(kEsetiListaOszlopok - 1) + 2, sy + b_, kOsszesenSav);
         for (int k = 0; k < kEsetiListaOszlopok; ++k)
             v_.szoveg(oszlop(k), sy, forint_tagolt(l_.osszesen[k]), Igazitas::Jobb);
         y += 2 * b_;
@@ -183,7 +183,7 @@ std::string szemely_neve(const shell::EmployerContext& ctx, const std::string& a
     if (const auto* sz = ctx.data->table_if_exists(store::table_file(store::TableId::Szemely, ctx.ev_rovid)))
         if (const auto r = sz->locate({{"adojel", a}})) return Magyarkod(jonev(sz->raw_text(*r, "nev")));
     if (const auto* e = ctx.data->table_if_exists(eseti_fajl(ctx)))
-        if (const auto r = e->locate({{"adojel", a}})) return Magyarkod(szoveg(*e, *r, "nev"));
+        if (const auto r = e->locate({{"adojel", a}})) return Magyarkod(mezo_szoveg(*e, *r, "nev"));
     return {};
 }
 
