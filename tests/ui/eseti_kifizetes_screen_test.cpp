@@ -47,8 +47,8 @@ bool irhato(QWidget* s, const char* nev) { return !elem<QLineEdit>(s, nev)->isRe
 bool lathato(QWidget* s, const char* nev) { return elem<QWidget>(s, nev)->isVisible(); }
 
 // A person of the employee table, added before the program starts.
-std::size_t felvesz(store::DataDir& dir, const std::string& csaladi, const std::string& uto,
-                    const std::string& adojel, Date szul, const std::function<void(employees::DolgozoAdatok&)>& igazit = {}) {
+std::size_t felvesz(store::DataDir& dir, const std::string& csaladi, const std::string& uto, const std::string& adojel,
+                    Date szul, const std::function<void(employees::DolgozoAdatok&)>& igazit = {}) {
     employees::DolgozoAdatok d;
     d.nev = {csaladi, uto, ""};
     d.adojel = adojel;
@@ -266,6 +266,28 @@ private slots:
             QCOMPARE(d->text(), QString(e.marad));
         }
         QVERIFY2(test::dobozok().isEmpty(), qPrintable(test::dobozok().join('|')));
+    }
+
+    // Leaving the occupation code with fewer than four characters: the
+    // message, and the cursor stays in the box.
+    void shortFeorKeepsTheFocus() {
+        Kornyezet k;
+        k.valaszt(k.idos);
+        k.aktival();
+        auto* feor = elem<QLineEdit>(k.s, "feor");
+        ir(k.s, "feor", "251");
+        feor->setFocus();
+        test::valasz();
+        QTest::keyClick(feor, Qt::Key_Tab);
+        QTRY_COMPARE(test::dobozok(), QStringList{" A FEOR kódnak minimum 4 hosszúnak kell lenni"});
+        k.aktival();
+        QTRY_COMPARE(k.fokusz(), QString("feor"));
+        // Four characters may be left.
+        ir(k.s, "feor", "2511");
+        QTest::keyClick(feor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(k.fokusz(), QString("egyeb_nev"));
+        QCOMPARE(test::dobozok().size(), 1);
     }
 
     void personGridPaintsThoseWhoHaveLeft() {

@@ -111,7 +111,7 @@ EsetiKifizetesScreen::EsetiKifizetesScreen(AppState& app, QWidget* parent) : Scr
         if (kilepes && *kilepes < store::today()) return kKilepettSzin();
         return std::nullopt;
     };
-    racs_->setMinimumWidth(330);
+    racs_->setMinimumWidth(260);
     racs_->kereso()->installEventFilter(this);
     racs_->kereso()->setToolTip("Új személy felvétele: Insert");
     fo->addWidget(racs_, 3);
@@ -151,6 +151,8 @@ EsetiKifizetesScreen::EsetiKifizetesScreen(AppState& app, QWidget* parent) : Scr
     egyeb_osszeg_->setMaxLength(12);
     megjegyzes_ = szoveg("megjegyzes", 80);
 
+    // Left the amounts, right how the payment is taxed; the modifier and
+    // the remark across.
     a->addWidget(cimke("Kifizetés dátuma", kifizetes_), 0, 0);
     a->addWidget(kifizetes_, 0, 1);
     a->addWidget(cimke("Bruttó összege", brutto_), 1, 0);
@@ -159,20 +161,20 @@ EsetiKifizetesScreen::EsetiKifizetesScreen(AppState& app, QWidget* parent) : Scr
     a->addWidget(adomentes_, 2, 1);
     a->addWidget(cimke("Adóköteles költség", adokoteles_), 3, 0);
     a->addWidget(adokoteles_, 3, 1);
+    a->addWidget(kedvezmeny_felirat_, 4, 0);
+    a->addWidget(kedvezmeny_, 4, 1);
     a->addWidget(cimke("Adózás módja", mod_), 0, 3);
     a->addWidget(mod_, 0, 4);
     a->addWidget(cimke("Költséghely", koltseghely_), 1, 3);
     a->addWidget(koltseghely_, 1, 4);
     a->addWidget(cimke("Jogviszony kezdete/vége", kezd_), 2, 3);
     a->addWidget(egy_sorban({kezd_, felirat("–"), veg_}), 2, 4);
-    a->addWidget(kedvezmeny_felirat_, 3, 3);
-    a->addWidget(egy_sorban({kedvezmeny_}), 3, 4);
-    a->addWidget(cimke("Egyéb módosító", egyeb_nev_), 4, 0);
-    a->addWidget(egy_sorban({egyeb_nev_, egyeb_osszeg_}, true), 4, 1, 1, 2);
-    a->addWidget(cimke("FEOR kód ", feor_), 4, 3);
-    a->addWidget(egy_sorban({feor_}), 4, 4);
-    a->addWidget(cimke("Megjegyzés", megjegyzes_), 5, 0);
-    a->addWidget(megjegyzes_, 5, 1, 1, 4);
+    a->addWidget(cimke("FEOR kód ", feor_), 3, 3);
+    a->addWidget(egy_sorban({feor_}), 3, 4);
+    a->addWidget(cimke("Egyéb módosító", egyeb_nev_), 5, 0);
+    a->addWidget(egy_sorban({egyeb_nev_, egyeb_osszeg_}, true), 5, 1, 1, 4);
+    a->addWidget(cimke("Megjegyzés", megjegyzes_), 6, 0);
+    a->addWidget(megjegyzes_, 6, 1, 1, 4);
     a->setColumnMinimumWidth(2, 12);
     a->setColumnStretch(2, 1);
     a->setColumnStretch(4, 2);
@@ -281,8 +283,8 @@ EsetiKifizetesScreen::EsetiKifizetesScreen(AppState& app, QWidget* parent) : Scr
     // Read-only: the payment can still be computed, not stored.
     irasi({rogzit_});
 
-    tab_sorrend({racs_->kereso(), racs_->tabla(), kifizetes_, brutto_, adomentes_, adokoteles_, egyeb_nev_,
-                 egyeb_osszeg_, mod_, koltseghely_, kezd_, veg_, kedvezmeny_, feor_, megjegyzes_, onallo_,
+    tab_sorrend({racs_->kereso(), racs_->tabla(), kifizetes_, brutto_, adomentes_, adokoteles_, kedvezmeny_, mod_,
+                 koltseghely_, kezd_, veg_, feor_, egyeb_nev_, egyeb_osszeg_, megjegyzes_, onallo_,
                  szoc_ado_kulcs_, nyugdij_kulcs_, tb_kulcs_, kiva_kulcs_, szoc_hoz_kulcs_, adoalap_szazalek_,
                  ado_szazalek_, jelleg_->button(1), jelleg_->button(2), jelleg_->button(3), jelleg_->button(4),
                  kozepfoku_, szja_, utalas_, rogzit_});
