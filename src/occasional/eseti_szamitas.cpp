@@ -115,6 +115,7 @@ EsetiKifizetes::EsetiKifizetes(EsetiKornyezet env) : env_(std::move(env)) {
 
 void EsetiKifizetes::szemely_valtas(std::optional<EsetiSzemely> sz) {
     szemely_ = std::move(sz);
+    szemely_kulcsai();
     d.brutto = "0";
     d.kedvezmeny = "0";
     d.kedvezmeny_irhato = false;
@@ -179,7 +180,22 @@ void EsetiKifizetes::mod_valtas(int mod) {
             break;
         default: break;
     }
+    szemely_kulcsai();
     eseti_ado();
+}
+
+void EsetiKifizetes::szemely_kulcsai() {
+    // Simplified employment bears the public burden instead of any rate.
+    if (!szemely_ || d.panel != Panel::Kulcsok) return;
+    if (number_or_zero(szemely_->nyug_tip) >= 1) {
+        if (d.mod != Osztalek) d.tb_kulcs = "0";
+        d.szoc_hoz_kulcs = "0";
+        return;
+    }
+    // A dividend bears no social security contribution whoever receives it.
+    if (d.mod != Osztalek) d.tb_kulcs = "18.5";
+    d.szoc_hoz_kulcs = env_.kiva ? "0.0" : "13.0";
+    d.kiva_kulcs = env_.kiva ? "10.0" : "0.0";
 }
 
 void EsetiKifizetes::kifizetes_valtas(std::optional<Date> nap) {

@@ -161,10 +161,11 @@ public:
     const EsetiKornyezet& kornyezet() const { return env_; }
     const std::optional<EsetiSzemely>& szemely() const { return szemely_; }
 
-    // Another person becomes current (nullopt: none).
+    // Another person becomes current (nullopt: none). With the rates panel
+    // shown the rates are preset for the person (see szemely_kulcsai).
     void szemely_valtas(std::optional<EsetiSzemely> sz);
-    // "Adózás módja" chosen: resets and applies the mode's settings, then
-    // recomputes.
+    // "Adózás módja" chosen: resets and applies the mode's settings (the
+    // rates those of the current person), then recomputes.
     void mod_valtas(int mod);
     // "Kifizetés dátuma" changed (nullopt: cleared).
     void kifizetes_valtas(std::optional<Date> nap);
@@ -192,6 +193,10 @@ public:
 
 private:
     Forint kedv_maradek(int evek, const char* mezo) const;
+    // The contribution rates of the payee, over those of the mode: a
+    // pensioner pays no social security contribution and the employer no
+    // social contribution tax on the payment.
+    void szemely_kulcsai();
     EsetiKornyezet env_;
     std::optional<EsetiSzemely> szemely_;
 };

@@ -31,6 +31,7 @@
 #include "ui/ini_editor_screen.hpp"
 #include "ui/month_picker_screen.hpp"
 #include "ui/new_employer_dialog.hpp"
+#include "ui/occasional/eseti_kifizetes_screen.hpp"
 #include "ui/password_dialog.hpp"
 #include "ui/payroll_delete_screen.hpp"
 #include "ui/payroll_screen.hpp"
@@ -79,7 +80,7 @@ MainWindow::MainWindow(fs::path workdir, QWidget* parent) : QMainWindow(parent),
     kepernyok_ = {new PayrollScreen(app_),        new PersonScreen(app_),        new CatalogueScreen(app_),
                   new GeneralDataScreen(app_),    new CalendarScreen(app_),      new EmploymentTypesScreen(app_),
                   new SitesScreen(app_),          new CommissionsScreen(app_),   new IniEditorScreen(app_),
-                  new PayrollDeleteScreen(app_), new MonthPickerScreen(app_)};
+                  new PayrollDeleteScreen(app_), new MonthPickerScreen(app_), new EsetiKifizetesScreen(app_)};
     kezdo_ = new HomeScreen(app_);
     connect(kezdo_, &HomeScreen::parancs, this, [this](const QString& ut) {
         if (QAction* a = parancs(ut); a && a->isEnabled()) a->trigger();
@@ -102,6 +103,7 @@ MainWindow::MainWindow(fs::path workdir, QWidget* parent) : QMainWindow(parent),
     statusBar()->addPermanentWidget(allapot_honap_);
     statusBar()->addPermanentWidget(allapot_muvelet_, 1);
 
+    eseti_uj_szemely();
     menu_epites();
     menuk_frissitese();
     qApp->installEventFilter(this);
@@ -145,7 +147,7 @@ void MainWindow::menu_epites() {
     QMenu* kif = mb->addMenu("&Kifizetések");
     menupont(kif, "Kifizetések/Bérszámfejtés", "&Bérszámfejtés", kep("Bérszámfejtés"))
         ->setShortcut(QKeySequence("Ctrl+B"));
-    menupont(kif, "Kifizetések/Eseti kifizetés", "&Eseti kifizetés");
+    menupont(kif, "Kifizetések/Eseti kifizetés", "&Eseti kifizetés", kep("ESETI KIFIZETÉS"));
 
     QMenu* ig = mb->addMenu("&Igazolások");
     menupont(ig, "Igazolások/Bérjegyzék", "Bérjegyzék", kep("Bérjegyzék nyomtatása"));
@@ -204,6 +206,30 @@ void MainWindow::menu_epites() {
     ki->setShortcut(QKeySequence("Ctrl+Q"));
     parancsok_["Kilépés"] = ki;
     connect(ki, &QAction::triggered, this, &QWidget::close);
+}
+
+void MainWindow::eseti_uj_szemely() {
+    auto* eseti = qobject_cast<EsetiKifizetesScreen*>(kepernyo("ESETI KIFIZETÉS"));
+    auto* szemelyi = qobject_cast<PersonScreen*>(kepernyo("Személyi adatok"));
+    // Insert in the payment screen's search box: a new person on the
+    // employee screen, in the "eseti" mode.
+    connect(eseti, &EsetiKifizetesScreen::uj_szemely_kert, this, [this, szemelyi] {
+        mutat(szemelyi);
+        if (aktualis() != szemelyi) return;
+        app_.ctx->kepernyo_mod = "eseti";
+        szemelyi->uj();
+    });
+    // Saved in that mode: back to the payment, the person chosen. Queued, so
+    // that the employee screen has finished its save first; a save on the
+    // way to another screen has left the mode behind.
+    connect(
+        szemelyi, &PersonScreen::rogzitve, this,
+        [this, eseti, szemelyi](std::size_t rekord) {
+            if (!app_.open() || app_.ctx->kepernyo_mod != "eseti" || aktualis() != szemelyi) return;
+            mutat(eseti);
+            if (aktualis() == eseti) eseti->szemely_kivalasztasa(rekord);
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::panelki() {

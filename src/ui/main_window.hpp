@@ -60,6 +60,9 @@ protected:
 
 private:
     void menu_epites();
+    // The payment screen's new person is entered on the employee screen,
+    // which returns to the payment after the save.
+    void eseti_uj_szemely();
     void cegvaltas();
     void program_info();
     QAction* menupont(QMenu* m, const QString& path, const QString& text, Screen* s = nullptr);

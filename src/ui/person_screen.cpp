@@ -263,6 +263,7 @@ bool PersonScreen::mentes() {
     betolt(false);
     fulek_->setCurrentIndex(ful);
     emit allapot(nev(*rekord_) + " — személyi adatok rögzítve");
+    emit rogzitve(*rekord_);
     return true;
 }
 

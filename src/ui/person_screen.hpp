@@ -50,6 +50,12 @@ public:
     // Moves the grid to a record, which then is shown (typed changes asked
     // about first); false when it is not listed.
     bool kivalaszt(std::size_t rekord);
+    // "Új": blank tabs for a new record (typed changes asked about first).
+    void uj();
+
+signals:
+    // A record was stored by "Rögzít/módosít".
+    void rogzitve(std::size_t rekord);
 
 private:
     enum Ful { kSzemelyi, kMunkakori, kModositok, kGyerekek, kDokumentumok };
@@ -69,7 +75,6 @@ private:
     void betolt(bool elso_ful);
     employees::DolgozoAdatok gyujt() const;
     std::vector<SzemelyFul*> adat_fulek() const;
-    void uj();
     void torol();
     void szamol();
     void irt(const QString& esemeny);

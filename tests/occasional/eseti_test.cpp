@@ -269,6 +269,35 @@ TEST(EsetiSzamitas, KivaEmployer) {
     EXPECT_EQ(r.szoc_hoz, 0);
 }
 
+TEST(EsetiSzamitas, RatesOfAPensioner) {
+    EsetiCeg c;
+    auto d = Ceg::havi("8000000019", 300000);
+    d.nyug_tip = "08";
+    const auto nyugdijas = c.dolgozo(d);
+    const auto dolgozo = c.szemely("8000000008");
+    auto k = c.kepernyo(dolgozo);
+    k.d.tb_kulcs = "20";
+    k.szemely_valtas(EsetiSzemely::load(c.dir().table("szemely.dbf"), nyugdijas));
+    EXPECT_EQ(k.d.tb_kulcs, "0");
+    EXPECT_EQ(k.d.szoc_hoz_kulcs, "0");
+    beir(k, "100000", {2026, 3, 10}, {2026, 3, 10});
+    EXPECT_EQ(n(k.d.tb_jarulek), 0);
+    EXPECT_EQ(occasional::rekord(k, 1, kMa).szoc_hoz, 0);
+    // Another mode keeps the pensioner's rates; simplified employment has none.
+    k.mod_valtas(occasional::Adoalap100);
+    EXPECT_EQ(k.d.tb_kulcs, "0");
+    k.mod_valtas(occasional::Egyszerusitett);
+    k.szemely_valtas(EsetiSzemely::load(c.dir().table("szemely.dbf"), dolgozo));
+    EXPECT_EQ(k.d.tb_kulcs, "0");
+    EXPECT_EQ(k.d.szoc_hoz_kulcs, "0");
+    // Back to the rates: those of a person who is not a pensioner.
+    k.mod_valtas(occasional::Adoalap90);
+    EXPECT_EQ(k.d.tb_kulcs, "18.5");
+    EXPECT_EQ(k.d.szoc_hoz_kulcs, "13.0");
+    k.mod_valtas(occasional::Osztalek);
+    EXPECT_EQ(k.d.tb_kulcs, "0");
+}
+
 TEST(EsetiRogzites, StoredRecordFieldByField) {
     EsetiCeg c;
     const auto rec = c.szemely("8000000008");

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     w.indulas();
     const std::pair<const char*, const char*> kepek[] = {
         {"Kifizetések/Bérszámfejtés", "berszamfejtes"},
+        {"Kifizetések/Eseti kifizetés", "eseti_kifizetes"},
         {"Adatok/Személyi adatok", "szemelyi_adatok"},
         {"Adatok/Bérmódosítók", "bermodositok"},
         {"Adatok/Általános adatok", "altalanos_adatok"},
@@ -65,6 +66,13 @@ int main(int argc, char** argv) {
         return true;
     };
     int hiba = 0;
+    // Types into a box of the screen shown, as the user does.
+    const auto gepel = [&](const char* doboz, const QString& szoveg) {
+        if (auto* e = w.aktualis()->findChild<QLineEdit*>(doboz)) {
+            e->selectAll();
+            e->insert(szoveg);
+        }
+    };
     kivar();
     if (!ment(&w, "kezdolap")) ++hiba;
     // The dialogs of Qt itself and of the program, each grabbed as soon as
@@ -120,7 +128,25 @@ int main(int argc, char** argv) {
                 for (int r = 0; r < std::min(2, d->count()); ++r) d->item(r)->setSelected(true);
             kivar();
         }
+        if (std::string(nev) == "eseti_kifizetes") {
+            // A fee typed for the first person in the grid.
+            gepel("onallo", "N");
+            gepel("brutto", "150000");
+            gepel("adomentes_koltseg", "12000");
+            gepel("megjegyzes", "Előadói díj, márciusi rendezvény");
+            kivar();
+        }
         if (!ment(&w, nev)) ++hiba;
+        if (std::string(nev) == "eseti_kifizetes") {
+            // The same as casual work under simplified employment.
+            if (auto* m = w.aktualis()->findChild<QComboBox*>("adozas_modja")) m->setCurrentIndex(5);
+            if (auto* r = w.aktualis()->findChild<QAbstractButton*>("jelleg_alkalmi")) r->click();
+            gepel("brutto", "18000");
+            kivar();
+            if (!ment(&w, "eseti_kifizetes_egyszerusitett")) ++hiba;
+            // Left unstored, as "Nem" to the question about typed changes.
+            if (auto* s = qobject_cast<ber::ui::Screen*>(w.aktualis())) s->elvetes();
+        }
         if (std::string(nev) == "berszamfejtes") {
             // The preview of the first employee's next month.
             auto* h = w.aktualis()->findChild<QComboBox*>("honap");
