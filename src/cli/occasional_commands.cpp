@@ -262,7 +262,8 @@ int occasional_pay(const Args& a, Io& io) {
 std::vector<Command> occasional_commands() {
     return {
         {"occasional add", "eseti kifizetés számítása és rögzítése (--yes)",
-         "Használat: ber-cli [--yes] occasional add (JSON | --batch FÁJL) [--dry-run] [--json]\n"
+         "Használat: ber-cli [--yes] occasional add [JSON] [--batch FÁJL] [--dry-run] [--json]\n"
+         "A JSON vagy a --batch FÁJL közül pontosan egy kell.\n"
          "A JSON a képernyő mezői név szerint: adojel (kötelező), mod (0-7 vagy a lista szövege, alapból\n"
          "1: „adóalap  90%, adó 15%”), kifizetes, kezd, veg (dátumok, alapból a mai nap; a kifizetes\n"
          "üresen hagyható), brutto, adomentes_koltseg, adokoteles_koltseg, egyeb_nev, egyeb_osszeg,\n"

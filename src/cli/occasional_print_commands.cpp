@@ -101,6 +101,10 @@ std::vector<Command> occasional_print_commands() {
          "A törölt kifizetés bizonylatán „/ TÖRÖLT KIFIZETÉS /” áll.\n"
          "Példa: ber-cli occasional print voucher 3,4 --pdf bizonylat.pdf\n",
          {.options = {"pdf"}, .words = {"SORSZAM[,SORSZAM...]"}}, voucher},
+        {"occasional copy", "a kifizetések „Másolat” gombja: bizonylat PDF-be",
+         "Használat: ber-cli occasional copy SORSZAM[,SORSZAM...] --pdf FÁJL\n"
+         "Ugyanaz, mint az „occasional print voucher”.\n",
+         {.options = {"pdf"}, .words = {"SORSZAM[,SORSZAM...]"}}, voucher},
         {"occasional print certificate", "személyenkénti éves igazolás az eseti kifizetésekről PDF-be",
          "Használat: ber-cli occasional print certificate ADÓJEL[,ADÓJEL...] [--order nev|sorszam|veg|adojel]\n"
          "               --pdf FÁJL\n"

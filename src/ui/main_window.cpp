@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "reports/dolgozo_lista.hpp"
 #include "reports/report_files.hpp"
 #include "shell/employer_list.hpp"
 #include "shell/open_employer.hpp"
@@ -32,6 +33,8 @@
 #include "ui/month_picker_screen.hpp"
 #include "ui/new_employer_dialog.hpp"
 #include "ui/occasional/eseti_kifizetes_screen.hpp"
+#include "ui/occasional/eseti_kifizetesek_screen.hpp"
+#include "ui/occasional/eseti_listak_screen.hpp"
 #include "ui/password_dialog.hpp"
 #include "ui/payroll_delete_screen.hpp"
 #include "ui/payroll_screen.hpp"
@@ -80,7 +83,8 @@ MainWindow::MainWindow(fs::path workdir, QWidget* parent) : QMainWindow(parent),
     kepernyok_ = {new PayrollScreen(app_),        new PersonScreen(app_),        new CatalogueScreen(app_),
                   new GeneralDataScreen(app_),    new CalendarScreen(app_),      new EmploymentTypesScreen(app_),
                   new SitesScreen(app_),          new CommissionsScreen(app_),   new IniEditorScreen(app_),
-                  new PayrollDeleteScreen(app_), new MonthPickerScreen(app_), new EsetiKifizetesScreen(app_)};
+                  new PayrollDeleteScreen(app_), new MonthPickerScreen(app_), new EsetiKifizetesScreen(app_),
+                  new EsetiKifizetesekScreen(app_), new EsetiListakScreen(app_)};
     kezdo_ = new HomeScreen(app_);
     connect(kezdo_, &HomeScreen::parancs, this, [this](const QString& ut) {
         if (QAction* a = parancs(ut); a && a->isEnabled()) a->trigger();
@@ -151,7 +155,8 @@ void MainWindow::menu_epites() {
 
     QMenu* ig = mb->addMenu("&Igazolások");
     menupont(ig, "Igazolások/Bérjegyzék", "Bérjegyzék", kep("Bérjegyzék nyomtatása"));
-    for (const char* p : {"Eseti kifizetések", "Kilépési igazolások", "NAV jelentés",
+    menupont(ig, "Igazolások/Eseti kifizetések", "Eseti kifizetések", kep("ESETI KIFIZETÉSEK"));
+    for (const char* p : {"Kilépési igazolások", "NAV jelentés",
                           "Bejelentő (T1041/T1042E)"})
         menupont(ig, QString("Igazolások/") + p, p);
 
@@ -162,14 +167,18 @@ void MainWindow::menu_epites() {
     menupont(eves, "Összesítők/Éves összesítő/Nyomtatóra", "Nyomtatóra");
     for (const char* p : {"Kieső napok", "Eseti listák", "Bérkarton", "Fizetési jegyzék", "Utalások", "Címletező",
                           "Idő összesítő"})
-        menupont(ossz, QString("Összesítők/") + p, p);
+        menupont(ossz, QString("Összesítők/") + p, p, QString(p) == "Eseti listák" ? kep("ESETI LISTÁK") : nullptr);
 
     QMenu* adat = mb->addMenu("&Adatok");
     menupont(adat, "Adatok/Személyi adatok", "&Személyi adatok", kep("Személyi adatok"))
         ->setShortcut(QKeySequence("Ctrl+D"));
     QMenu* lista = adat->addMenu("Dolgozok listája");
-    menupont(lista, "Adatok/Dolgozok listája/Képernyőre", "Képernyőre");
-    menupont(lista, "Adatok/Dolgozok listája/Nyomtatóra", "Nyomtatóra");
+    for (const bool nyomtatora : {false, true}) {
+        QAction* a = lista->addAction(nyomtatora ? "Nyomtatóra" : "Képernyőre");
+        parancsok_[QString("Adatok/Dolgozok listája/") + (nyomtatora ? "Nyomtatóra" : "Képernyőre")] = a;
+        connect(a, &QAction::triggered, this, [this, nyomtatora] { dolgozo_lista(nyomtatora); });
+        cegfuggo_.push_back(a);
+    }
     menupont(adat, "Adatok/Bérmódosítók", "&Bérmódosítók", kep("Bérmódosítók"));
     menupont(adat, "Adatok/Általános adatok", "Általános &adatok", kep("Általános adatok"));
     menupont(adat, "Adatok/Munkanap módosítások", "&Munkanap módosítások", kep("Munkanap módosítások"));
@@ -206,6 +215,27 @@ void MainWindow::menu_epites() {
     ki->setShortcut(QKeySequence("Ctrl+Q"));
     parancsok_["Kilépés"] = ki;
     connect(ki, &QAction::triggered, this, &QWidget::close);
+}
+
+// "Dolgozók listája": the employees' data sheets, three a page, as a PDF
+// shown in the viewer or on the printer.
+void MainWindow::dolgozo_lista(bool nyomtatora) {
+    if (!app_.open()) return;
+    try {
+        if (nyomtatora) {
+            if (reports::dolgozo_lista_nyomtatas(*app_.ctx, nyomtato_gyar(app_, reports::kDolgozoListaMunkaCim),
+                                                 nyomtato_neve(app_), *app_.msg))
+                utolso_muvelet("Dolgozók listája nyomtatva");
+            return;
+        }
+        const auto pdf = reports::tmpfilenev(app_.ctx->munka_konyvtar);
+        if (reports::dolgozo_lista_pdf(*app_.ctx, pdf, *app_.msg)) {
+            pdf_mutatasa(app_, pdf);
+            utolso_muvelet("Dolgozók listája megnyitva");
+        }
+    } catch (const std::exception& e) {
+        app_.msg->warning(e.what());
+    }
 }
 
 void MainWindow::eseti_uj_szemely() {

@@ -63,6 +63,7 @@ private:
     // The payment screen's new person is entered on the employee screen,
     // which returns to the payment after the save.
     void eseti_uj_szemely();
+    void dolgozo_lista(bool nyomtatora);
     void cegvaltas();
     void program_info();
     QAction* menupont(QMenu* m, const QString& path, const QString& text, Screen* s = nullptr);

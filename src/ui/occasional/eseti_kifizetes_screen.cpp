@@ -22,10 +22,12 @@
 
 #include "common/text.hpp"
 #include "employees/employee_record.hpp"
+#include "reports/eseti_printouts.hpp"
 #include "store/data_dir.hpp"
 #include "ui/employee_grid.hpp"
 #include "ui/fields.hpp"
 #include "ui/formatting.hpp"
+#include "ui/printing.hpp"
 #include "ui/widgets.hpp"
 
 namespace ber::ui {
@@ -605,8 +607,14 @@ bool EsetiKifizetesScreen::rogzites_vegrehajtas() {
 
 void EsetiKifizetesScreen::bizonylat_nyomtatas(const occasional::EsetiRekord& e, int peldany,
                                                const QString& rogzitve) {
-    emit allapot(rogzitve + " — a(z) " + QString::number(e.sorszam) + ". kifizetés bizonylatának nyomtatása (" +
-                 QString::number(peldany) + " példány) még nincs bekötve");
+    // [BEALLITASOK] "eseti nyomtatás" copies of the voucher, one print job each.
+    int n = 0;
+    futtat([&] {
+        n = reports::eseti_kifizetesek_nyomtatas(ctx(), std::vector<int>(static_cast<std::size_t>(peldany), e.sorszam),
+                                                 nyomtato_gyar(app_, reports::kEsetiKifizetesMunkaCim),
+                                                 nyomtato_neve(app_), msg());
+    });
+    emit allapot(rogzitve + " — bizonylat nyomtatva: " + QString::number(n) + " példány");
 }
 
 QWidget* EsetiKifizetesScreen::mezo_doboza(const std::string& mezo) const {
