@@ -26,3 +26,14 @@ elso=$("$cli" --workdir "$work" --data "$work/minta" employee list | head -n 1 |
 "$cli" --workdir "$work" --data "$work/minta" print payslip --month 03 --employee "$elso" --pdf "$pdf" >/dev/null
 pdftoppm -png -r 80 -singlefile "$pdf" "$out/payslip"
 echo "$out/payslip.png"
+# The occasional payments' printouts of the demo employer: a voucher, a
+# certificate, the year's list, and the first page of the employee list.
+W=(--workdir "$work" --data "$work/minta")
+"$cli" "${W[@]}" occasional print voucher 1 --pdf "$work/bizonylat.pdf" >/dev/null
+"$cli" "${W[@]}" occasional print certificate 8757491186 --pdf "$work/igazolas.pdf" >/dev/null
+"$cli" "${W[@]}" occasional print list --from 2026.01.01. --to 2026.12.31. --pdf "$work/eseti_lista.pdf" >/dev/null
+"$cli" "${W[@]}" print employees --pdf "$work/dolgozok.pdf" >/dev/null
+for f in bizonylat igazolas eseti_lista dolgozok; do
+  pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$work/$f.pdf" "$out/$f"
+  echo "$out/$f.png"
+done

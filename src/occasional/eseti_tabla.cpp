@@ -50,7 +50,9 @@ std::string datum_szoveg(const Date& d) { return d.display(); }
 
 }  // namespace
 
-std::string eseti_fajl(const shell::EmployerContext& ctx) { return "eseti" + ctx.ev_rovid + ".dbf"; }
+std::string eseti_fajl(const shell::EmployerContext& ctx) {
+    return store::table_file(store::TableId::Eseti, ctx.ev_rovid);
+}
 
 EsetiRekord EsetiRekord::olvas(const store::DbfTable& t, std::size_t r) {
     EsetiRekord e;

@@ -102,10 +102,6 @@ void rend_ellenorzes(const std::string& rend) {
 
 // ---- Gathering ------------------------------------------------------------------
 
-std::string eseti_fajl(const shell::EmployerContext& ctx) {
-    return store::table_file(store::TableId::Eseti, ctx.ev_rovid);
-}
-
 std::string eseti_datum(const store::DbfTable& eseti, std::size_t rec, const char* mezo, DatumForma forma) {
     if (!eseti.has_field(mezo)) return {};
     const auto d = employees::stored_date(eseti, rec, mezo);

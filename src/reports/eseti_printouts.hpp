@@ -26,6 +26,7 @@
 #include "common/messages.hpp"
 #include "common/numbers.hpp"
 #include "employees/sites.hpp"
+#include "occasional/eseti_tabla.hpp"
 #include "reports/page_engine.hpp"
 #include "reports/print_jobs.hpp"
 #include "shell/employer_context.hpp"
@@ -38,7 +39,7 @@ inline constexpr const char* kEsetiIgazolasMunkaCim = "Bér-eseti igazolás";
 inline constexpr const char* kHianyzoSzemelyiAdatok = "Hiányzó személyi adatok";
 
 // The year's occasional payment table of the employer ("eseti26.dbf").
-std::string eseti_fajl(const shell::EmployerContext& ctx);
+using occasional::eseti_fajl;
 
 // A date of a payment record as the printouts show it: "yyyy.mm.dd",
 // "yy.mm.dd" or "mm.dd"; empty for an empty date (blank or the zero date).

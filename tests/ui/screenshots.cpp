@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     const std::pair<const char*, const char*> kepek[] = {
         {"Kifizetések/Bérszámfejtés", "berszamfejtes"},
         {"Kifizetések/Eseti kifizetés", "eseti_kifizetes"},
+        {"Igazolások/Eseti kifizetések", "eseti_kifizetesek"},
+        {"Összesítők/Eseti listák", "eseti_listak"},
         {"Adatok/Személyi adatok", "szemelyi_adatok"},
         {"Adatok/Bérmódosítók", "bermodositok"},
         {"Adatok/Általános adatok", "altalanos_adatok"},

@@ -78,6 +78,7 @@ EsetiKifizetesekScreen::EsetiKifizetesekScreen(AppState& app, QWidget* parent) :
     tabla_->horizontalHeader()->setSectionsClickable(true);
     tabla_->horizontalHeader()->setHighlightSections(false);
     tabla_->setColumnWidth(2, szelesseg(tabla_, "Kovácsné Nagy Erzsébet"));
+    for (int c : {3, 4}) tabla_->setColumnWidth(c, szelesseg(tabla_, "Jogviszony vége  "));
     sormagassag(tabla_);
     fo->addWidget(tabla_, 1);
 
