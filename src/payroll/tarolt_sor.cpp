@@ -20,6 +20,10 @@ bool TaroltSor::cimke_kezdete(std::string_view eleje) const { return cimke_kezde
 std::string TaroltSor::tipus() const { return t_->has_field("tipus") ? t_->text(rec_, "tipus") : std::string(); }
 bool TaroltSor::jelzo(int pos) const { return contract::flag_at(tipus(), pos); }
 std::string TaroltSor::tbkod() const { return t_->has_field("tbkod") ? trim(t_->text(rec_, "tbkod")) : std::string(); }
+HaviLap::Idoszak TaroltSor::idoszak() const {
+    // Not trimmed first: the day columns are right-aligned (" 3 5-3").
+    return t_->has_field("tbkod") ? HaviLap::idoszak(t_->text(rec_, "tbkod")) : HaviLap::Idoszak{};
+}
 std::string TaroltSor::bank() const { return t_->has_field("bank") ? trim(t_->text(rec_, "bank")) : std::string(); }
 
 std::vector<TaroltSor> blokk_sorai(const store::DbfTable& t, const Blokk& b) {

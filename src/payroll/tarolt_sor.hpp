@@ -43,6 +43,9 @@ public:
     std::string tipus() const;
     bool jelzo(int pos) const;  // position `pos` (1-based) of the flag string is "1"
     std::string tbkod() const;
+    // The period code read by its columns (from-day, to-day, code), as the
+    // month sheet reads it; an empty code when the line has none.
+    HaviLap::Idoszak idoszak() const;
     std::string bank() const;
 
 private:

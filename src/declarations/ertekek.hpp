@@ -1,0 +1,86 @@
+#pragma once
+// Value forms of the declaration sheets, kept apart so that they can give
+// way to the file writers' own: amounts in forints and in thousands, dates
+// as yyyymmdd / yymmdd / mmdd, the first and last day of a month, the date
+// of birth hidden in a tax id, and the name renderings.
+#include <cstdio>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/compounds.hpp"
+#include "common/dates.hpp"
+#include "common/numbers.hpp"
+#include "common/text.hpp"
+
+namespace ber::declarations::ertek {
+
+// Whole forints: no grouping, a leading minus where negative.
+inline std::string ft(Forint v) { return forint_szoveg(v); }
+
+// Thousands of forints, an exact half to the even thousand (1 500 -> 2,
+// 2 500 -> 2, 2 501 -> 3).
+inline Forint ezer(Forint v) { return rnd_forint(static_cast<double>(v) / 1000.0); }
+
+// A sum of whole forints kept whole: each addition is rounded back.
+inline void hozzaad(Forint& osszeg, double v) { osszeg = rnd_forint(static_cast<double>(osszeg) + v); }
+
+// Two digits with a leading zero ("07").
+inline std::string ket_jegy(int v) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", ((v % 100) + 100) % 100);
+    return buf;
+}
+// A sequence number in four digits ("0001").
+inline std::string negy_jegy(int v) {
+    char buf[12];
+    std::snprintf(buf, sizeof buf, "%04d", ((v % 10000) + 10000) % 10000);
+    return buf;
+}
+
+inline std::string datum(const Date& d) { return d.yyyymmdd(); }                // "20260331"
+inline std::string datum_rovid(const Date& d) { return d.yyyymmdd().substr(2); }  // "260331"
+inline std::string ho_nap(const Date& d) { return d.yyyymmdd().substr(4); }       // "0331"
+
+inline Date honap_elso(int ev, int honap) { return Date{ev, honap, 1}; }
+inline Date honap_utolso(int ev, int honap) { return Date{ev, honap, days_in_month(ev, honap)}; }
+// A day of the declared month as yyyymmdd ("20" + yy + mm + dd).
+inline std::string honap_napja(int ev, int honap, int nap) {
+    return std::to_string(ev) + ket_jegy(honap) + ket_jegy(nap);
+}
+
+// A personal tax id: exactly ten digits.
+inline bool adojel_ervenyes(std::string_view adojel) {
+    if (adojel.size() != 10) return false;
+    for (char ch : adojel)
+        if (ch < '0' || ch > '9') return false;
+    return true;
+}
+
+// Digits 2 to 6 of the tax id count the days after 1867.01.01.
+inline std::optional<Date> szuletesi_datum(std::string_view adojel) {
+    if (!adojel_ervenyes(adojel)) return std::nullopt;
+    long napok = 0;
+    for (std::size_t i = 1; i <= 5; ++i) napok = napok * 10 + (adojel[i] - '0');
+    return Date{1867, 1, 1}.add_days(napok);
+}
+
+// Texts joined by single blanks, empty ones left out.
+inline std::string osszefuz(std::initializer_list<std::string_view> reszek) {
+    std::string out;
+    for (auto r : reszek) {
+        const std::string t = trim(r);
+        if (t.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += t;
+    }
+    return out;
+}
+
+// The whole name: family name and the given names, trimmed, single blanks.
+inline std::string teljes_nev(const NameParts& n) { return osszefuz({n.csaladi, n.utonev1, n.utonev2}); }
+// The given names (parts two and three).
+inline std::string utonevek(const NameParts& n) { return osszefuz({n.utonev1, n.utonev2}); }
+
+}  // namespace ber::declarations::ertek

@@ -1,0 +1,39 @@
+#pragma once
+// The persons declared for a month: everyone with a stored payroll block in
+// the month (in table order), then the payees of the month's occasional
+// payments who have no block, each tax id once. A person's employment type
+// code decides whether the 08 declaration carries an employee sheet or the
+// person declares on form 58.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/messages.hpp"
+#include "payroll/tarolt.hpp"
+#include "shell/employer_context.hpp"
+#include "store/dbf_table.hpp"
+
+namespace ber::declarations {
+
+struct HonapSzemely {
+    std::string adojel;  // as stored in the block or the payment, trimmed
+    std::string nev;     // the display name
+    std::string kod;     // employment type code, trimmed; "0" for occasional payees
+    bool operator==(const HonapSzemely&) const = default;
+};
+
+// Sole proprietors paid through the payroll (codes 21, 26, 37) declare on
+// form 58 instead of an 08 employee sheet.
+bool nyomtatvany58_kod(const std::string& kod);
+
+// The list of month `honap` of the context's year. An occasional payee
+// missing from the person table is reported (name + " személyi adatai
+// hiányoznak") and left out.
+std::vector<HonapSzemely> honap_szemelyek(shell::EmployerContext& ctx, payroll::TaroltHonapok& tarolt, int honap,
+                                          Messenger& msg);
+
+// The person table's record of a tax id: the first relationship in table
+// order. nullopt when the person is not there.
+std::optional<std::size_t> szemely_rekord(const store::DbfTable& szemely, const std::string& adojel);
+
+}  // namespace ber::declarations

@@ -1,0 +1,29 @@
+#pragma once
+// The employee sheet of the monthly 08 declaration ("2508M"): the person's
+// identity, one set of employment lines per stored payroll block of the
+// month (with its absences, contributions, simplified contribution and
+// social-tax allowance), one per occasional payment of the month, the
+// public-burden payments, the month's income tax totals and the dependants.
+#include <optional>
+
+#include "common/messages.hpp"
+#include "declarations/honap_szemelyek.hpp"
+#include "declarations/lap.hpp"
+#include "payroll/tarolt.hpp"
+#include "shell/employer_context.hpp"
+
+namespace ber::declarations {
+
+// The sheet of `szemely` for month `honap` of the context's year, as nav08m2
+// writes it. nullopt, with a message, when the person's tax id is not ten
+// digits or the person is not in the person table (tax id + " adószámú
+// személy nem szerepel a szeméyi adbázisban"); the caller goes on with the
+// next person. `tarolt` keeps the month's blocks between the persons of a run.
+std::optional<Lap> nav08m2_lap(shell::EmployerContext& ctx, payroll::TaroltHonapok& tarolt, int honap,
+                               const HonapSzemely& szemely, Messenger& msg);
+
+// The refusal of a person whose tax id is not ten digits: the message names
+// the person, and no sheet of any declaration is made for them.
+std::string hibas_adojel_uzenet(const HonapSzemely& szemely);
+
+}  // namespace ber::declarations
