@@ -15,6 +15,11 @@ bool nyomtatvany58_kod(const std::string& kod) {
     return k == "21" || k == "26" || k == "37";
 }
 
+std::string hibas_adojel_uzenet(const HonapSzemely& szemely) {
+    return szemely.nev + ": az adóazonosító jel (" + szemely.adojel +
+           ") nem tíz számjegyből áll, a személy bevallási lapja nem készül el";
+}
+
 std::optional<std::size_t> szemely_rekord(const store::DbfTable& szemely, const std::string& adojel) {
     for (const auto r : szemely.live())
         if (trim(szemely.text(r, "adojel")) == adojel) return r;

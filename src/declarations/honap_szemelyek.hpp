@@ -32,6 +32,10 @@ bool nyomtatvany58_kod(const std::string& kod);
 std::vector<HonapSzemely> honap_szemelyek(shell::EmployerContext& ctx, payroll::TaroltHonapok& tarolt, int honap,
                                           Messenger& msg);
 
+// The refusal of a person whose tax id is not ten digits: the message names
+// the person, and no sheet of any declaration is made for them.
+std::string hibas_adojel_uzenet(const HonapSzemely& szemely);
+
 // The person table's record of a tax id: the first relationship in table
 // order. nullopt when the person is not there.
 std::optional<std::size_t> szemely_rekord(const store::DbfTable& szemely, const std::string& adojel);

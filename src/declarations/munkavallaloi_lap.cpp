@@ -255,16 +255,13 @@ void MunkavallaloiLapKeszito::sor_gyujtes(const payroll::TaroltSor& s) {
 void MunkavallaloiLapKeszito::blokk(const store::DbfTable& t, const payroll::Blokk& b,
                                      const store::DbfTable* szemely_tabla) {
     ++s_;
-    // The block's own relationship; a missing one keeps the previous
-    // relationship's data and block figures.
+    // The block's own relationship; when its record is missing the previous
+    // relationship's data stand in. The block's figures are its own either
+    // way, never carried over from the block before.
     const int sorsz = b.sorsz > 0 ? b.sorsz : 1;
-    if (szemely_tabla) {
-        if (auto r = employees::find_employee(*szemely_tabla, b.adojel, sorsz)) {
-            sz_ = szemely_adat(*szemely_tabla, *r);
-            b_ = BlokkOsszegek{};
-        }
-    }
-    b_.vissza_jel = false;
+    if (szemely_tabla)
+        if (auto r = employees::find_employee(*szemely_tabla, b.adojel, sorsz)) sz_ = szemely_adat(*szemely_tabla, *r);
+    b_ = BlokkOsszegek{};
     const auto sorok = payroll::blokk_sorai(t, b);
     utolso_blokk_sorai_ = sorok.size();
     for (const auto& s : sorok) sor_gyujtes(s);
@@ -610,11 +607,6 @@ void MunkavallaloiLapKeszito::zaro_osszegek(const store::DbfTable* szemely_tabla
 }
 
 }  // namespace
-
-std::string hibas_adojel_uzenet(const HonapSzemely& szemely) {
-    return szemely.nev + ": az adóazonosító jel (" + szemely.adojel +
-           ") nem tíz számjegyből áll, a személy bevallási lapja nem készül el";
-}
 
 std::optional<Lap> nav08m2_lap(shell::EmployerContext& ctx, payroll::TaroltHonapok& tarolt, int honap,
                                const HonapSzemely& szemely, Messenger& msg) {

@@ -22,8 +22,4 @@ namespace ber::declarations {
 std::optional<Lap> nav08m2_lap(shell::EmployerContext& ctx, payroll::TaroltHonapok& tarolt, int honap,
                                const HonapSzemely& szemely, Messenger& msg);
 
-// The refusal of a person whose tax id is not ten digits: the message names
-// the person, and no sheet of any declaration is made for them.
-std::string hibas_adojel_uzenet(const HonapSzemely& szemely);
-
 }  // namespace ber::declarations

@@ -6,7 +6,6 @@
 #include "common/contracts.hpp"
 #include "common/text.hpp"
 #include "declarations/ertekek.hpp"
-#include "declarations/munkavallaloi_lap.hpp"
 #include "declarations/szemely_adat.hpp"
 #include "payroll/tarolt_sor.hpp"
 #include "shell/config_keys.hpp"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bevallas_fixture.hpp"
+#include "declarations/havi_bevallas.hpp"
 #include "employees/dependents.hpp"
 
 namespace ber::test {
@@ -370,22 +371,30 @@ TEST(HonapSzemelyek, SoleProprietorsDeclareOnForm58) {
     for (const auto& [kod, vart] : esetek) EXPECT_EQ(declarations::nyomtatvany58_kod(kod), vart) << "'" << kod << "'";
 }
 
-// A stored block whose tax id is not ten digits: that person's sheet is
-// refused with a message naming the person; the others are made.
+// The whole run: a stored block whose tax id is not ten digits has its
+// sheet refused with a message naming the person; the other employee's
+// sheet is made, and the sole proprietor (third on the list) gets a
+// declaration 58 instead of an employee sheet.
 TEST(MunkavallaloiLap, ATaxIdNotOfTenDigitsRefusesThatSheetOnly) {
     BevallasCeg c;
     c.tarol(c.dolgozo(marciusi("8000000008")), 3);
     c.tarol(c.dolgozo(marciusi("8000000016")), 3);
+    auto vall = marciusi("8123451237");
+    vall.alkalmaz = 21;
+    c.tarol(c.dolgozo(vall), 3);
     auto& t = c.dir().table("ber2603p.dbf");
     c.dir().update([&] { t.set_text(payroll::blokkok(t)[0].rekordok[1], "megnevezes", "80000000"); });
 
     c.msg.clear();
-    payroll::TaroltHonapok tarolt(c.dir());
-    std::vector<std::string> keszult;
-    for (const auto& sz : declarations::honap_szemelyek(c.ctx, tarolt, 3, c.msg))
-        if (const auto lap = declarations::nav08m2_lap(c.ctx, tarolt, 3, sz, c.msg))
-            keszult.push_back(lap->info.munkavallalo->adoazonosito);
-    EXPECT_EQ(keszult, std::vector<std::string>{"8000000016"});
+    const auto b = declarations::havi_bevallas(c.ctx, 3, c.msg);
+    EXPECT_EQ(b.fo_lap.info.nyomtatvanyazonosito, "2608A");
+    ASSERT_EQ(b.munkavallaloi_lapok.size(), 1u);
+    EXPECT_EQ(b.munkavallaloi_lapok[0].info.munkavallalo->adoazonosito, "8000000016");
+    ASSERT_EQ(b.bevallas58.size(), 1u);
+    EXPECT_EQ(b.bevallas58[0].szemely.adojel, "8123451237");
+    EXPECT_EQ(b.bevallas58[0].sorszam, 3);
+    EXPECT_TRUE(b.bevallas58[0].lap);
+    EXPECT_EQ(b.feldolgozott, (std::vector<std::string>{"Teszt 0008", "Teszt 0016", "Teszt 1237"}));
     ASSERT_EQ(c.msg.texts().size(), 1u);
     EXPECT_EQ(c.msg.texts()[0], declarations::hibas_adojel_uzenet({"80000000", "Teszt 0008", "20"}));
     EXPECT_NE(c.msg.texts()[0].find("Teszt 0008"), std::string::npos);
