@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "common/messages.hpp"
 #include "declarations/imp_import.hpp"
 #include "declarations/xml_import.hpp"
+#include "test_support.hpp"
 
 namespace ber::declarations {
 namespace {
@@ -116,6 +120,55 @@ TEST(XmlImport, ReadsBackWhatItWrote) {
     ures.abev = abev_fejlec(kUrlap58);
     ures.nyomtatvanyok.push_back(nyomtatvany(kUrlap58));
     EXPECT_EQ(parse_xml_import(xml_bytes(ures)), ures);
+}
+
+// Python's xml.etree, a parser of its own, reads every text of the written
+// file as the document holds it, in the form-import namespace.
+TEST(XmlImport, AnIndependentParserReadsTheSameTexts) {
+    const char* python = "/usr/bin/python3";
+    if (!std::filesystem::exists(python)) GTEST_SKIP() << "no " << python;
+    test::TempDir t;
+    const XmlImport doc = sample_xml();
+    {
+        std::ofstream(t / "NAV2608.xml", std::ios::binary) << xml_bytes(doc);
+        std::ofstream(t / "dump.py") << "import sys, xml.etree.ElementTree as ET\n"
+                                        "root = ET.parse(sys.argv[1]).getroot()\n"
+                                        "with open(sys.argv[2], 'w', encoding='utf-8', newline='\\n') as o:\n"
+                                        "    o.write(root.tag + '\\n')\n"
+                                        "    for e in root.iter():\n"
+                                        "        if len(e) == 0:\n"
+                                        "            tag = e.tag.split('}', 1)[1]\n"
+                                        "            o.write(tag + '\\t' + e.get('eazon', '') + '\\t' + (e.text or '') + '\\n')\n";
+    }
+    const std::string cmd = std::string(python) + " '" + (t / "dump.py").string() + "' '" +
+                            (t / "NAV2608.xml").string() + "' '" + (t / "dump.txt").string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+
+    std::string want = "{" + std::string(kNyomtatvanyNamespace) + "}nyomtatvanyok\n";
+    auto leaf = [&](const char* tag, const std::string& text, const std::string& eazon = "") {
+        want += std::string(tag) + "\t" + eazon + "\t" + text + "\n";
+    };
+    leaf("hibakszama", "0");
+    leaf("hash", doc.abev.hash);
+    leaf("programverzio", doc.abev.programverzio);
+    for (const auto& ny : doc.nyomtatvanyok) {
+        const auto& i = ny.informacio;
+        leaf("nyomtatvanyazonosito", i.nyomtatvanyazonosito);
+        leaf("nyomtatvanyverzio", i.nyomtatvanyverzio);
+        leaf("nev", i.adozo.nev.text);
+        leaf("adoszam", i.adozo.adoszam);
+        for (const auto& a : i.adozo.adoazonosito) leaf("adoazonosito", a);
+        if (i.munkavallalo) {
+            leaf("nev", i.munkavallalo->nev);
+            leaf("adoazonosito", i.munkavallalo->adoazonosito);
+        }
+        leaf("tol", i.tol);
+        leaf("ig", i.ig);
+        leaf("megjegyzes", i.megjegyzes.text);
+        for (const auto& m : ny.mezok) leaf("mezo", m.ertek.text, m.eazon);
+    }
+    std::ifstream in(t / "dump.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), want);
 }
 
 TEST(XmlImport, RefusesTextsThatWouldBreakTheFile) {
