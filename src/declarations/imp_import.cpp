@@ -78,6 +78,9 @@ ImpFajl parse_imp(std::string_view bytes) {
     if (szam != std::to_string(lines.size()))
         bad_imp(2, "a sorok száma „" + szam + "”, de a fájl " + std::to_string(lines.size()) + " sorból áll.");
     if (lines[2] != kDLapokLine) bad_imp(3, "nem „" + std::string(kDLapokLine) + "”.");
+    // The writer never puts a control character into a line.
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        if (first_control_char(lines[k])) bad_imp(k + 1, "vezérlőkaraktert tartalmaz.");
 
     std::size_t i = 3;
     for (; i < lines.size() && starts_with(lines[i], kInfoKey); ++i) doc.info.push_back(lines[i].substr(kInfoKey.size()));

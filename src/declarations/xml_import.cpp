@@ -221,7 +221,11 @@ public:
     std::string text() {
         const QString t = r_.readElementText();
         fail_if_error();
-        return t.toStdString();
+        std::string s = t.toStdString();
+        // The writer puts no control character into a text (a line break
+        // would break the one-line-per-field layout).
+        if (first_control_char(s)) fail("vezérlőkaraktert tartalmazó szöveg: „" + s + "”.");
+        return s;
     }
     std::string attribute(const char* name) { return r_.attributes().value(QString::fromLatin1(name)).toString().toStdString(); }
     void end(const char* of) {

@@ -222,6 +222,8 @@ TEST(XmlImport, ReaderRefusesWhatIsNotOurFormat) {
         {"an unknown element in the information block",
          replaced(good, "<megjegyzes>\xC5\x90ry", "<x/><megjegyzes>\xC5\x90ry"), "megjegyzes"},
         {"a second root", good + "<nyomtatvanyok/>\r\n", "sor:"},
+        // What the writer refuses to write, the reader refuses to take.
+        {"a control character in a field", replaced(good, ">40<", ">4&#9;0<"), "vezérlőkarakter"},
     };
     for (const auto& c : cases) {
         try {
@@ -341,6 +343,7 @@ TEST(ImpImport, ReaderRefusesWhatIsNotOurFormat) {
         {"block number not a number", replaced(good, "[1]", "[x]"), "5. sor"},
         {"a line without =", replaced(good, "3155[1]=1", "3155"), "5. sor"},
         {"too short", "$ny_azon=T1041\r\n", "2. sor"},
+        {"a control character in a value", replaced(good, "=1\r\n", "=\x01\r\n"), "5. sor"},
     };
     for (const auto& c : cases) {
         try {
