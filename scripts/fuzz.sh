@@ -4,7 +4,7 @@
 #
 #   scripts/fuzz.sh [seconds per target, default 60] [target ...]
 #
-# Targets: fuzz_dbf fuzz_journal fuzz_ini (all by default). The grown corpus
+# Targets: fuzz_dbf fuzz_journal fuzz_ini fuzz_declaration (all by default). The grown corpus
 # of the last run stays in build-fuzz/fuzz-run/<target>, crash reproducers in
 # build-fuzz/fuzz-artifacts/<target>/. Exits non-zero when a target failed.
 set -euo pipefail
@@ -17,7 +17,7 @@ if [[ ! $secs =~ ^[0-9]+$ ]]; then
     exit 2
 fi
 targets=("$@")
-[[ ${#targets[@]} -eq 0 ]] && targets=(fuzz_dbf fuzz_journal fuzz_ini)
+[[ ${#targets[@]} -eq 0 ]] && targets=(fuzz_dbf fuzz_journal fuzz_ini fuzz_declaration)
 
 build=$root/build-fuzz
 CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \

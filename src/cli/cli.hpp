@@ -112,6 +112,7 @@ std::vector<Command> payroll_commands();
 std::vector<Command> print_commands();
 std::vector<Command> occasional_commands();
 std::vector<Command> occasional_print_commands();
+std::vector<Command> declaration_commands();
 
 // All of them, in the order the help lists them.
 std::vector<Command> all_commands();

@@ -115,6 +115,17 @@ std::optional<Date> parse_date(std::string_view text) {
     return checked(to_int(v.substr(0, 4)), to_int(v.substr(5, 2)), to_int(v.substr(8, 2)));
 }
 
+std::optional<Date> szuletesi_datum_adojelbol(std::string_view adojel) {
+    const std::string a = trim(adojel);
+    if (a.size() < 6) return std::nullopt;
+    long napok = 0;
+    for (std::size_t i = 1; i <= 5; ++i) {
+        if (a[i] < '0' || a[i] > '9') return std::nullopt;
+        napok = napok * 10 + (a[i] - '0');
+    }
+    return Date{1867, 1, 1}.add_days(napok);
+}
+
 std::string Honapnev(int month) {
     static constexpr std::array<const char*, 12> kNames = {
         "Január", "Február", "Március",   "Április", "Május",    "Június",

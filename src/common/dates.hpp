@@ -48,6 +48,11 @@ std::optional<Date> parse_date(std::string_view text);
 // Only the dBASE form "YYYYMMDD"; blanks (or all zeros) mean an empty date.
 std::optional<Date> parse_dbase_date(std::string_view eight);
 
+// The date of birth a tax identification number carries: digits 2 to 6 read
+// as a count of days after 1867.01.01. nullopt when the trimmed number is
+// shorter than six characters or those five are not all digits.
+std::optional<Date> szuletesi_datum_adojelbol(std::string_view adojel);
+
 // Honapnev: "Január" ... "December"; empty for a number outside 1-12.
 std::string Honapnev(int month);
 

@@ -45,9 +45,9 @@ FoLapOsszegek fo_lap_osszegek(const store::DbfTable& t) {
     return o;
 }
 
-Adozo adozo_08(const shell::EmployerContext& ctx) {
+LapAdozo adozo_08(const shell::EmployerContext& ctx) {
     const auto ini = ctx.ini();
-    Adozo a;
+    LapAdozo a;
     a.nev = ctx.ceg_nev;
     a.adoszam = ctx.ceg_adoszam;
     if (auto v = ini.ini_beolvas(cfg::kEgyeniVall, "ev_adójel"); !v.empty()) a.adoazonosito.push_back(v);

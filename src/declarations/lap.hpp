@@ -22,41 +22,41 @@ inline constexpr const char* kNyomtatvany58Azonosito = "2658";  // declaration 5
 inline constexpr const char* kNyomtatvany58Verzio = "1.0";
 
 // One field: the authority's identifier ("0A0001C002A") and the value text.
-struct Mezo {
+struct LapMezo {
     std::string eazon;
     std::string ertek;
-    bool operator==(const Mezo&) const = default;
+    bool operator==(const LapMezo&) const = default;
 };
 
 // The declaring party: name, tax number (digits only) and, where a private
 // person declares, the personal tax ids (the 08 main sheet may carry two:
 // the sole proprietor's and the primary producer's).
-struct Adozo {
+struct LapAdozo {
     std::string nev;
     std::string adoszam;
     std::vector<std::string> adoazonosito;
-    bool operator==(const Adozo&) const = default;
+    bool operator==(const LapAdozo&) const = default;
 };
 
 // The employee of an employee sheet.
-struct Munkavallalo {
+struct LapMunkavallalo {
     std::string nev;
     std::string adoazonosito;
-    bool operator==(const Munkavallalo&) const = default;
+    bool operator==(const LapMunkavallalo&) const = default;
 };
 
 struct LapInfo {
     std::string nyomtatvanyazonosito;
     std::string nyomtatvanyverzio;
-    Adozo adozo;
-    std::optional<Munkavallalo> munkavallalo;  // employee sheets only
+    LapAdozo adozo;
+    std::optional<LapMunkavallalo> munkavallalo;  // employee sheets only
     Date tol, ig;                              // the declared period, both days included
     std::string megjegyzes;                    // remark
 };
 
 struct Lap {
     LapInfo info;
-    std::vector<Mezo> mezok;  // in the order written; an identifier may occur twice
+    std::vector<LapMezo> mezok;  // in the order written; an identifier may occur twice
 
     void mezo(std::string eazon, std::string ertek) { mezok.push_back({std::move(eazon), std::move(ertek)}); }
 

@@ -628,7 +628,7 @@ std::optional<Lap> nav08m2_lap(shell::EmployerContext& ctx, payroll::TaroltHonap
     lap.info.nyomtatvanyazonosito = kMunkavallaloiLapAzonosito;
     lap.info.nyomtatvanyverzio = kMunkavallaloiLapVerzio;
     lap.info.adozo = adozo_08(ctx);
-    lap.info.munkavallalo = Munkavallalo{ertek::osszefuz({sz.d.titulus, sz.d.nev.csaladi, sz.d.nev.utonev1,
+    lap.info.munkavallalo = LapMunkavallalo{ertek::osszefuz({sz.d.titulus, sz.d.nev.csaladi, sz.d.nev.utonev1,
                                                           sz.d.nev.utonev2}),
                                          adojel};
     lap.info.tol = ertek::honap_elso(ev, honap);

@@ -108,17 +108,6 @@ std::string eseti_datum(const store::DbfTable& eseti, std::size_t rec, const cha
     return d ? datum_szoveg(*d, forma) : std::string();
 }
 
-std::optional<Date> szuletesi_datum_adojelbol(const std::string& adojel) {
-    const std::string a = trim(adojel);
-    if (a.size() < 6) return std::nullopt;
-    long napok = 0;
-    for (std::size_t i = 1; i <= 5; ++i) {
-        if (a[i] < '0' || a[i] > '9') return std::nullopt;
-        napok = napok * 10 + (a[i] - '0');
-    }
-    return Date{1867, 1, 1}.add_days(napok);
-}
-
 KartonFej karton_fej(const store::DbfTable& eseti, std::size_t rec, const store::DbfTable* szemely, bool igazolas,
                      Messenger& msg) {
     KartonFej f;

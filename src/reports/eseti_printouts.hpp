@@ -46,10 +46,6 @@ using occasional::eseti_fajl;
 enum class DatumForma { Teljes, Rovid, HoNap };
 std::string eseti_datum(const store::DbfTable& eseti, std::size_t rec, const char* mezo, DatumForma forma);
 
-// The date of birth a tax identification number carries: digits 2 to 6 read
-// as a count of days after 1867.01.01. nullopt when they are not digits.
-std::optional<Date> szuletesi_datum_adojelbol(const std::string& adojel);
-
 // The person header (karton_fej) of a voucher or certificate. The name is
 // the payment's own; the rest comes from the employee table's record of the
 // same tax id.

@@ -25,4 +25,10 @@ inline constexpr const char* kEvAdoszam = "ev_adószám";
 inline constexpr const char* kNavExport = "NAV export";
 inline constexpr const char* kNyomtato = "nyomtató";
 
+// The tax authority's import launcher, set in the working directory's
+// ber1.ini: the program and the arguments it takes before the file's path.
+inline constexpr const char* kNavImport = "[NAV IMPORT]";
+inline constexpr const char* kImportIndito = "indító";
+inline constexpr const char* kImportParameterek = "paraméterek";
+
 }  // namespace ber::shell::cfg

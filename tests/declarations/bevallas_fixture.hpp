@@ -64,7 +64,7 @@ struct BevallasCeg : Ceg {
     }
 };
 
-using Mezok = std::vector<declarations::Mezo>;
+using Mezok = std::vector<declarations::LapMezo>;
 
 // The fields of a sheet whose identifiers begin with `elotag`, in order.
 inline Mezok mezok(const declarations::Lap& lap, const std::string& elotag) {
@@ -78,5 +78,5 @@ inline Mezok mezok(const declarations::Lap& lap, const std::string& elotag) {
 
 namespace ber::declarations {
 // Readable failures: a field as identifier=value.
-inline void PrintTo(const Mezo& m, std::ostream* os) { *os << m.eazon << "=" << m.ertek; }
+inline void PrintTo(const LapMezo& m, std::ostream* os) { *os << m.eazon << "=" << m.ertek; }
 }  // namespace ber::declarations

@@ -10,7 +10,7 @@
 namespace ber::test {
 namespace {
 
-using declarations::Mezo;
+using declarations::LapMezo;
 namespace cfg = shell::cfg;
 
 void cim_es_ugyintezo(Ceg& c) {
@@ -57,7 +57,7 @@ TEST(FoLap, CompanyWithSzepCardAndHousingSupport) {
     const auto f = c.fo_lap(3);
     EXPECT_EQ(f.info.nyomtatvanyazonosito, "2608A");
     EXPECT_EQ(f.info.nyomtatvanyverzio, "10.0");
-    EXPECT_EQ(f.info.adozo, (declarations::Adozo{"Próba Kft.", "12345676241", {}}));
+    EXPECT_EQ(f.info.adozo, (declarations::LapAdozo{"Próba Kft.", "12345676241", {}}));
     EXPECT_FALSE(f.info.munkavallalo);
     EXPECT_EQ(f.info.tol, (Date{2026, 3, 1}));
     EXPECT_EQ(f.info.ig, (Date{2026, 3, 31}));
@@ -119,7 +119,7 @@ TEST(FoLap, SoleProprietorPrimaryProducerAndKiva) {
         }
         EXPECT_EQ(eleje, e.eleje) << e.miert;
         // No month stored: no amount fields.
-        EXPECT_EQ(f.mezok.back(), (Mezo{"0A0001C028A", "20260531"})) << e.miert;
+        EXPECT_EQ(f.mezok.back(), (LapMezo{"0A0001C028A", "20260531"})) << e.miert;
     }
 }
 

@@ -11,7 +11,7 @@ namespace ber::test {
 namespace {
 
 using declarations::HonapSzemely;
-using declarations::Mezo;
+using declarations::LapMezo;
 using occasional::EsetiRekord;
 
 // The absence lines of a sheet (D0526 ... D0538 of any block).
@@ -62,8 +62,8 @@ TEST(MunkavallaloiLap, MonthlyEmployeeWithAHolidayFieldByField) {
     const auto lap = c.munkavallaloi(3, "8123451237");
     ASSERT_TRUE(lap);
     EXPECT_EQ(lap->info.nyomtatvanyazonosito, "2508M");
-    EXPECT_EQ(lap->info.adozo, (declarations::Adozo{"Próba Kft.", "12345676241", {}}));
-    EXPECT_EQ(lap->info.munkavallalo, (declarations::Munkavallalo{"dr. Teszt Elek", "8123451237"}));
+    EXPECT_EQ(lap->info.adozo, (declarations::LapAdozo{"Próba Kft.", "12345676241", {}}));
+    EXPECT_EQ(lap->info.munkavallalo, (declarations::LapMunkavallalo{"dr. Teszt Elek", "8123451237"}));
     EXPECT_EQ(lap->info.tol, (Date{2026, 3, 1}));
     EXPECT_EQ(lap->info.ig, (Date{2026, 3, 31}));
     EXPECT_EQ(lap->info.megjegyzes, "Teszt Elek");
@@ -218,7 +218,7 @@ TEST(MunkavallaloiLap, OnlyTheAuthoritysAbsenceCodesAndAtMostThirteen) {
     ASSERT_TRUE(feb);
     const auto t = tavollet_mezok(*feb);
     ASSERT_EQ(t.size(), 13u * 3);
-    EXPECT_EQ(t.back(), (Mezo{"0F0001D0538CA", "20260218"}));
+    EXPECT_EQ(t.back(), (LapMezo{"0F0001D0538CA", "20260218"}));
 }
 
 // A payee paid only by occasional payments in March: an independent

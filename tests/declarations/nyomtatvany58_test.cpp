@@ -8,7 +8,7 @@
 namespace ber::test {
 namespace {
 
-using declarations::Mezo;
+using declarations::LapMezo;
 namespace cfg = shell::cfg;
 
 struct Vallalkozo : BevallasCeg {
@@ -79,7 +79,7 @@ TEST(Nyomtatvany58, MonthlySoleProprietorFieldByField) {
     ASSERT_TRUE(lap);
     EXPECT_EQ(lap->info.nyomtatvanyazonosito, "2658");
     EXPECT_EQ(lap->info.nyomtatvanyverzio, "1.0");
-    EXPECT_EQ(lap->info.adozo, (declarations::Adozo{"Vállalkozó Vera", "87654321141", {"8123451237"}}));
+    EXPECT_EQ(lap->info.adozo, (declarations::LapAdozo{"Vállalkozó Vera", "87654321141", {"8123451237"}}));
     EXPECT_FALSE(lap->info.munkavallalo);
     EXPECT_EQ(lap->info.tol, (Date{2026, 1, 1}));
     EXPECT_EQ(lap->info.ig, (Date{2026, 1, 31}));
@@ -218,7 +218,7 @@ TEST(Nyomtatvany58, AtMostFourteenAbsenceLines) {
     ASSERT_TRUE(lap);
     const auto h = mezok(*lap, "0H0001C");
     ASSERT_EQ(h.size(), 14u * 3);
-    EXPECT_EQ(h.back(), (Mezo{"0H0001C0014CA", "20260219"}));
+    EXPECT_EQ(h.back(), (LapMezo{"0H0001C0014CA", "20260219"}));
 }
 
 }  // namespace

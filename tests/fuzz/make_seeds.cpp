@@ -1,7 +1,7 @@
 // Writes the small seed corpora of the fuzz targets with the engine's own
 // writers, so the seeds are exactly what the program produces:
 //   fuzz_make_seeds <dir>   ->  <dir>/fuzz_dbf/seed-*.dbf, <dir>/fuzz_ini/seed-*.ini,
-//                               <dir>/fuzz_journal/seed-*.jnl
+//                               <dir>/fuzz_journal/seed-*.jnl, <dir>/fuzz_declaration/seed-*
 // Crash reproducers live next to them as regress-* files and are kept.
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "declarations/forms.hpp"
+#include "declarations/imp_import.hpp"
+#include "declarations/xml_import.hpp"
 #include "shell/ini_file.hpp"
 #include "store/dbf_table.hpp"
 #include "store/journal.hpp"
@@ -107,6 +110,39 @@ std::string journal_all_ops() {
 
 }  // namespace
 
+// A main sheet and an employee sheet with the texts that need care.
+std::string declaration_xml() {
+    using namespace ber::declarations;
+    XmlImport doc;
+    doc.abev = abev_fejlec(kUrlap08Fo);
+    Nyomtatvany fo = nyomtatvany(kUrlap08Fo);
+    fo.informacio.adozo = {cegnev_szoveg("Kiss & Fia \"Építő\" Bt's"), "12345678", {"8123456789"}};
+    fo.informacio.tol = "20260301";
+    fo.informacio.ig = "20260331";
+    fo.informacio.megjegyzes = cegnev_szoveg("Kiss & Fia");
+    fo.mezo("0A0001C026A", "");
+    fo.mezo("0B0001D0020DA", "40");
+    doc.nyomtatvanyok.push_back(fo);
+    Nyomtatvany d = nyomtatvany(kUrlap08Dolgozo);
+    d.informacio.adozo = fo.informacio.adozo;
+    d.informacio.munkavallalo = Munkavallalo{"Őry Űrsula <R&D>", "8345678901"};
+    d.informacio.tol = "20260301";
+    d.informacio.ig = "20260331";
+    d.mezo("0A0001C017A", "Őry & társa");
+    doc.nyomtatvanyok.push_back(d);
+    return xml_bytes(doc);
+}
+
+std::string declaration_imp() {
+    using namespace ber::declarations;
+    ImpFajl f;
+    f.ny_azon = kNyAzonM30;
+    f.info = {"Próba Kft."};
+    f.sor("0A0001C001A", "8345678901");
+    f.sor("0B0001C002A", 2, "Őry Űrsula");
+    return imp_bytes(f);
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_make_seeds <corpus dir>\n");
@@ -121,5 +157,7 @@ int main(int argc, char** argv) {
     write(dir / "fuzz_ini" / "seed-odd.ini", ini_odd());
     write(dir / "fuzz_journal" / "seed-small.jnl", journal_small());
     write(dir / "fuzz_journal" / "seed-all-ops.jnl", journal_all_ops());
+    write(dir / "fuzz_declaration" / "seed-08.xml", declaration_xml());
+    write(dir / "fuzz_declaration" / "seed-m30.imp", declaration_imp());
     return 0;
 }

@@ -1,0 +1,103 @@
+// ber-cli: the declaration import files.
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "cli/cli.hpp"
+#include "common/text.hpp"
+#include "declarations/imp_import.hpp"
+#include "declarations/xml_import.hpp"
+#include "store/file_io.hpp"
+
+namespace ber::cli {
+namespace {
+
+using nlohmann::json;
+namespace decl = declarations;
+
+json xml_json(const decl::XmlImport& doc) {
+    json lapok = json::array();
+    for (const auto& ny : doc.nyomtatvanyok) {
+        const auto& i = ny.informacio;
+        json mezok = json::array();
+        for (const auto& m : ny.mezok) mezok.push_back({{"eazon", m.eazon}, {"ertek", m.ertek.text}});
+        json munkavallalo = nullptr;
+        if (i.munkavallalo)
+            munkavallalo = {{"nev", i.munkavallalo->nev}, {"adoazonosito", i.munkavallalo->adoazonosito}};
+        lapok.push_back({{"nyomtatvanyazonosito", i.nyomtatvanyazonosito},
+                         {"nyomtatvanyverzio", i.nyomtatvanyverzio},
+                         {"adozo", {{"nev", i.adozo.nev.text}, {"adoszam", i.adozo.adoszam},
+                                    {"adoazonosito", i.adozo.adoazonosito}}},
+                         {"munkavallalo", munkavallalo},
+                         {"idoszak", {{"tol", i.tol}, {"ig", i.ig}}},
+                         {"megjegyzes", i.megjegyzes.text},
+                         {"mezok_szama", ny.mezok.size()},
+                         {"mezok", mezok}});
+    }
+    return {{"formatum", "xml"},
+            {"nevter", std::string(decl::kNyomtatvanyNamespace)},
+            {"abev", {{"hibakszama", doc.abev.hibakszama}, {"hash", doc.abev.hash},
+                      {"programverzio", doc.abev.programverzio}}},
+            {"nyomtatvanyok", lapok}};
+}
+
+json imp_json(const decl::ImpFajl& f) {
+    json mezok = json::array();
+    for (const auto& s : f.sorok)
+        mezok.push_back({{"azonosito", s.azonosito}, {"blokk", s.blokk ? json(*s.blokk) : json(nullptr)},
+                         {"ertek", s.ertek}});
+    return {{"formatum", "imp"}, {"ny_azon", f.ny_azon}, {"sorok_szama", f.sorok_szama()},
+            {"info", f.info},    {"mezok_szama", f.sorok.size()}, {"mezok", mezok}};
+}
+
+int declare_check(const Args& a, Io& io) {
+    const std::filesystem::path p = a.word(0);
+    const std::string bytes = store::read_file(p);
+    const std::string nev = store::display_path(p);
+    try {
+        // Told apart by their first line, whatever the file is called.
+        if (starts_with(bytes, "$ny_azon=")) {
+            const auto f = decl::parse_imp(bytes);
+            if (a.flag("json")) {
+                io.out << imp_json(f).dump() << "\n";
+            } else {
+                io.out << nev << ": sorimport fájl (.imp), rendben. Nyomtatvány: " << f.ny_azon << ", "
+                       << f.sorok_szama() << " sor, ebből " << f.sorok.size() << " mező.\n";
+            }
+            return kOk;
+        }
+        if (starts_with(bytes, "<") || starts_with(bytes, "\xEF\xBB\xBF")) {
+            const auto doc = decl::parse_xml_import(bytes);
+            if (a.flag("json")) {
+                io.out << xml_json(doc).dump() << "\n";
+            } else {
+                io.out << nev << ": XML importfájl, rendben. Fejléc: " << doc.abev.programverzio << ", "
+                       << doc.nyomtatvanyok.size() << " nyomtatvány";
+                for (std::size_t k = 0; k < doc.nyomtatvanyok.size(); ++k)
+                    io.out << (k ? ", " : ": ") << doc.nyomtatvanyok[k].informacio.nyomtatvanyazonosito << " ("
+                           << doc.nyomtatvanyok[k].mezok.size() << " mező)";
+                io.out << ".\n";
+            }
+            return kOk;
+        }
+    } catch (const decl::ImportFormatError& e) {
+        throw Refusal(nev + ": " + e.what());
+    }
+    throw Refusal(nev + ": nem bevallási importfájl (sem XML, sem „$ny_azon=” kezdetű .imp).");
+}
+
+}  // namespace
+
+std::vector<Command> declaration_commands() {
+    return {{"declare check", "egy bevallási importfájl (XML vagy .imp) ellenőrzése és szerkezete",
+             "Használat: ber-cli declare check FÁJL [--json]\n"
+             "Beolvassa a NAV export könyvtárba írt XML vagy .imp importfájlt, és ellenőrzi, hogy olyan-e,\n"
+             "amilyet a program ír: XML-nél UTF-8 bájtsorrend-jelző nélkül, a megadott deklarációs sor, CR LF\n"
+             "sorvégek, a nyomtatvány-névtér, az abev fejléc és a nyomtatványok elemei sorrendben; .imp-nél\n"
+             "1250-es kódlap, CR LF sorvégek, a fejléc sorai és a „$sorok_száma” egyezése a sorok számával.\n"
+             "Hibás fájlnál a hiba leírása (a sor számával) a szabványos hibakimenetre kerül, a kilépési kód 1.\n"
+             "--json: a fájl szerkezete JSON-ban (fejléc, nyomtatványok, mezők).\n"
+             "Példa: ber-cli declare check /home/kovacs/nav/NAV2608.xml --json\n",
+             {.flags = {"json"}, .words = {"FÁJL"}}, declare_check}};
+}
+
+}  // namespace ber::cli
