@@ -1,6 +1,6 @@
 #pragma once
-// Value forms of the declaration sheets, kept apart so that they can give
-// way to the file writers' own: amounts in forints and in thousands, dates
+// Value forms of the declaration sheets beside the file writers' own
+// (values.hpp): amounts in forints, dates
 // as yyyymmdd / yymmdd / mmdd, the first and last day of a month, the date
 // of birth hidden in a tax id, and the name renderings.
 #include <cstdio>
@@ -18,13 +18,6 @@ namespace ber::declarations::ertek {
 
 // Whole forints: no grouping, a leading minus where negative.
 inline std::string ft(Forint v) { return forint_szoveg(v); }
-
-// Thousands of forints, an exact half to the even thousand (1 500 -> 2,
-// 2 500 -> 2, 2 501 -> 3).
-inline Forint ezer(Forint v) { return rnd_forint(static_cast<double>(v) / 1000.0); }
-
-// A sum of whole forints kept whole: each addition is rounded back.
-inline void hozzaad(Forint& osszeg, double v) { osszeg = rnd_forint(static_cast<double>(osszeg) + v); }
 
 // Two digits with a leading zero ("07").
 inline std::string ket_jegy(int v) {
@@ -61,9 +54,7 @@ inline bool adojel_ervenyes(std::string_view adojel) {
 // Digits 2 to 6 of the tax id count the days after 1867.01.01.
 inline std::optional<Date> szuletesi_datum(std::string_view adojel) {
     if (!adojel_ervenyes(adojel)) return std::nullopt;
-    long napok = 0;
-    for (std::size_t i = 1; i <= 5; ++i) napok = napok * 10 + (adojel[i] - '0');
-    return Date{1867, 1, 1}.add_days(napok);
+    return szuletesi_datum_adojelbol(adojel);
 }
 
 // Texts joined by single blanks, empty ones left out.

@@ -2,6 +2,7 @@
 
 #include "common/text.hpp"
 #include "declarations/ertekek.hpp"
+#include "declarations/values.hpp"
 #include "payroll/tarolt.hpp"
 #include "payroll/tarolt_sor.hpp"
 #include "shell/config_keys.hpp"
@@ -27,18 +28,18 @@ FoLapOsszegek fo_lap_osszegek(const store::DbfTable& t) {
         bool szamolt = false;  // the block is counted in N once, however many norm rows it has
         for (const auto& s : payroll::blokk_sorai(t, b)) {
             if (s.cimke_kezdete(kFoAlapnorma)) {
-                ertek::hozzaad(o.R, s.szamitott());
+                o.R = forint_gyujtes(o.R, s.szamitott());
                 if (!szamolt) ++o.N;
                 szamolt = true;
             } else if (s.cimke_kezdete(kFoSzepSzja)) {
-                ertek::hozzaad(o.P, static_cast<double>(s.osszeg()));
+                o.P = forint_gyujtes(o.P, static_cast<double>(s.osszeg()));
             } else if (s.cimke_kezdete(kFoSzepAktiv)) {
                 // The income tax of the active-leisure part, also contained in P.
-                ertek::hozzaad(o.A, static_cast<double>(s.osszeg()) / 100 * 15);
+                o.A = forint_gyujtes(o.A, static_cast<double>(s.osszeg()) / 100 * 15);
             } else if (s.cimke_kezdete(kFoLakhatasi)) {
-                ertek::hozzaad(o.L, static_cast<double>(s.osszeg()) / 100 * 15);
+                o.L = forint_gyujtes(o.L, static_cast<double>(s.osszeg()) / 100 * 15);
             } else if (s.cimke_kezdete(kFoSzepSzocho)) {
-                ertek::hozzaad(o.Z, static_cast<double>(s.osszeg()));
+                o.Z = forint_gyujtes(o.Z, static_cast<double>(s.osszeg()));
             }
         }
     }
@@ -109,24 +110,24 @@ Lap nav08export_lap(shell::EmployerContext& ctx, int honap) {
     const Forint szep = o.P - o.A;
     Forint osszesen = 0;
     if (szep >= 1) {
-        lap.mezo("0B0001D0020DA", ertek::ft(ertek::ezer(szep)));
-        osszesen += ertek::ezer(szep);
+        lap.mezo("0B0001D0020DA", ertek::ft(ezer_forint(szep)));
+        osszesen += ezer_forint(szep);
     }
     if (o.A > 0) {
-        lap.mezo("0B0001D0021DA", ertek::ft(ertek::ezer(o.A)));
-        osszesen += ertek::ezer(o.A);
+        lap.mezo("0B0001D0021DA", ertek::ft(ezer_forint(o.A)));
+        osszesen += ezer_forint(o.A);
     }
     if (o.L > 0) {
-        lap.mezo("0B0001D0022DA", ertek::ft(ertek::ezer(o.L)));
-        osszesen += ertek::ezer(o.L);
+        lap.mezo("0B0001D0022DA", ertek::ft(ezer_forint(o.L)));
+        osszesen += ezer_forint(o.L);
     }
     if (osszesen > 0) lap.mezo("0B0001C0003CA", ertek::ft(osszesen));
     if (o.N > 0) {
         lap.mezo("0C0001D0030AA", std::to_string(o.N));
-        lap.mezo("0C0001D0030CA", ertek::ft(ertek::ezer(o.R)));
-        if (o.R > 0) lap.mezo("0C0001D0026CA", ertek::ft(ertek::ezer(o.R)));
+        lap.mezo("0C0001D0030CA", ertek::ft(ezer_forint(o.R)));
+        if (o.R > 0) lap.mezo("0C0001D0026CA", ertek::ft(ezer_forint(o.R)));
     }
-    if (o.Z > 0) lap.mezo("0B0001C0015CA", ertek::ft(ertek::ezer(o.Z)));
+    if (o.Z > 0) lap.mezo("0B0001C0015CA", ertek::ft(ezer_forint(o.Z)));
     return lap;
 }
 

@@ -26,6 +26,22 @@ std::optional<std::size_t> szemely_rekord(const store::DbfTable& szemely, const 
     return std::nullopt;
 }
 
+std::optional<SzemelyAdat> lap_szemelye(const shell::EmployerContext& ctx, const HonapSzemely& szemely,
+                                        Messenger& msg) {
+    const std::string adojel = trim(szemely.adojel);
+    if (!ertek::adojel_ervenyes(adojel)) {
+        msg.warning(hibas_adojel_uzenet(szemely));
+        return std::nullopt;
+    }
+    const store::DbfTable* tabla = ctx.data->table_if_exists(employees::kSzemelyFile);
+    const auto rec = tabla ? szemely_rekord(*tabla, adojel) : std::nullopt;
+    if (!rec) {
+        msg.warning(adojel + " adószámú személy nem szerepel a szeméyi adbázisban");
+        return std::nullopt;
+    }
+    return szemely_adat(*tabla, *rec);
+}
+
 std::vector<HonapSzemely> honap_szemelyek(shell::EmployerContext& ctx, payroll::TaroltHonapok& tarolt, int honap,
                                           Messenger& msg) {
     std::vector<HonapSzemely> lista;

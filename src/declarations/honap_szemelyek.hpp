@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/messages.hpp"
+#include "declarations/szemely_adat.hpp"
 #include "payroll/tarolt.hpp"
 #include "shell/employer_context.hpp"
 #include "store/dbf_table.hpp"
@@ -39,5 +40,11 @@ std::string hibas_adojel_uzenet(const HonapSzemely& szemely);
 // The person table's record of a tax id: the first relationship in table
 // order. nullopt when the person is not there.
 std::optional<std::size_t> szemely_rekord(const store::DbfTable& szemely, const std::string& adojel);
+
+// The person record a sheet of `szemely` is written from; nullopt, reported
+// through `msg`, when the tax id is not ten digits or the person is not in
+// the person table (that person gets no sheet, the run goes on).
+std::optional<SzemelyAdat> lap_szemelye(const shell::EmployerContext& ctx, const HonapSzemely& szemely,
+                                        Messenger& msg);
 
 }  // namespace ber::declarations

@@ -10,6 +10,7 @@
 #include "declarations/ertekek.hpp"
 #include "declarations/fo_lap.hpp"
 #include "declarations/szemely_adat.hpp"
+#include "declarations/values.hpp"
 #include "employees/dependents.hpp"
 #include "occasional/eseti_tabla.hpp"
 #include "payroll/tarolt_sor.hpp"
@@ -146,7 +147,7 @@ void MunkavallaloiLapKeszito::sor_gyujtes(const payroll::TaroltSor& s) {
     const double alap = s.alap();
     const int kod = sz_.alkalmaz();
     const double koltseg = sz_.koltseg();
-    auto add = [](Forint& v, double x) { ertek::hozzaad(v, x); };
+    auto add = [](Forint& v, double x) { v = forint_gyujtes(v, x); };
 
     if (s.cimke_kezdete(c::kSzjaLevonas)) add(o_.szja_levonas, osszeg);
     if (s.cimke_kezdete(c::kSzocAdoAlap)) {
@@ -428,7 +429,7 @@ void MunkavallaloiLapKeszito::eseti(const occasional::EsetiRekord& e) {
     }
 
     ++s_;
-    auto add = [](Forint& v, double x) { ertek::hozzaad(v, x); };
+    auto add = [](Forint& v, double x) { v = forint_gyujtes(v, x); };
     const double brutto = static_cast<double>(e.brutto);
     if (e.onallo == "I" || e.onallo == "N") {
         add(o_.szja_levonas, static_cast<double>(e.szja));
@@ -610,18 +611,11 @@ void MunkavallaloiLapKeszito::zaro_osszegek(const store::DbfTable* szemely_tabla
 
 std::optional<Lap> nav08m2_lap(shell::EmployerContext& ctx, payroll::TaroltHonapok& tarolt, int honap,
                                const HonapSzemely& szemely, Messenger& msg) {
+    const auto talalt = lap_szemelye(ctx, szemely, msg);
+    if (!talalt) return std::nullopt;
+    const SzemelyAdat& sz = *talalt;
     const std::string adojel = trim(szemely.adojel);
-    if (!ertek::adojel_ervenyes(adojel)) {
-        msg.warning(hibas_adojel_uzenet(szemely));
-        return std::nullopt;
-    }
     const store::DbfTable* szemely_tabla = ctx.data->table_if_exists(employees::kSzemelyFile);
-    const auto rec = szemely_tabla ? szemely_rekord(*szemely_tabla, adojel) : std::nullopt;
-    if (!rec) {
-        msg.warning(adojel + " adószámú személy nem szerepel a szeméyi adbázisban");
-        return std::nullopt;
-    }
-    const SzemelyAdat sz = szemely_adat(*szemely_tabla, *rec);
     const int ev = ctx.ev();
 
     Lap lap;

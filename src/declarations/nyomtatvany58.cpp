@@ -7,6 +7,7 @@
 #include "common/text.hpp"
 #include "declarations/ertekek.hpp"
 #include "declarations/szemely_adat.hpp"
+#include "declarations/values.hpp"
 #include "payroll/tarolt_sor.hpp"
 #include "shell/config_keys.hpp"
 
@@ -160,13 +161,13 @@ void Nyomtatvany58Keszito::havi(const Honap58& h) {
             szoc_alap = rnd_forint(s.alap());
             szoc_ado = s.osszeg();
         }
-        if (s.cimke(c::kSzocHozAdoKedv) && kulcs58(s.szazalek(), 13)) ertek::hozzaad(alap13, s.alap());
+        if (s.cimke(c::kSzocHozAdoKedv) && kulcs58(s.szazalek(), 13)) alap13 = forint_gyujtes(alap13, s.alap());
         if (s.jelzo(c::flag::ElsoHazas)) elso_hazas = s.osszeg();
         namespace f = c::flag;
         if ((s.jelzo(f::SzjaAlap) || s.jelzo(f::Eseti)) && !s.jelzo(f::Cafeteria) && !s.jelzo(f::Csaladi) &&
             !s.jelzo(f::ElsoHazas) && !s.jelzo(f::SulyosFogyatekos))
-            ertek::hozzaad(egyeb, static_cast<double>(s.osszeg()));
-        if (s.cimke_kezdete(k58FigyelembeVettAt)) ertek::hozzaad(egyeb, -static_cast<double>(s.osszeg()));
+            egyeb = forint_gyujtes(egyeb, static_cast<double>(s.osszeg()));
+        if (s.cimke_kezdete(k58FigyelembeVettAt)) egyeb = forint_gyujtes(egyeb, -static_cast<double>(s.osszeg()));
     }
 
     lap_.mezo("0C0001D0001CA", ertek::ft(szoc_alap));
@@ -243,8 +244,8 @@ void Nyomtatvany58Keszito::negyedeves() {
         const Kedvezmenyek58 k = kedvezmenyek58(h.sorok);
         for (const auto& s : h.sorok) {
             if (s.cimke(c::kSzocHozAdo)) {
-                ertek::hozzaad(szoc_alap, s.alap());
-                ertek::hozzaad(szoc_ado, static_cast<double>(s.osszeg()));
+                szoc_alap = forint_gyujtes(szoc_alap, s.alap());
+                szoc_ado = forint_gyujtes(szoc_ado, static_cast<double>(s.osszeg()));
             }
             if (s.cimke(c::kSzocHozAdoKedv)) {
                 lap_.mezo(p + "D0003CA", ertek::ft(rnd_forint(s.alap())));
@@ -252,9 +253,9 @@ void Nyomtatvany58Keszito::negyedeves() {
                 lap_.mezo(p + "D0006BA", D1);
                 lap_.mezo(p + "D0006CA", D2);
             }
-            if (s.cimke(kSzep58TbJarulek)) ertek::hozzaad(tb_alap, s.alap());
-            if (s.cimke_kezdete(k58AtalanyAlap)) ertek::hozzaad(atalany_alap, s.alap());
-            if (s.cimke_kezdete(c::kSzjaSzamitasiAlap)) ertek::hozzaad(szja_alap, static_cast<double>(s.osszeg()));
+            if (s.cimke(kSzep58TbJarulek)) tb_alap = forint_gyujtes(tb_alap, s.alap());
+            if (s.cimke_kezdete(k58AtalanyAlap)) atalany_alap = forint_gyujtes(atalany_alap, s.alap());
+            if (s.cimke_kezdete(c::kSzjaSzamitasiAlap)) szja_alap = forint_gyujtes(szja_alap, static_cast<double>(s.osszeg()));
         }
         if (k.u25 != 0) {
             lap_.mezo(p + "C003A", "I");
@@ -290,18 +291,10 @@ void Nyomtatvany58Keszito::negyedeves() {
 
 std::optional<Lap> nav58m_export_lap(shell::EmployerContext& ctx, payroll::TaroltHonapok& tarolt, int honap,
                                      const HonapSzemely& szemely, Messenger& msg) {
+    const auto talalt = lap_szemelye(ctx, szemely, msg);
+    if (!talalt) return std::nullopt;
+    const SzemelyAdat& sz = *talalt;
     const std::string adojel = trim(szemely.adojel);
-    if (!ertek::adojel_ervenyes(adojel)) {
-        msg.warning(hibas_adojel_uzenet(szemely));
-        return std::nullopt;
-    }
-    const store::DbfTable* szemely_tabla = ctx.data->table_if_exists(employees::kSzemelyFile);
-    const auto rec = szemely_tabla ? szemely_rekord(*szemely_tabla, adojel) : std::nullopt;
-    if (!rec) {
-        msg.warning(adojel + " adószámú személy nem szerepel a szeméyi adbázisban");
-        return std::nullopt;
-    }
-    const SzemelyAdat sz = szemely_adat(*szemely_tabla, *rec);
     const int ev = ctx.ev();
     const Honap58 h = honap58(ctx, tarolt, ev, honap, adojel);
 

@@ -115,6 +115,10 @@ EsetiKifizetesekScreen::EsetiKifizetesekScreen(AppState& app, QWidget* parent) :
     connect(kilepes_, &QPushButton::clicked, this, &Screen::bezar);
 }
 
+const store::DbfTable* EsetiKifizetesekScreen::eseti() const {
+    return app_.open() ? app_.ctx->data->table_if_exists(occasional::eseti_fajl(*app_.ctx)) : nullptr;
+}
+
 void EsetiKifizetesekScreen::elenged() { modell_->sorok(nullptr, {}); }
 
 void EsetiKifizetesekScreen::megnyit() {
@@ -132,7 +136,7 @@ void EsetiKifizetesekScreen::rendez(const std::string& mezo) {
 }
 
 void EsetiKifizetesekScreen::betolt() {
-    const store::DbfTable* t = dir().table_if_exists(occasional::eseti_fajl(ctx()));
+    const store::DbfTable* t = eseti();
     std::vector<std::uint32_t> sorok;
     if (t)
         for (const auto r : t->ordered(rendezes_)) sorok.push_back(r);
@@ -147,7 +151,7 @@ void EsetiKifizetesekScreen::betolt() {
 }
 
 void EsetiKifizetesekScreen::keres(const QString& szoveg) {
-    const store::DbfTable* t = dir().table_if_exists(occasional::eseti_fajl(ctx()));
+    const store::DbfTable* t = eseti();
     const std::string minta = lower_hu(ss(szoveg.trimmed()));
     if (!t || minta.empty() || rendezes_ == "veg") return;
     for (int i = 0; i < modell_->rowCount(); ++i) {
@@ -164,8 +168,7 @@ void EsetiKifizetesekScreen::keres(const QString& szoveg) {
 
 std::optional<int> EsetiKifizetesekScreen::aktualis_sorszam() const {
     const auto i = tabla_->currentIndex();
-    const store::DbfTable* t = app_.open() ? app_.ctx->data->table_if_exists(occasional::eseti_fajl(*app_.ctx))
-                                           : nullptr;
+    const store::DbfTable* t = eseti();
     if (!t || !i.isValid() || i.row() >= modell_->rowCount()) return std::nullopt;
     return int_or_zero(t->number(modell_->rekord(i.row()), "sorszam"));
 }
@@ -174,8 +177,7 @@ void EsetiKifizetesekScreen::aktualis_valtozott() {
     // The payment date can be recorded while the current payment has none.
     bool fizetetlen = false;
     const auto i = tabla_->currentIndex();
-    if (const store::DbfTable* t = dir().table_if_exists(occasional::eseti_fajl(ctx()));
-        t && i.isValid() && i.row() < modell_->rowCount()) {
+    if (const store::DbfTable* t = eseti(); t && i.isValid() && i.row() < modell_->rowCount()) {
         const auto r = modell_->rekord(i.row());
         fizetetlen = !t->date(r, "kifizetes") && trim(t->text(r, "tipus")) != "T";
     }
@@ -185,8 +187,7 @@ void EsetiKifizetesekScreen::aktualis_valtozott() {
 
 std::vector<int> EsetiKifizetesekScreen::kijelolt_sorszamok() const {
     std::vector<int> out;
-    const store::DbfTable* t = app_.open() ? app_.ctx->data->table_if_exists(occasional::eseti_fajl(*app_.ctx))
-                                           : nullptr;
+    const store::DbfTable* t = eseti();
     if (!t) return out;
     for (const QModelIndex& i : tabla_->selectionModel()->selectedRows())
         out.push_back(int_or_zero(t->number(modell_->rekord(i.row()), "sorszam")));
@@ -194,7 +195,7 @@ std::vector<int> EsetiKifizetesekScreen::kijelolt_sorszamok() const {
 }
 
 bool EsetiKifizetesekScreen::kivalaszt(int sorszam) {
-    const store::DbfTable* t = dir().table_if_exists(occasional::eseti_fajl(ctx()));
+    const store::DbfTable* t = eseti();
     if (!t) return false;
     for (int i = 0; i < modell_->rowCount(); ++i)
         if (int_or_zero(t->number(modell_->rekord(i), "sorszam")) == sorszam) {

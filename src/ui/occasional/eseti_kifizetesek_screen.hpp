@@ -15,6 +15,10 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
+namespace ber::store {
+class DbfTable;
+}
+
 namespace ber::ui {
 
 class DbfModel;
@@ -36,6 +40,8 @@ public:
     bool kivalaszt(int sorszam);
 
 private:
+    // The year's payment table; null without an open employer or payments.
+    const store::DbfTable* eseti() const;
     void rendez(const std::string& mezo);
     void betolt();
     void keres(const QString& szoveg);
