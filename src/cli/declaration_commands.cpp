@@ -1,10 +1,13 @@
 // ber-cli: the declaration import files.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "cli/cli.hpp"
 #include "common/text.hpp"
+#include "declarations/havi_export.hpp"
 #include "declarations/imp_import.hpp"
+#include "declarations/import_launcher.hpp"
 #include "declarations/xml_import.hpp"
 #include "store/file_io.hpp"
 
@@ -85,10 +88,59 @@ int declare_check(const Args& a, Io& io) {
     throw Refusal(nev + ": nem bevallási importfájl (sem XML, sem „$ny_azon=” kezdetű .imp).");
 }
 
+// The monthly 08 declaration with its declarations 58: the files written,
+// each with the people on it.
+int declare_08(const Args& a, Io& io) {
+    const int honap = honap_opcio(a);
+    auto e = open_employer_for(a, io);
+    auto& ctx = e->ctx;
+    const auto honapok = decl::adatos_honapok(ctx);
+    if (std::find(honapok.begin(), honapok.end(), honap) == honapok.end())
+        throw Refusal(std::to_string(ctx.ev()) + ". " + Honapnev(honap) +
+                      ": nincs tárolt bérszámfejtés és eseti kifizetés erre a hónapra.");
+    // --out names the directory for this run only; the setting stays.
+    if (const auto out = a.option("out")) ctx.nav_export_konyvtar = *out;
+    const auto r = decl::havi_export(ctx, honap, io.msg);
+
+    std::vector<std::string> lapon;  // the 08 file's employees: the processed, less the 58 ones
+    for (const auto& n : r.feldolgozott)
+        if (std::none_of(r.bevallas58.begin(), r.bevallas58.end(), [&](const decl::Irt58& f) { return f.nev == n; }))
+            lapon.push_back(n);
+    if (a.flag("json")) {
+        json f58 = json::array();
+        for (const auto& f : r.bevallas58)
+            f58.push_back({{"fajl", store::display_path(f.fajl)}, {"sorszam", f.sorszam}, {"nev", f.nev}});
+        io.out << json{{"nav08", store::display_path(r.nav08)}, {"munkavallaloi_lapok", r.munkavallaloi_lapok},
+                       {"feldolgozott", r.feldolgozott}, {"bevallas58", f58}}
+                      .dump()
+               << "\n";
+    } else {
+        io.out << store::display_path(r.nav08) << ": főlap és " << r.munkavallaloi_lapok << " munkavállalói lap\n";
+        for (const auto& f : r.bevallas58) io.out << store::display_path(f.fajl) << ": " << f.nev << " (58)\n";
+        io.out << "Feldolgozva:";
+        for (const auto& n : r.feldolgozott) io.out << "\n  " << n;
+        io.out << (r.feldolgozott.empty() ? " senki\n" : "\n");
+    }
+    if (a.flag("import"))
+        for (const auto& f : r.fajlok()) decl::start_import(ctx.munka_konyvtar, f, io.msg);
+    return kOk;
+}
+
 }  // namespace
 
 std::vector<Command> declaration_commands() {
-    return {{"declare check", "egy bevallási importfájl (XML vagy .imp) ellenőrzése és szerkezete",
+    return {{"declare 08", "a havi 08-as bevallás és az 58-as bevallások importfájljai a NAV export könyvtárba",
+             "Használat: ber-cli declare 08 --month HH [--out KÖNYVTÁR] [--import] [--json]\n"
+             "Megírja a hónap 08-as bevallását (NAV<éé>08.xml: főlap és a hónap dolgozóinak munkavállalói lapjai)\n"
+             "és a 21, 26, 37 jogviszonykódú egyéni vállalkozók 58-as bevallásait (M<éé>58_<n>.xml) a beállított\n"
+             "NAV export könyvtárba, előtte törli onnan az előző havi export fájljait. Kiírja a fájlokat és a\n"
+             "rajtuk szereplő dolgozókat.\n"
+             "--out: ebbe a (létező) könyvtárba ír, a beállítás nem változik.\n"
+             "--import: a megírt fájlokat átadja a nyomtatványkitöltő program importjának.\n"
+             "A kilépési kód 1, ha a hónapra nincs tárolt adat vagy a könyvtár nem létezik.\n"
+             "Példa: ber-cli declare 08 --month 03 --out /home/kovacs/nav\n",
+             {.options = {"month", "out"}, .flags = {"import", "json"}}, declare_08},
+            {"declare check", "egy bevallási importfájl (XML vagy .imp) ellenőrzése és szerkezete",
              "Használat: ber-cli declare check FÁJL [--json]\n"
              "Beolvassa a NAV export könyvtárba írt XML vagy .imp importfájlt, és ellenőrzi, hogy olyan-e,\n"
              "amilyet a program ír: XML-nél UTF-8 bájtsorrend-jelző nélkül, a megadott deklarációs sor, CR LF\n"

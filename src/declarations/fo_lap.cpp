@@ -49,7 +49,7 @@ FoLapOsszegek fo_lap_osszegek(const store::DbfTable& t) {
 LapAdozo adozo_08(const shell::EmployerContext& ctx) {
     const auto ini = ctx.ini();
     LapAdozo a;
-    a.nev = ctx.ceg_nev;
+    a.nev = cegnev_szoveg(ctx.ceg_nev);
     a.adoszam = ctx.ceg_adoszam;
     if (auto v = ini.ini_beolvas(cfg::kEgyeniVall, "ev_adójel"); !v.empty()) a.adoazonosito.push_back(v);
     if (auto v = ini.ini_beolvas(cfg::kOstermelo, "adójel"); !v.empty()) a.adoazonosito.push_back(v);
@@ -62,12 +62,11 @@ Lap nav08export_lap(shell::EmployerContext& ctx, int honap) {
     auto beall = [&](const char* szakasz, const char* kulcs) { return ini.ini_beolvas(szakasz, kulcs); };
 
     Lap lap;
-    lap.info.nyomtatvanyazonosito = kFoLapAzonosito;
-    lap.info.nyomtatvanyverzio = kFoLapVerzio;
+    lap.info = LapInfo(kUrlap08Fo);
     lap.info.adozo = adozo_08(ctx);
     lap.info.tol = ertek::honap_elso(ev, honap);
     lap.info.ig = ertek::honap_utolso(ev, honap);
-    lap.info.megjegyzes = ctx.ceg_nev;
+    lap.info.megjegyzes = cegnev_szoveg(ctx.ceg_nev);
 
     // Who declares: a sole proprietor, a primary producer, or a company.
     const std::string ev_adojel = beall(cfg::kEgyeniVall, "ev_adójel");
@@ -86,7 +85,7 @@ Lap nav08export_lap(shell::EmployerContext& ctx, int honap) {
             if (auto v = beall(cfg::kOstermelo, kulcs); !v.empty()) lap.mezo(eazon, v);
     } else {
         lap.mezo("0A0001C002A", ctx.ceg_adoszam);
-        lap.mezo("0A0001C013A", ctx.ceg_nev);
+        lap.mezo("0A0001C013A", cegnev_szoveg(ctx.ceg_nev));
     }
     // One rule for a KIVA employer, the payroll's own.
     if (shell::kiva_ceg(ini)) lap.mezo("0A0001C034A", "X");

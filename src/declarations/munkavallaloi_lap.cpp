@@ -48,7 +48,7 @@ struct SzemelyOsszegek {
     Forint u25 = 0, u30 = 0;                  // young people's allowances of the payroll
     Forint elso_hazas = 0, csaladi_max = 0, csaladi_felhasznalt = 0;
     bool csaladi_igeny = false;  // claims the family allowance
-    Forint szja_alap = 0, fogyatekos = 0, anya3 = 0, anya4 = 0;
+    Forint szja_alap = 0, fogyatekos = 0, anya2 = 0, anya3 = 0, anya4 = 0;
     Forint ekho15 = 0, ekho_egyeb = 0;
     Forint egyeb_brutto = 0, egyeb_szja = 0, egyeb_eu_alap = 0, egyeb_eu = 0;  // dividends and the like
     Forint kedv_alap = 0;                                                         // social-tax allowance base
@@ -136,7 +136,7 @@ void MunkavallaloiLapKeszito::szemelyes_mezok(const std::string& adojel) {
         lap_.mezo("0A0001C005A", ini.ini_beolvas(cfg::kEgyeniVall, "név"));
         lap_.mezo("0A0001C006A", ini.ini_beolvas(cfg::kEgyeniVall, "keresztnév"));
     } else {
-        lap_.mezo("0A0001C003A", ctx_.ceg_nev);
+        lap_.mezo("0A0001C003A", cegnev_szoveg(ctx_.ceg_nev));
     }
 }
 
@@ -173,11 +173,17 @@ void MunkavallaloiLapKeszito::sor_gyujtes(const payroll::TaroltSor& s) {
         }
     }
 
+    // The mothers' allowances: the pay they exempt from the income tax.
+    const bool anya_sor = starts_with(s.tipus(), c::kTipusSzjaAlap) &&
+                          (s.cimke(c::kAnya2) || s.cimke(c::kAnya3) || s.cimke(c::kAnya4));
+    if (anya_sor) add(s.cimke(c::kAnya2) ? o_.anya2 : s.cimke(c::kAnya3) ? o_.anya3 : o_.anya4, osszeg);
+
     // Pay that counts into the income tax base, other than the tax credits
-    // of young people and the family and first-marriage allowances.
+    // of young people and mothers and the family and first-marriage
+    // allowances.
     const bool minosulo = (s.jelzo(f::SzjaAlap) || s.jelzo(f::Eseti)) && !s.jelzo(f::Cafeteria) &&
                           !s.jelzo(f::Csaladi) && !s.jelzo(f::ElsoHazas) && !s.cimke_kezdete(c::kAlatt25) &&
-                          !s.cimke_kezdete("30 év alatti kedv");
+                          !s.cimke_kezdete("30 év alatti kedv") && !anya_sor;
     if (minosulo) {
         if (kod == c::kKodKoltseghanyad || ((kod == 30 || kod == 53) && koltseg != 0)) {
             // Pay of a cost-ratio employment and the cost share of it.
@@ -212,10 +218,6 @@ void MunkavallaloiLapKeszito::sor_gyujtes(const payroll::TaroltSor& s) {
     }
     if (s.cimke_kezdete(c::kSzjaSzamitasiAlap)) add(o_.szja_alap, s.szamitott());
     if (s.jelzo(f::SulyosFogyatekos)) add(o_.fogyatekos, -static_cast<double>(osszeg));
-    if (starts_with(s.tipus(), c::kTipusSzjaAlap)) {
-        if (s.cimke(c::kAnya3)) add(o_.anya3, osszeg);
-        if (s.cimke(c::kAnya4)) add(o_.anya4, osszeg);
-    }
     if (s.cimke_kezdete(c::kEkho)) {
         if (kulcs(s.szazalek(), 15)) {
             add(o_.ekho15, alap);
@@ -498,11 +500,11 @@ void MunkavallaloiLapKeszito::zaro_osszegek(const store::DbfTable* szemely_tabla
     const int kod = sz_.alkalmaz();
     const auto& d = sz_.d;
     const std::string B = "0B0001";
-    const bool anya = o_.anya3 != 0 || o_.anya4 != 0;
+    const bool anya = o_.anya2 != 0 || o_.anya3 != 0 || o_.anya4 != 0;
 
     if (!kodok_kozt(kod, {30, 34, 35, 37, 39, 41, 53, 65})) {
         if (sz_.szjament == "2" || sz_.szjament == "4") lap_.mezo(B + "C00535A", std::to_string(sz_.eltartott));
-        for (const Forint a : {o_.anya3, o_.anya4}) {
+        for (const Forint a : {o_.anya2, o_.anya3, o_.anya4}) {
             if (a == 0) continue;
             lap_.mezo(B + "D0300DA", ertek::ft(a - o_.egyeb));
             lap_.mezo(B + "D0300EA", ertek::ft(a - o_.egyeb));
@@ -619,8 +621,7 @@ std::optional<Lap> nav08m2_lap(shell::EmployerContext& ctx, payroll::TaroltHonap
     const int ev = ctx.ev();
 
     Lap lap;
-    lap.info.nyomtatvanyazonosito = kMunkavallaloiLapAzonosito;
-    lap.info.nyomtatvanyverzio = kMunkavallaloiLapVerzio;
+    lap.info = LapInfo(kUrlap08Dolgozo);
     lap.info.adozo = adozo_08(ctx);
     lap.info.munkavallalo = LapMunkavallalo{ertek::osszefuz({sz.d.titulus, sz.d.nev.csaladi, sz.d.nev.utonev1,
                                                           sz.d.nev.utonev2}),

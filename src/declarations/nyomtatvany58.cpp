@@ -305,8 +305,7 @@ std::optional<Lap> nav58m_export_lap(shell::EmployerContext& ctx, payroll::Tarol
     if (atalanyos && honap % 3 != 0) return std::nullopt;
 
     Lap lap;
-    lap.info.nyomtatvanyazonosito = kNyomtatvany58Azonosito;
-    lap.info.nyomtatvanyverzio = kNyomtatvany58Verzio;
+    lap.info = LapInfo(kUrlap58);
     lap.info.adozo.nev = ertek::teljes_nev(sz.d.nev);
     lap.info.adozo.adoszam = ctx.ini().ini_beolvas(shell::cfg::kEgyeniVall, shell::cfg::kEvAdoszam);
     std::erase(lap.info.adozo.adoszam, '-');

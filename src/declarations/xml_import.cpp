@@ -157,12 +157,20 @@ std::string xml_bytes(const XmlImport& doc) {
     x.text("programverzio", doc.abev.programverzio, "programverzio");
     x.close();
     for (const auto& ny : doc.nyomtatvanyok) {
-        x.open("nyomtatvany");
-        write_informacio(x, ny.informacio);
-        x.open("mezok");
-        for (const auto& m : ny.mezok) x.mezo(m);
-        x.close();
-        x.close();
+        try {
+            x.open("nyomtatvany");
+            write_informacio(x, ny.informacio);
+            x.open("mezok");
+            for (const auto& m : ny.mezok) x.mezo(m);
+            x.close();
+            x.close();
+        } catch (const Refusal& e) {
+            // Which sheet: the employee's, or the form's own.
+            const auto& i = ny.informacio;
+            throw Refusal(i.nyomtatvanyazonosito + " lap" +
+                              (i.munkavallalo ? " (" + i.munkavallalo->nev + ")" : std::string()) + ": " + e.what(),
+                          e.field());
+        }
     }
     x.close();
     return x.finish();

@@ -9,6 +9,7 @@
 #include "common/numbers.hpp"
 #include "common/text.hpp"
 #include "store/catalogue.hpp"
+#include "store/file_io.hpp"
 
 namespace ber::payroll {
 
@@ -26,6 +27,15 @@ std::string ket_jegy(int v) {
 
 std::string honap_fajl(int ev, int honap) { return "ber" + ket_jegy(ev) + ket_jegy(honap) + "p.dbf"; }
 std::string eves_fajl(int ev) { return "tb" + ket_jegy(ev) + ".dbf"; }
+
+std::vector<int> tarolt_honapok(const std::filesystem::path& adat_konyvtar, int ev) {
+    std::vector<int> out;
+    std::error_code ec;
+    for (int m = 1; m <= 12; ++m)
+        if (std::filesystem::is_regular_file(store::resolve_case_insensitive(adat_konyvtar, honap_fajl(ev, m)), ec))
+            out.push_back(m);
+    return out;
+}
 
 std::vector<Blokk> blokkok(const store::DbfTable& t) {
     std::vector<Blokk> out;

@@ -4,6 +4,7 @@
 // 99 to the next one), the yearly running totals tb<yy>.dbf, and the reads
 // the computation makes of earlier months (average daily pay, flat-rate
 // history, an earlier period's allowance base).
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ std::vector<Blokk> blokkok(const store::DbfTable& t);
 // Month file names: ber<yy><mm>p.dbf.
 std::string honap_fajl(int ev, int honap);
 std::string eves_fajl(int ev);  // tb<yy>.dbf
+
+// The months (1-12) of year `ev` whose month file lies in the data directory.
+std::vector<int> tarolt_honapok(const std::filesystem::path& adat_konyvtar, int ev);
 
 // Reads of stored months that a session makes many times (a whole month
 // run): every month file's blocks are indexed once.

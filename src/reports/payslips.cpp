@@ -89,13 +89,7 @@ std::vector<const payroll::Blokk*> kivalaszt(const Honap& h, const std::vector<K
 }  // namespace
 
 std::vector<int> tarolt_honapok(const shell::EmployerContext& ctx) {
-    std::vector<int> out;
-    std::error_code ec;
-    for (int m = 1; m <= 12; ++m)
-        if (fs::is_regular_file(store::resolve_case_insensitive(ctx.adat_konyvtar, payroll::honap_fajl(ctx.ev(), m)),
-                                ec))
-            out.push_back(m);
-    return out;
+    return payroll::tarolt_honapok(ctx.adat_konyvtar, ctx.ev());
 }
 
 std::vector<HaviOsszesito> havi_osszesitok(const shell::EmployerContext& ctx) {

@@ -32,6 +32,7 @@
 #include "ui/ini_editor_screen.hpp"
 #include "ui/month_picker_screen.hpp"
 #include "ui/new_employer_dialog.hpp"
+#include "ui/declarations/nav_export_screen.hpp"
 #include "ui/occasional/eseti_kifizetes_screen.hpp"
 #include "ui/occasional/eseti_kifizetesek_screen.hpp"
 #include "ui/occasional/eseti_listak_screen.hpp"
@@ -84,7 +85,7 @@ MainWindow::MainWindow(fs::path workdir, QWidget* parent) : QMainWindow(parent),
                   new GeneralDataScreen(app_),    new CalendarScreen(app_),      new EmploymentTypesScreen(app_),
                   new SitesScreen(app_),          new CommissionsScreen(app_),   new IniEditorScreen(app_),
                   new PayrollDeleteScreen(app_), new MonthPickerScreen(app_), new EsetiKifizetesScreen(app_),
-                  new EsetiKifizetesekScreen(app_), new EsetiListakScreen(app_)};
+                  new EsetiKifizetesekScreen(app_), new EsetiListakScreen(app_), new NavExportScreen(app_)};
     kezdo_ = new HomeScreen(app_);
     connect(kezdo_, &HomeScreen::parancs, this, [this](const QString& ut) {
         if (QAction* a = parancs(ut); a && a->isEnabled()) a->trigger();
@@ -156,8 +157,9 @@ void MainWindow::menu_epites() {
     QMenu* ig = mb->addMenu("&Igazolások");
     menupont(ig, "Igazolások/Bérjegyzék", "Bérjegyzék", kep("Bérjegyzék nyomtatása"));
     menupont(ig, "Igazolások/Eseti kifizetések", "Eseti kifizetések", kep("ESETI KIFIZETÉSEK"));
-    for (const char* p : {"Kilépési igazolások", "NAV jelentés",
-                          "Bejelentő (T1041/T1042E)"})
+    menupont(ig, "Igazolások/Kilépési igazolások", "Kilépési igazolások");
+    menupont(ig, "Igazolások/NAV jelentés", "NAV jelentés", kep("NAV jelentések"));
+    for (const char* p : {"Bejelentő (T1041/T1042E)"})
         menupont(ig, QString("Igazolások/") + p, p);
 
     QMenu* ossz = mb->addMenu("Ö&sszesítők");

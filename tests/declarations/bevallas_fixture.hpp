@@ -78,5 +78,5 @@ inline Mezok mezok(const declarations::Lap& lap, const std::string& elotag) {
 
 namespace ber::declarations {
 // Readable failures: a field as identifier=value.
-inline void PrintTo(const LapMezo& m, std::ostream* os) { *os << m.eazon << "=" << m.ertek; }
+inline void PrintTo(const LapMezo& m, std::ostream* os) { *os << m.eazon << "=" << m.ertek.text; }
 }  // namespace ber::declarations

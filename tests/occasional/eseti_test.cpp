@@ -439,7 +439,9 @@ TEST(EsetiRogzites, DeletionAndPaymentMarks) {
     ASSERT_EQ(t.size(), 1u);  // deletion only marks
     EXPECT_EQ(t.text(0, "tipus"), "T");
     EXPECT_EQ(t.date(0, "kifizetes"), (Date{2026, 3, 25}));
-    EXPECT_TRUE(occasional::eseti_rekordok(c.ctx, {.toroltek = false}).empty());
+    occasional::EsetiSzuro elo;
+    elo.toroltek = false;
+    EXPECT_TRUE(occasional::eseti_rekordok(c.ctx, elo).empty());
 }
 
 }  // namespace

@@ -1,0 +1,184 @@
+#include "ui/declarations/nav_export_screen.hpp"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/text.hpp"
+#include "declarations/havi_export.hpp"
+#include "declarations/import_launcher.hpp"
+#include "shell/employer_context.hpp"
+#include "store/file_io.hpp"
+#include "ui/formatting.hpp"
+#include "ui/widgets.hpp"
+
+namespace ber::ui {
+
+namespace decl = declarations;
+
+NavExportScreen::NavExportScreen(AppState& app, QWidget* parent) : Screen(app, parent) {
+    auto* fo = new QVBoxLayout(this);
+    fo->setContentsMargins(0, 0, 0, 0);
+
+    auto* konyvtar_sor = new QHBoxLayout;
+    konyvtar_sor->addWidget(new QLabel("NAV export könyvtár"));
+    konyvtar_ = new QLineEdit;
+    konyvtar_->setObjectName("nav_export_konyvtar");
+    konyvtar_->setMinimumWidth(szelesseg(konyvtar_, "/home/kovacs/abevjava/import/2026/bevallasok"));
+    konyvtar_sor->addWidget(konyvtar_, 1);
+    tallozas_ = gomb("Tallózás…", "tallozas");
+    konyvtar_sor->addWidget(tallozas_);
+    fo->addLayout(konyvtar_sor);
+
+    auto* dobozok = new QHBoxLayout;
+    havi_ = new QCheckBox("2608/2658");
+    havi_->setObjectName("havi_bevallas");
+    havi_->setToolTip("A havi 08-as bevallás és az egyéni vállalkozók 58-as bevallásai");
+    adatlap_ = new QCheckBox("Adatlap");
+    adatlap_->setObjectName("adatlap");
+    m30_ = new QCheckBox("26M30");
+    m30_->setObjectName("m30");
+    for (QCheckBox* b : {adatlap_, m30_}) {
+        b->setEnabled(false);  // their exports come later
+        b->setToolTip("Ez a funkció még nem érhető el.");
+    }
+    for (QCheckBox* b : {havi_, adatlap_, m30_}) dobozok->addWidget(b);
+    dobozok->addStretch(1);
+    fo->addLayout(dobozok);
+
+    auto* listak = new QGridLayout;
+    listak->addWidget(new QLabel("Hónap"), 0, 0);
+    eredmeny_felirat_ = new QLabel("Dolgozók");
+    listak->addWidget(eredmeny_felirat_, 0, 1);
+    honapok_ = new QListWidget;
+    honapok_->setObjectName("honapok");
+    honapok_->setSelectionMode(QAbstractItemView::SingleSelection);
+    honapok_->setFixedWidth(honapok_->fontMetrics().horizontalAdvance("Szeptember") * 2);
+    listak->addWidget(honapok_, 1, 0);
+    eredmeny_ = new QListWidget;
+    eredmeny_->setObjectName("eredmeny");
+    eredmeny_->setFixedWidth(eredmeny_->fontMetrics().horizontalAdvance("M") * 30);
+    eredmeny_->setToolTip("Dupla kattintás: Start");
+    listak->addWidget(eredmeny_, 1, 1);
+    listak->setRowStretch(1, 1);
+    listak->setColumnStretch(2, 1);
+    fo->addLayout(listak, 1);
+
+    fajlok_ = new QLabel;
+    fajlok_->setObjectName("fajlok");
+    fajlok_->setWordWrap(true);
+    fajlok_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fo->addWidget(fajlok_);
+    start_ = gomb("Start", "start");
+    kesz_ = gomb("Kész", "kesz");
+    fo->addLayout(gombsor({start_}, {kesz_}));
+
+    sormagassag(honapok_);
+    sormagassag(eredmeny_);
+    tab_sorrend({konyvtar_, tallozas_, havi_, honapok_, eredmeny_, start_, kesz_});
+    irasi({konyvtar_, tallozas_});
+
+    connect(konyvtar_, &QLineEdit::editingFinished, this, &NavExportScreen::konyvtar_tarolasa);
+    connect(tallozas_, &QPushButton::clicked, this, &NavExportScreen::tallozas);
+    connect(havi_, &QCheckBox::toggled, this, &NavExportScreen::havi_bevallas_valasztva);
+    connect(honapok_, &QListWidget::currentRowChanged, this, &NavExportScreen::honap_valasztva);
+    connect(eredmeny_, &QListWidget::itemDoubleClicked, this, &NavExportScreen::start);
+    connect(start_, &QPushButton::clicked, this, &NavExportScreen::start);
+    connect(kesz_, &QPushButton::clicked, this, &Screen::bezar);
+}
+
+void NavExportScreen::megnyit() {
+    ctx().kepernyo_mod = "NAV export";
+    konyvtar_->setText(qs(trim(ctx().nav_export_konyvtar)));
+    {
+        const QSignalBlocker b(havi_);
+        havi_->setChecked(false);
+    }
+    honapok_->clear();
+    honap_szamok_.clear();
+    eredmeny_->clear();
+    eredmeny_felirat_->setText("Dolgozók");
+    fajlok_->clear();
+    kesz_elrejtese();
+    havi_->setFocus();
+}
+
+void NavExportScreen::kesz_elrejtese() { kesz_->setVisible(false); }
+
+// Leaving the box stores what it holds, trimmed (an unchanged directory is
+// not written again).
+void NavExportScreen::konyvtar_tarolasa() {
+    if (csak_olvasas()) return;
+    const std::string uj = trim(konyvtar_->text().toStdString());
+    if (uj == trim(ctx().nav_export_konyvtar)) return;
+    if (futtat([&] { shell::nav_export_beallitas(ctx(), uj); }))
+        emit allapot("NAV export könyvtár beállítva: " + qs(uj));
+}
+
+void NavExportScreen::tallozas() {
+    const QString d = QFileDialog::getExistingDirectory(this, "NAV export könyvtár", konyvtar_->text());
+    if (d.isEmpty()) return;
+    konyvtar_->setText(d);
+    konyvtar_tarolasa();
+}
+
+void NavExportScreen::havi_bevallas_valasztva(bool be) {
+    kesz_elrejtese();
+    eredmeny_->clear();
+    fajlok_->clear();
+    const QSignalBlocker b(honapok_);
+    honapok_->clear();
+    honap_szamok_.clear();
+    if (!be) return;
+    if (!futtat([&] { honap_szamok_ = decl::export_honapok(ctx()); })) return;
+    for (int m : honap_szamok_) honapok_->addItem(qs(Honapnev(m)));
+    honapok_->setCurrentRow(-1);
+}
+
+void NavExportScreen::honap_valasztva() {
+    kesz_elrejtese();
+    eredmeny_->clear();
+    eredmeny_felirat_->setText("Dolgozók");
+    fajlok_->clear();
+    const int i = honapok_->currentRow();
+    if (i < 0 || i >= static_cast<int>(honap_szamok_.size())) return;
+    std::vector<std::string> nevek;
+    if (!futtat([&] { nevek = decl::honap_dolgozoi(ctx(), honap_szamok_[static_cast<std::size_t>(i)]); })) return;
+    for (const auto& n : nevek) eredmeny_->addItem(qs(n));
+}
+
+void NavExportScreen::start() {
+    const int i = honapok_->currentRow();
+    if (!havi_->isChecked() || i < 0 || i >= static_cast<int>(honap_szamok_.size())) {
+        msg().warning("Válassszon hónapot");
+        (havi_->isChecked() ? static_cast<QWidget*>(honapok_) : havi_)->setFocus();
+        return;
+    }
+    konyvtar_tarolasa();  // a directory typed and not yet left counts
+    const int honap = honap_szamok_[static_cast<std::size_t>(i)];
+    eredmeny_->clear();
+    fajlok_->clear();
+    decl::HaviExport r;
+    if (!futtat([&] { r = decl::havi_export(ctx(), honap, msg()); })) return;
+
+    eredmeny_felirat_->setText("Feldolgozva");
+    for (const auto& n : r.feldolgozott) eredmeny_->addItem(qs(n));
+    QString fajlok = "Elkészült: " + qs(store::display_path(r.nav08)) + " (főlap és " +
+                     QString::number(r.munkavallaloi_lapok) + " munkavállalói lap)";
+    for (const auto& f : r.bevallas58)
+        fajlok += "\n" + qs(store::display_path(f.fajl)) + " (58-as bevallás: " + qs(f.nev) + ")";
+    fajlok_->setText(fajlok);
+    kesz_->setVisible(true);
+    emit allapot(QString::number(ctx().ev()) + ". " + qs(Honapnev(honap)).toLower() + " NAV jelentése elkészült");
+    // The declarations 58 first, then the 08 file, each handed to the
+    // authority's program when it is installed.
+    for (const auto& f : r.fajlok()) decl::start_import(ctx().munka_konyvtar, f, msg());
+}
+
+}  // namespace ber::ui

@@ -1,0 +1,50 @@
+#pragma once
+// The screen "NAV jelentések": the files for the tax authority's
+// form-filling program. The export directory (stored as soon as the box is
+// left), the job boxes ("2608/2658": the monthly 08 declaration with the
+// declarations 58; "Adatlap" and "26M30" come later and stay disabled), the
+// months on the left, on the right the people of the chosen month and,
+// after "Start", the people processed. "Kész" appears when a run has
+// finished and closes the screen.
+#include <vector>
+
+#include "ui/screen.hpp"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace ber::ui {
+
+class NavExportScreen : public Screen {
+    Q_OBJECT
+public:
+    explicit NavExportScreen(AppState& app, QWidget* parent = nullptr);
+    void megnyit() override;
+    QString cim() const override { return "NAV jelentések"; }
+
+private:
+    void konyvtar_tarolasa();
+    void tallozas();
+    void havi_bevallas_valasztva(bool be);
+    void honap_valasztva();
+    void start();
+    void kesz_elrejtese();
+
+    QLineEdit* konyvtar_;
+    QPushButton* tallozas_;
+    QCheckBox* havi_;
+    QCheckBox* adatlap_;
+    QCheckBox* m30_;
+    QListWidget* honapok_;
+    QListWidget* eredmeny_;
+    QLabel* eredmeny_felirat_;
+    QLabel* fajlok_;
+    QPushButton* start_;
+    QPushButton* kesz_;
+    std::vector<int> honap_szamok_;  // month of each entry of the month list
+};
+
+}  // namespace ber::ui
