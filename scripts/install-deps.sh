@@ -14,7 +14,7 @@ packages=(
   # Qt's own dialogs and buttons in Hungarian
   qt6-translations-l10n
   # tests
-  libgtest-dev libgmock-dev clang python3 python3-dbfread python3-dbf poppler-utils
+  libgtest-dev libgmock-dev clang python3 python3-dbfread python3-dbf poppler-utils libxml2-utils
   # screens under a virtual display (screenshots; the run command without a display)
   xvfb xauth
   # benchmarks

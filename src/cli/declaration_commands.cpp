@@ -96,7 +96,7 @@ int declare_08(const Args& a, Io& io) {
     auto& ctx = e->ctx;
     const auto honapok = decl::adatos_honapok(ctx);
     if (std::find(honapok.begin(), honapok.end(), honap) == honapok.end())
-        throw Refusal(std::to_string(ctx.ev()) + ". " + Honapnev(honap) +
+        throw Refusal(std::to_string(ctx.ev()) + ". " + lower_hu(Honapnev(honap)) +
                       ": nincs tárolt bérszámfejtés és eseti kifizetés erre a hónapra.");
     // --out names the directory for this run only; the setting stays.
     if (const auto out = a.option("out")) ctx.nav_export_konyvtar = *out;
