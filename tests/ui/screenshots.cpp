@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
         {"Karbantartás/INI szerkesztés", "ini_szerkesztes"},
         {"Karbantartás/Bérszámfejtés törlése", "berszamfejtes_torlese"},
         {"Igazolások/Bérjegyzék", "berjegyzek_nyomtatasa"},
+        {"Igazolások/NAV jelentés", "nav_jelentes"},
         {"Karbantartás/Cégváltás", "cegvaltas"},
     };
     const auto kivar = [] {
@@ -130,6 +131,19 @@ int main(int argc, char** argv) {
                 for (int r = 0; r < std::min(2, d->count()); ++r) d->item(r)->setSelected(true);
             kivar();
         }
+        if (std::string(nev) == "nav_jelentes") {
+            // The export directory (in the working directory), the monthly
+            // declaration ticked and March chosen.
+            const std::filesystem::path nav = workdir / "nav";
+            std::filesystem::create_directories(nav);
+            if (auto* k = w.aktualis()->findChild<QLineEdit*>("nav_export_konyvtar")) {
+                k->setText(QString::fromStdString(nav.string()));
+                emit k->editingFinished();
+            }
+            if (auto* b = w.aktualis()->findChild<QAbstractButton*>("havi_bevallas")) b->setChecked(true);
+            if (auto* h = w.aktualis()->findChild<QListWidget*>("honapok")) h->setCurrentRow(2);
+            kivar();
+        }
         if (std::string(nev) == "eseti_kifizetes") {
             // A fee typed for the first person in the grid.
             gepel("onallo", "N");
@@ -139,6 +153,12 @@ int main(int argc, char** argv) {
             kivar();
         }
         if (!ment(&w, nev)) ++hiba;
+        if (std::string(nev) == "nav_jelentes") {
+            // After "Start": who was processed, the files written, "Kész".
+            if (auto* b = w.aktualis()->findChild<QAbstractButton*>("start")) b->click();
+            kivar();
+            if (!ment(&w, "nav_jelentes_kesz")) ++hiba;
+        }
         if (std::string(nev) == "eseti_kifizetes") {
             // The same as casual work under simplified employment.
             if (auto* m = w.aktualis()->findChild<QComboBox*>("adozas_modja")) m->setCurrentIndex(5);
