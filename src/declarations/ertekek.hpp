@@ -1,8 +1,8 @@
 #pragma once
 // Value forms of the declaration sheets beside the file writers' own
-// (values.hpp): amounts in forints, dates
-// as yyyymmdd / yymmdd / mmdd, the first and last day of a month, the date
-// of birth hidden in a tax id, and the name renderings.
+// (values.hpp, which also reads the date of birth from a tax id): amounts in
+// forints, dates as yyyymmdd / yymmdd / mmdd, the first and last day of a
+// month, and the name renderings of the stored name parts.
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
@@ -41,20 +41,6 @@ inline Date honap_utolso(int ev, int honap) { return Date{ev, honap, days_in_mon
 // A day of the declared month as yyyymmdd ("20" + yy + mm + dd).
 inline std::string honap_napja(int ev, int honap, int nap) {
     return std::to_string(ev) + ket_jegy(honap) + ket_jegy(nap);
-}
-
-// A personal tax id: exactly ten digits.
-inline bool adojel_ervenyes(std::string_view adojel) {
-    if (adojel.size() != 10) return false;
-    for (char ch : adojel)
-        if (ch < '0' || ch > '9') return false;
-    return true;
-}
-
-// Digits 2 to 6 of the tax id count the days after 1867.01.01.
-inline std::optional<Date> szuletesi_datum(std::string_view adojel) {
-    if (!adojel_ervenyes(adojel)) return std::nullopt;
-    return szuletesi_datum_adojelbol(adojel);
 }
 
 // Texts joined by single blanks, empty ones left out.

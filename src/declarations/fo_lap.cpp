@@ -46,8 +46,7 @@ FoLapOsszegek fo_lap_osszegek(const store::DbfTable& t) {
     return o;
 }
 
-LapAdozo adozo_08(const shell::EmployerContext& ctx) {
-    const auto ini = ctx.ini();
+LapAdozo adozo_08(const shell::EmployerContext& ctx, const shell::IniKep& ini) {
     LapAdozo a;
     a.nev = cegnev_szoveg(ctx.ceg_nev);
     a.adoszam = ctx.ceg_adoszam;
@@ -58,12 +57,12 @@ LapAdozo adozo_08(const shell::EmployerContext& ctx) {
 
 Lap nav08export_lap(shell::EmployerContext& ctx, int honap) {
     const int ev = ctx.ev();
-    const auto ini = ctx.ini();
+    const shell::IniKep ini(ctx.ini());
     auto beall = [&](const char* szakasz, const char* kulcs) { return ini.ini_beolvas(szakasz, kulcs); };
 
     Lap lap;
     lap.info = LapInfo(kUrlap08Fo);
-    lap.info.adozo = adozo_08(ctx);
+    lap.info.adozo = adozo_08(ctx, ini);
     lap.info.tol = ertek::honap_elso(ev, honap);
     lap.info.ig = ertek::honap_utolso(ev, honap);
     lap.info.megjegyzes = cegnev_szoveg(ctx.ceg_nev);
@@ -88,7 +87,7 @@ Lap nav08export_lap(shell::EmployerContext& ctx, int honap) {
         lap.mezo("0A0001C013A", cegnev_szoveg(ctx.ceg_nev));
     }
     // One rule for a KIVA employer, the payroll's own.
-    if (shell::kiva_ceg(ini)) lap.mezo("0A0001C034A", "X");
+    if (shell::kiva_ceg(ctx.ini())) lap.mezo("0A0001C034A", "X");
     lap.mezo("0A0001C026A", beall(cfg::kUgyintezo, "telefon"));
     lap.mezo("0A0001C025A", beall(cfg::kUgyintezo, "név"));
     lap.mezo("0A0001C016A", beall(cfg::kCegAdatok, cfg::kIrSzam));

@@ -7,6 +7,7 @@
 #include "common/numbers.hpp"
 #include "declarations/lap.hpp"
 #include "shell/employer_context.hpp"
+#include "shell/ini_file.hpp"
 #include "store/dbf_table.hpp"
 
 namespace ber::declarations {
@@ -25,7 +26,7 @@ FoLapOsszegek fo_lap_osszegek(const store::DbfTable& honap);
 // The taxpayer of every 08 sheet: the employer's name and tax number, and
 // the personal tax ids of a sole proprietor ([EGYENI VALL] ev_adójel) and of
 // a primary producer ([OSTERMELO] adójel) where set.
-LapAdozo adozo_08(const shell::EmployerContext& ctx);
+LapAdozo adozo_08(const shell::EmployerContext& ctx, const shell::IniKep& ini);
 
 // The main sheet of month `honap` of the context's year, as nav08export
 // writes it. A month without a stored payroll has no amount fields.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/messages.hpp"
+#include "declarations/futas.hpp"
 #include "declarations/szemely_adat.hpp"
 #include "payroll/tarolt.hpp"
 #include "shell/employer_context.hpp"
@@ -30,21 +31,15 @@ bool nyomtatvany58_kod(const std::string& kod);
 // The list of month `honap` of the context's year. An occasional payee
 // missing from the person table is reported (name + " személyi adatai
 // hiányoznak") and left out.
-std::vector<HonapSzemely> honap_szemelyek(shell::EmployerContext& ctx, payroll::TaroltHonapok& tarolt, int honap,
-                                          Messenger& msg);
+std::vector<HonapSzemely> honap_szemelyek(BevallasFutas& f, int honap, Messenger& msg);
 
 // The refusal of a person whose tax id is not ten digits: the message names
 // the person, and no sheet of any declaration is made for them.
 std::string hibas_adojel_uzenet(const HonapSzemely& szemely);
 
-// The person table's record of a tax id: the first relationship in table
-// order. nullopt when the person is not there.
-std::optional<std::size_t> szemely_rekord(const store::DbfTable& szemely, const std::string& adojel);
-
 // The person record a sheet of `szemely` is written from; nullopt, reported
 // through `msg`, when the tax id is not ten digits or the person is not in
 // the person table (that person gets no sheet, the run goes on).
-std::optional<SzemelyAdat> lap_szemelye(const shell::EmployerContext& ctx, const HonapSzemely& szemely,
-                                        Messenger& msg);
+std::optional<SzemelyAdat> lap_szemelye(const BevallasFutas& f, const HonapSzemely& szemely, Messenger& msg);
 
 }  // namespace ber::declarations

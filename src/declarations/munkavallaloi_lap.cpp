@@ -8,13 +8,10 @@
 #include "common/contracts.hpp"
 #include "common/text.hpp"
 #include "declarations/ertekek.hpp"
-#include "declarations/fo_lap.hpp"
 #include "declarations/szemely_adat.hpp"
 #include "declarations/values.hpp"
-#include "employees/dependents.hpp"
 #include "occasional/eseti_tabla.hpp"
 #include "payroll/tarolt_sor.hpp"
-#include "reference/general_data.hpp"
 #include "shell/config_keys.hpp"
 
 namespace ber::declarations {
@@ -72,16 +69,14 @@ struct BlokkOsszegek {
 
 class MunkavallaloiLapKeszito {
 public:
-    MunkavallaloiLapKeszito(shell::EmployerContext& ctx, int honap, const SzemelyAdat& szemely, Lap& lap)
-        : ctx_(ctx), ev_(ctx.ev()), honap_(honap), sz_(szemely), lap_(lap) {
-        mini_ber_ = reference::alt_adat_ertek(ctx.data->table_if_exists(reference::kAltAdatFile), "mini_ber");
-    }
+    MunkavallaloiLapKeszito(const BevallasFutas& f, int honap, const SzemelyAdat& szemely, Lap& lap)
+        : f_(f), ctx_(f.ctx), ev_(f.ctx.ev()), honap_(honap), sz_(szemely), lap_(lap), mini_ber_(f.mini_ber) {}
 
     void szemelyes_mezok(const std::string& adojel);
     // One stored block of the person: the accumulators, then its lines.
-    void blokk(const store::DbfTable& t, const payroll::Blokk& b, const store::DbfTable* szemely_tabla);
+    void blokk(const store::DbfTable& t, const payroll::Blokk& b);
     void eseti(const occasional::EsetiRekord& e);
-    void zaro_osszegek(const store::DbfTable* szemely_tabla, const store::DbfTable* gyerekek);
+    void zaro_osszegek();
     bool zaro_esedekes() const { return utolso_blokk_sorai_ > 4 || eseti_volt_; }
 
 private:
@@ -89,7 +84,8 @@ private:
     std::string elotag(const char* betuk) const { return std::string(betuk) + ertek::negy_jegy(s_); }
     std::string sorszam3() const { return ertek::negy_jegy(s_).substr(1); }
 
-    shell::EmployerContext& ctx_;
+    const BevallasFutas& f_;
+    const shell::EmployerContext& ctx_;
     int ev_, honap_;
     SzemelyAdat sz_;  // the record of the last positioned relationship
     Lap& lap_;
@@ -103,7 +99,7 @@ private:
 };
 
 void MunkavallaloiLapKeszito::szemelyes_mezok(const std::string& adojel) {
-    const auto ini = ctx_.ini();
+    const auto& ini = f_.ini;
     const auto& d = sz_.d;
     lap_.mezo("0A0001C001A", ctx_.ceg_adoszam);
     lap_.mezo("0A0001C007A", adojel);
@@ -126,8 +122,7 @@ void MunkavallaloiLapKeszito::szemelyes_mezok(const std::string& adojel) {
     lap_.mezo("0A0001C024A", trim(columns(sz_.anyja, 1, 20)));
     lap_.mezo("0A0001C025A", trim(columns(sz_.anyja, 21, 40)));
     lap_.mezo("0A0001C026A", trim(d.szul_hely));
-    const auto szul = ertek::szuletesi_datum(adojel);
-    lap_.mezo("0A0001C027A", szul ? ertek::datum(*szul) : std::string());
+    lap_.mezo("0A0001C027A", szuletesi_datum(adojel));
     lap_.mezo("0A0001D001A", trim(d.tajszam));
     lap_.mezo("0A0001E001A", ertek::datum(ertek::honap_elso(ev_, honap_)));
     lap_.mezo("0A0001E002A", ertek::datum(ertek::honap_utolso(ev_, honap_)));
@@ -255,15 +250,13 @@ void MunkavallaloiLapKeszito::sor_gyujtes(const payroll::TaroltSor& s) {
     if (s.jelzo(f::Csaladi)) b_.vissza_jel = true;
 }
 
-void MunkavallaloiLapKeszito::blokk(const store::DbfTable& t, const payroll::Blokk& b,
-                                     const store::DbfTable* szemely_tabla) {
+void MunkavallaloiLapKeszito::blokk(const store::DbfTable& t, const payroll::Blokk& b) {
     ++s_;
     // The block's own relationship; when its record is missing the previous
     // relationship's data stand in. The block's figures are its own either
     // way, never carried over from the block before.
     const int sorsz = b.sorsz > 0 ? b.sorsz : 1;
-    if (szemely_tabla)
-        if (auto r = employees::find_employee(*szemely_tabla, b.adojel, sorsz)) sz_ = szemely_adat(*szemely_tabla, *r);
+    if (auto r = f_.szemely(b.adojel, sorsz)) sz_ = szemely_adat(*f_.szemely_tabla, *r);
     b_ = BlokkOsszegek{};
     const auto sorok = payroll::blokk_sorai(t, b);
     utolso_blokk_sorai_ = sorok.size();
@@ -496,7 +489,7 @@ void MunkavallaloiLapKeszito::eseti(const occasional::EsetiRekord& e) {
     }
 }
 
-void MunkavallaloiLapKeszito::zaro_osszegek(const store::DbfTable* szemely_tabla, const store::DbfTable* gyerekek) {
+void MunkavallaloiLapKeszito::zaro_osszegek() {
     const int kod = sz_.alkalmaz();
     const auto& d = sz_.d;
     const std::string B = "0B0001";
@@ -576,11 +569,12 @@ void MunkavallaloiLapKeszito::zaro_osszegek(const store::DbfTable* szemely_tabla
     }
 
     // Dependants, four to a page, when the first relationship counts any.
-    if (!szemely_tabla || !gyerekek) return;
-    const auto elso = employees::find_employee(*szemely_tabla, trim(d.adojel), 1);
-    if (!elso || int_or_zero(szemely_tabla->number(*elso, "eltartott")) <= 0) return;
+    const store::DbfTable* gyerekek = f_.gyerekek;
+    if (!gyerekek) return;
+    const auto elso = f_.szemely(d.adojel, 1);
+    if (!elso || int_or_zero(f_.szemely_tabla->number(*elso, "eltartott")) <= 0) return;
     int hely = 0;
-    for (const auto r : employees::eltartottak(*gyerekek, trim(d.adojel))) {
+    for (const auto r : f_.eltartottak(d.adojel)) {
         const int oldal = hely / 4 + 1, rekesz = hely % 4;
         ++hely;
         const std::string p = "0D" + ertek::negy_jegy(oldal) + "D035" + std::to_string(rekesz);
@@ -611,18 +605,16 @@ void MunkavallaloiLapKeszito::zaro_osszegek(const store::DbfTable* szemely_tabla
 
 }  // namespace
 
-std::optional<Lap> nav08m2_lap(shell::EmployerContext& ctx, payroll::TaroltHonapok& tarolt, int honap,
-                               const HonapSzemely& szemely, Messenger& msg) {
-    const auto talalt = lap_szemelye(ctx, szemely, msg);
+std::optional<Lap> nav08m2_lap(BevallasFutas& f, int honap, const HonapSzemely& szemely, Messenger& msg) {
+    const auto talalt = lap_szemelye(f, szemely, msg);
     if (!talalt) return std::nullopt;
     const SzemelyAdat& sz = *talalt;
     const std::string adojel = trim(szemely.adojel);
-    const store::DbfTable* szemely_tabla = ctx.data->table_if_exists(employees::kSzemelyFile);
-    const int ev = ctx.ev();
+    const int ev = f.ctx.ev();
 
     Lap lap;
     lap.info = LapInfo(kUrlap08Dolgozo);
-    lap.info.adozo = adozo_08(ctx);
+    lap.info.adozo = f.adozo;
     lap.info.munkavallalo = LapMunkavallalo{ertek::osszefuz({sz.d.titulus, sz.d.nev.csaladi, sz.d.nev.utonev1,
                                                           sz.d.nev.utonev2}),
                                          adojel};
@@ -630,21 +622,15 @@ std::optional<Lap> nav08m2_lap(shell::EmployerContext& ctx, payroll::TaroltHonap
     lap.info.ig = ertek::honap_utolso(ev, honap);
     lap.info.megjegyzes = ertek::teljes_nev(sz.d.nev);
 
-    MunkavallaloiLapKeszito k(ctx, honap, sz, lap);
+    MunkavallaloiLapKeszito k(f, honap, sz, lap);
     k.szemelyes_mezok(adojel);
-    if (const auto* blokkok = tarolt.blokkjai(ev, honap)) {
-        const store::DbfTable& t = ctx.data->table(payroll::honap_fajl(ev, honap));
+    if (const auto* blokkok = f.tarolt.blokkjai(ev, honap)) {
+        const store::DbfTable& t = f.ctx.data->table(payroll::honap_fajl(ev, honap));
         for (const auto& b : *blokkok)
-            if (b.adojel == adojel && b.rekordok.size() >= 2) k.blokk(t, b, szemely_tabla);
+            if (b.adojel == adojel && b.rekordok.size() >= 2) k.blokk(t, b);
     }
-    occasional::EsetiSzuro szuro;
-    szuro.tol = lap.info.tol;
-    szuro.ig = lap.info.ig;
-    szuro.adojel = adojel;
-    szuro.toroltek = false;
-    for (const auto& e : occasional::eseti_rekordok(ctx, szuro)) k.eseti(e);
-    if (k.zaro_esedekes())
-        k.zaro_osszegek(szemely_tabla, ctx.data->table_if_exists(employees::kGyerekekFile));
+    for (const auto& e : f.eseti(lap.info.tol, lap.info.ig, adojel)) k.eseti(e);
+    if (k.zaro_esedekes()) k.zaro_osszegek();
     return lap;
 }
 

@@ -18,8 +18,7 @@ namespace ber::declarations {
 // writes it. nullopt, with a message, when the person's tax id is not ten
 // digits or the person is not in the person table (tax id + " adószámú
 // személy nem szerepel a szeméyi adbázisban"); the caller goes on with the
-// next person. `tarolt` keeps the month's blocks between the persons of a run.
-std::optional<Lap> nav08m2_lap(shell::EmployerContext& ctx, payroll::TaroltHonapok& tarolt, int honap,
-                               const HonapSzemely& szemely, Messenger& msg);
+// next person. `f` holds what the run reads once for all its persons.
+std::optional<Lap> nav08m2_lap(BevallasFutas& f, int honap, const HonapSzemely& szemely, Messenger& msg);
 
 }  // namespace ber::declarations

@@ -35,12 +35,11 @@ struct Honap58 {
     std::vector<payroll::TaroltSor> sorok;
 };
 
-Honap58 honap58(shell::EmployerContext& ctx, payroll::TaroltHonapok& tarolt, int ev, int honap,
-                const std::string& adojel) {
+Honap58 honap58(BevallasFutas& f, int ev, int honap, const std::string& adojel) {
     Honap58 h;
-    const auto* blokkok = tarolt.blokkjai(ev, honap);
+    const auto* blokkok = f.tarolt.blokkjai(ev, honap);
     if (!blokkok) return h;
-    const store::DbfTable& t = ctx.data->table(payroll::honap_fajl(ev, honap));
+    const store::DbfTable& t = f.ctx.data->table(payroll::honap_fajl(ev, honap));
     for (const auto& b : *blokkok) {
         if (b.adojel != adojel || b.rekordok.size() < 2) continue;
         const auto sorok = payroll::blokk_sorai(t, b);
@@ -77,9 +76,8 @@ Kedvezmenyek58 kedvezmenyek58(const std::vector<payroll::TaroltSor>& sorok) {
 
 class Nyomtatvany58Keszito {
 public:
-    Nyomtatvany58Keszito(shell::EmployerContext& ctx, payroll::TaroltHonapok& tarolt, int honap,
-                         const SzemelyAdat& sz, const std::string& adojel, Lap& lap)
-        : ctx_(ctx), tarolt_(tarolt), ev_(ctx.ev()), honap_(honap), sz_(sz), adojel_(adojel), lap_(lap) {}
+    Nyomtatvany58Keszito(BevallasFutas& f, int honap, const SzemelyAdat& sz, const std::string& adojel, Lap& lap)
+        : f_(f), ev_(f.ctx.ev()), honap_(honap), sz_(sz), adojel_(adojel), lap_(lap) {}
 
     void szemelyes_mezok();
     void havi(const Honap58& h);
@@ -89,8 +87,7 @@ private:
     std::string nap(int honap, int nap) const { return ertek::honap_napja(ev_, honap, nap); }
     bool no() const { return sz_.d.neme == "N"; }
 
-    shell::EmployerContext& ctx_;
-    payroll::TaroltHonapok& tarolt_;
+    BevallasFutas& f_;
     int ev_, honap_;
     const SzemelyAdat& sz_;
     std::string adojel_;
@@ -98,7 +95,7 @@ private:
 };
 
 void Nyomtatvany58Keszito::szemelyes_mezok() {
-    const auto ini = ctx_.ini();
+    const auto& ini = f_.ini;
     const auto& d = sz_.d;
     std::string adoszam = ini.ini_beolvas(cfg::kEgyeniVall, cfg::kEvAdoszam);
     std::erase(adoszam, '-');
@@ -114,8 +111,7 @@ void Nyomtatvany58Keszito::szemelyes_mezok() {
     lap_.mezo("0A0001C015A", trim(d.anyja.csaladi));
     lap_.mezo("0A0001C016A", ertek::utonevek(d.anyja));
     lap_.mezo("0A0001C017A", trim(d.szul_hely));
-    const auto szul = ertek::szuletesi_datum(adojel_);
-    lap_.mezo("0A0001C018A", szul ? ertek::datum(*szul) : std::string());
+    lap_.mezo("0A0001C018A", szuletesi_datum(adojel_));
     int n = 19;
     for (const char* kulcs : {cfg::kIrSzam, cfg::kVaros, cfg::kKozterNev, cfg::kKozterJelleg, cfg::kHazszam, "épület",
                               "lépcsőház", "emelet", "ajtó"})
@@ -232,7 +228,7 @@ void Nyomtatvany58Keszito::negyedeves() {
     for (int i = 0; i < 3; ++i) {
         const int ho = honap_ - 2 + i;
         const std::string p = elotagok[i];
-        const Honap58 h = honap58(ctx_, tarolt_, ev_, ho, adojel_);
+        const Honap58 h = honap58(f_, ev_, ho, adojel_);
         if (!h.van) continue;
         const std::string D1 = nap(ho, h.F), D2 = nap(ho, h.L);
         lap_.mezo(p + "B004A", D1);
@@ -289,14 +285,13 @@ void Nyomtatvany58Keszito::negyedeves() {
 
 }  // namespace
 
-std::optional<Lap> nav58m_export_lap(shell::EmployerContext& ctx, payroll::TaroltHonapok& tarolt, int honap,
-                                     const HonapSzemely& szemely, Messenger& msg) {
-    const auto talalt = lap_szemelye(ctx, szemely, msg);
+std::optional<Lap> nav58m_export_lap(BevallasFutas& f, int honap, const HonapSzemely& szemely, Messenger& msg) {
+    const auto talalt = lap_szemelye(f, szemely, msg);
     if (!talalt) return std::nullopt;
     const SzemelyAdat& sz = *talalt;
     const std::string adojel = trim(szemely.adojel);
-    const int ev = ctx.ev();
-    const Honap58 h = honap58(ctx, tarolt, ev, honap, adojel);
+    const int ev = f.ctx.ev();
+    const Honap58 h = honap58(f, ev, honap, adojel);
 
     // Pensioners of types 3, 7 and 8 declare nothing here; a flat-rate
     // taxpayer declares the quarter in its last month.
@@ -307,14 +302,14 @@ std::optional<Lap> nav58m_export_lap(shell::EmployerContext& ctx, payroll::Tarol
     Lap lap;
     lap.info = LapInfo(kUrlap58);
     lap.info.adozo.nev = ertek::teljes_nev(sz.d.nev);
-    lap.info.adozo.adoszam = ctx.ini().ini_beolvas(shell::cfg::kEgyeniVall, shell::cfg::kEvAdoszam);
+    lap.info.adozo.adoszam = f.ini.ini_beolvas(shell::cfg::kEgyeniVall, shell::cfg::kEvAdoszam);
     std::erase(lap.info.adozo.adoszam, '-');
     lap.info.adozo.adoazonosito = {adojel};
     lap.info.tol = ertek::honap_elso(ev, atalanyos ? honap - 2 : honap);
     lap.info.ig = ertek::honap_utolso(ev, honap);
     lap.info.megjegyzes = ertek::osszefuz({sz.d.nev.csaladi, sz.d.nev.utonev1});
 
-    Nyomtatvany58Keszito k(ctx, tarolt, honap, sz, adojel, lap);
+    Nyomtatvany58Keszito k(f, honap, sz, adojel, lap);
     k.szemelyes_mezok();
     if (atalanyos) k.negyedeves();
     else k.havi(h);

@@ -19,7 +19,6 @@ namespace ber::declarations {
 // 3, 7 or 8 in the month's block, or a flat-rate taxpayer outside March,
 // June, September and December (both silently); a tax id that is not ten
 // digits, or a person missing from the person table (each with a message).
-std::optional<Lap> nav58m_export_lap(shell::EmployerContext& ctx, payroll::TaroltHonapok& tarolt, int honap,
-                                     const HonapSzemely& szemely, Messenger& msg);
+std::optional<Lap> nav58m_export_lap(BevallasFutas& f, int honap, const HonapSzemely& szemely, Messenger& msg);
 
 }  // namespace ber::declarations

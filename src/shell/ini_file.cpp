@@ -155,6 +155,10 @@ std::string IniFile::ini_beolvas(std::string_view section, std::string_view key)
     return ini_read_lines(lines(), section, key);
 }
 
+std::string IniKep::ini_beolvas(std::string_view section, std::string_view key) const {
+    return ini_read_lines(lines_, section, key);
+}
+
 void IniFile::ini_beszur(std::string_view section, std::string_view key, std::string_view value) {
     check_entry(section, key, value);  // before waiting for the lock
     if (auto why = damage())

@@ -59,6 +59,17 @@ private:
     std::filesystem::path path_;
 };
 
+// The file read once, for a run that reads many values and writes none:
+// ini_beolvas answers as the file's own does at the moment of reading.
+class IniKep {
+public:
+    explicit IniKep(const IniFile& file) : lines_(file.lines()) {}
+    std::string ini_beolvas(std::string_view section, std::string_view key) const;
+
+private:
+    std::vector<std::string> lines_;
+};
+
 // The pure algorithms over lines, shared by the file and by callers that
 // assemble a new file before writing it.
 std::string ini_read_lines(const std::vector<std::string>& lines, std::string_view section, std::string_view key);

@@ -49,18 +49,18 @@ struct BevallasCeg : Ceg {
     }
 
     std::vector<declarations::HonapSzemely> szemelyek(int honap) {
-        payroll::TaroltHonapok tarolt(dir());
-        return declarations::honap_szemelyek(ctx, tarolt, honap, msg);
+        declarations::BevallasFutas f(ctx);
+        return declarations::honap_szemelyek(f, honap, msg);
     }
     declarations::Lap fo_lap(int honap) { return declarations::nav08export_lap(ctx, honap); }
     std::optional<declarations::Lap> munkavallaloi(int honap, const std::string& adojel,
                                                    const std::string& nev = "Teszt") {
-        payroll::TaroltHonapok tarolt(dir());
-        return declarations::nav08m2_lap(ctx, tarolt, honap, {adojel, nev, "20"}, msg);
+        declarations::BevallasFutas f(ctx);
+        return declarations::nav08m2_lap(f, honap, {adojel, nev, "20"}, msg);
     }
     std::optional<declarations::Lap> n58(int honap, const std::string& adojel, const std::string& nev = "Teszt") {
-        payroll::TaroltHonapok tarolt(dir());
-        return declarations::nav58m_export_lap(ctx, tarolt, honap, {adojel, nev, "21"}, msg);
+        declarations::BevallasFutas f(ctx);
+        return declarations::nav58m_export_lap(f, honap, {adojel, nev, "21"}, msg);
     }
 };
 

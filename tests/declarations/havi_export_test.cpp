@@ -137,7 +137,7 @@ TEST(HaviExport, ARefusedRunLeavesTheDirectoryAsItWas) {
     put(c.nav.path() / "NAV2608.xml", "februári");
     put(c.nav.path() / "M2658_1.xml", "februári 58");
     auto& szemely = c.dir().table("szemely.dbf");
-    const auto rec = *declarations::szemely_rekord(szemely, "8000000008");
+    const auto rec = *employees::find_employee(szemely, "8000000008", 1);
     c.dir().update([&] { szemely.set_text(rec, "szul_hely", "Győr\tBelváros"); });
     const std::string hiba = refusal_of([&] { havi_export(c.ctx, 3, c.msg); });
     EXPECT_NE(hiba.find("2508M lap (Kovács <Ödön>)"), std::string::npos) << hiba;
