@@ -2,12 +2,25 @@
 // Small helpers shared by the engine tests.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
 #include <string>
 
+#include "common/messages.hpp"
+
 namespace ber::test {
+
+// The message of the refusal `f` ends in; "(no refusal)" when it ends well.
+inline std::string refusal_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Refusal& e) {
+        return e.what();
+    }
+    return "(no refusal)";
+}
 
 // A fresh directory under the system temp folder, removed afterwards.
 class TempDir {

@@ -27,14 +27,7 @@ void put(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
-std::string refusal_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Refusal& e) {
-        return e.what();
-    }
-    return "(no refusal)";
-}
+using test::refusal_of;
 
 TEST(ExportDirectory, RefusesADirectoryItCannotUse) {
     TempDir t;

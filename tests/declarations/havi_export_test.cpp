@@ -18,14 +18,6 @@ using declarations::parse_xml_import;
 
 void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
-std::string refusal_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Refusal& e) {
-        return e.what();
-    }
-    return "(no refusal)";
-}
 
 struct ExportCeg : BevallasCeg {
     TempDir nav;

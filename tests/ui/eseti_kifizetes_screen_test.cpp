@@ -27,12 +27,7 @@ using namespace ber;
 
 namespace {
 
-template <class W>
-W* elem(QWidget* s, const char* nev) {
-    auto* w = s->findChild<W*>(nev);
-    if (!w) qFatal("no widget %s", nev);
-    return w;
-}
+using test::elem;
 
 // Types into a box as the user does: the box's key filter and its change
 // signals included (QTest cannot type accented letters).

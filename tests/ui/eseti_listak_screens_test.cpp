@@ -27,12 +27,7 @@ using namespace ber;
 
 namespace {
 
-template <class W>
-W* elem(QWidget* s, const char* nev) {
-    auto* w = s->findChild<W*>(nev);
-    if (!w) qFatal("no widget %s", nev);
-    return w;
-}
+using test::elem;
 
 std::size_t felvesz(store::DataDir& dir, const std::string& csaladi, const std::string& uto,
                     const std::string& adojel) {

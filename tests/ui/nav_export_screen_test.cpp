@@ -25,12 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <class W>
-W* elem(QWidget* s, const char* nev) {
-    auto* w = s->findChild<W*>(nev);
-    if (!w) qFatal("no widget %s", nev);
-    return w;
-}
+using test::elem;
 
 void felvesz(store::DataDir& dir, const std::string& csaladi, const std::string& uto, const std::string& adojel,
              int alkalmaz) {

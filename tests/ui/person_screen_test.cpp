@@ -52,12 +52,7 @@ void felvesz(const std::filesystem::path& ceg, const std::string& csaladi, const
     employees::employee_add(dir, d, m);
 }
 
-template <class W>
-W* elem(QWidget* s, const char* nev) {
-    auto* w = s->findChild<W*>(nev);
-    if (!w) qFatal("no widget %s", nev);
-    return w;
-}
+using test::elem;
 
 // Types into a box as the user does (the box's validator and change
 // signals included; QTest cannot type accented letters).

@@ -40,12 +40,7 @@ S* megnyit(ui::MainWindow& w, const QString& menu) {
     return s;
 }
 
-template <class W>
-W* elem(QWidget* s, const char* nev) {
-    auto* w = s->findChild<W*>(nev);
-    if (!w) qFatal("no widget %s", nev);
-    return w;
-}
+using test::elem;
 
 QPushButton* gomb(QWidget* s, const char* nev) { return elem<QPushButton>(s, nev); }
 QLineEdit* mezo(QWidget* s, const char* nev) { return elem<QLineEdit>(s, nev); }

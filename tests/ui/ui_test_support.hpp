@@ -21,6 +21,14 @@
 
 namespace ber::test {
 
+// The screen's widget of that object name; the test stops when there is none.
+template <class W>
+W* elem(QWidget* s, const char* nev) {
+    auto* w = s->findChild<W*>(nev);
+    if (!w) qFatal("no widget %s", nev);
+    return w;
+}
+
 // The texts of the message boxes answered so far, in order.
 inline QStringList& dobozok() {
     static QStringList l;
