@@ -1,0 +1,186 @@
+// Paying out a stored month: the pay sheet's figures, the cash
+// denominations, and the transfers with their groups, from months stored by
+// the real payroll.
+#include <gtest/gtest.h>
+
+#include "common/text.hpp"
+#include "occasional/eseti_tabla.hpp"
+#include "payroll/payroll_fixture.hpp"
+#include "payroll/tarolt_sor.hpp"
+#include "reports/kifizetes.hpp"
+#include "store/catalogue.hpp"
+
+namespace ber::test {
+namespace {
+
+using reports::Utalas;
+using reports::UtalasSor;
+
+TEST(Cimletezo, NotesAndCoinsLargestFirst) {
+    const std::pair<Forint, reports::Darabok> esetek[] = {
+        {38765, {1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1}},
+        {12347, {0, 1, 0, 1, 0, 0, 1, 1, 0, 2, 0, 1}},  // 2 forints left over
+        {4, {}},
+        {0, {}},
+        {-500, {}},
+        {60000, {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& [osszeg, vart] : esetek) EXPECT_EQ(reports::cimletezes(osszeg), vart) << osszeg;
+}
+
+// One employee paid in cash at site "Raktár", one by transfer at "Iroda"
+// with union dues: the pay sheet lists "Iroda" first; each row's gross is
+// its deductions, transfer and cash, and the amounts are the stored lines'.
+TEST(FizetesiJegyzek, RowsBySiteFromTheStoredMonth) {
+    Ceg c;
+    auto kp = Ceg::havi("8000000008", 300000);
+    kp.telephely = "Raktár";
+    c.tarol(c.dolgozo(kp), 1);
+    auto ut = Ceg::havi("8000000016", 400000);
+    ut.telephely = "Iroda";
+    ut.bankszamla = "11773016-11111018-00000000";
+    const auto rec = c.dolgozo(ut);
+    const int tagdij = c.katalogus("Szakszervezeti tagdíj", "00000001", "", "1", 9);
+    const auto lap = c.tarol(rec, 1, Ceg::Muveletek([&](payroll::Szamfejtes& s) {
+        payroll::ModositoBevitel m;
+        m.kod = tagdij;
+        s.modosito(m);
+    }));
+    EXPECT_FALSE(reports::fizetesi_jegyzek(c.ctx, 2));
+
+    const auto sorok = *reports::fizetesi_jegyzek(c.ctx, 1);
+    ASSERT_EQ(sorok.size(), 2u);
+    EXPECT_EQ(sorok[0].telephely, "Iroda");
+    EXPECT_EQ(sorok[1].telephely, "Raktár");
+    EXPECT_EQ(sorok[0].nev, "Teszt 0016");
+    // 400 000: income tax 60 000, TB 74 000, union dues 1 % = 4 000: the
+    // net 262 000 goes by transfer.
+    EXPECT_EQ(sorok[0].utalas, 262000);
+    EXPECT_EQ(sorok[0].fizetendo, 0);
+    EXPECT_EQ(sorok[0].levonasok, 60000 + 74000 + 4000);
+    EXPECT_EQ(sorok[0].brutto, 400000);
+    EXPECT_EQ(osszeg(lap, "Szakszervezeti tagdíj"), 4000);
+    // 300 000 in cash, rounded to 5 forints as paid.
+    EXPECT_EQ(sorok[1].utalas, 0);
+    EXPECT_EQ(sorok[1].fizetendo, 300000 - 45000 - 55500);
+    EXPECT_EQ(sorok[1].brutto, 300000);
+
+    const auto cimlet = reports::cimletezo(c.ctx, 1);
+    ASSERT_EQ(cimlet.size(), 1u);  // only the cash net
+    EXPECT_EQ(cimlet[0].nev, "Teszt 0008");
+    EXPECT_EQ(cimlet[0].osszeg, 199500);
+    EXPECT_EQ(cimlet[0].darab, reports::cimletezes(199500));
+    EXPECT_TRUE(reports::cimletezo(c.ctx, 2).empty());
+}
+
+// The groups of the transfer grid: members and their total, a transfer
+// alone marked as its own total; editing a member updates its total only.
+TEST(Utalasok, GroupsByAccountAndTheirTotals) {
+    const std::vector<Utalas> u = {{"Kiss Anna", "111", 100}, {"Nagy Béla", "222", 200},
+                                   {"Letiltás", "222", 50},  {"SZJA levonás", "333", 70},
+                                   {"Tóth Ede", "444", 10},  {"Varga Vera", "444", 20}};
+    auto g = reports::utalas_csoportok(u);
+    const std::vector<UtalasSor> vart = {
+        {true, "Kiss Anna", "111", 100},   {false, "Nagy Béla", "222", 200}, {false, "Letiltás", "222", 50},
+        {true, "Összesen ", "222", 250},   {true, "SZJA levonás", "333", 70}, {false, "Tóth Ede", "444", 10},
+        {false, "Varga Vera", "444", 20}, {true, "Összesen ", "444", 30}};
+    EXPECT_EQ(g, vart);
+
+    g[2].osszeg = 75;
+    reports::csoport_ujraszamolas(g, 2);
+    EXPECT_EQ(g[3].osszeg, 275);
+    g[6].osszeg = 25;
+    reports::csoport_ujraszamolas(g, 6);
+    EXPECT_EQ(g[7].osszeg, 35);
+    EXPECT_EQ(g[3].osszeg, 275);
+    g[0].osszeg = 1;  // alone: no total to update
+    reports::csoport_ujraszamolas(g, 0);
+    EXPECT_EQ(g[1].osszeg, 200);
+}
+
+// A month's transfers: the lines with a target account added up by caption
+// and account, the net pay under the employee's name (" (Vállalkozói)" for
+// a sole proprietor), an occasional payment paid by transfer and its taxes;
+// ordered by account.
+TEST(Utalasok, TheMonthsTransfersFromTheStoredLines) {
+    Ceg c;
+    auto a = Ceg::havi("8000000008", 300000);
+    a.bankszamla = "11773016-11111018-00000000";
+    c.tarol(c.dolgozo(a), 1);
+    auto v = Ceg::havi("8000000016", 400000);
+    v.alkalmaz = 21;
+    v.bankszamla = "10918001-00000068-81430004";
+    c.tarol(c.dolgozo(v), 1);
+
+    auto& t = c.dir().table("ber2601p.dbf");
+    // What the stored lines say: every line with an account, by caption.
+    std::map<std::pair<std::string, std::string>, Forint> tarolt;
+    std::string nev;
+    int kod = 0;
+    for (const auto& b : payroll::blokkok(t)) {
+        nev = trim(t.text(b.rekordok[0], "megnevezes"));
+        kod = int_or_zero(payroll::tarolt_szam(t, b.rekordok[1], "minimum"));
+        for (const auto& s : payroll::blokk_sorai(t, b)) {
+            if (trim(s.bank()).empty()) continue;
+            const std::string m = (s.cimke_kezdete("Utalás") ? nev : s.megnevezes()) +
+                                  (contract::szja_vallalkozoi_kod(kod) ? " (Vállalkozói)" : "");
+            tarolt[{trim(s.bank()), m}] += s.osszeg();
+        }
+    }
+    ASSERT_FALSE(tarolt.empty());
+
+    occasional::EsetiRekord e;
+    e.sorszam = 1;
+    e.adojel = "8000000024";
+    e.nev = "Eseti Elek";
+    e.kifizetes = Date{2026, 1, 20};
+    e.brutto = 100000;
+    e.netto = 66500;
+    e.szja = 15000;
+    e.tbjar = 18500;
+    e.szoc_hoz = 13000;
+    e.bankszamla = "12010611-01234567-00100002";
+    c.dir().update([&] {
+        auto& et = c.dir().create_table(occasional::eseti_fajl(c.ctx), store::template_image(store::TableId::Eseti));
+        e.ir(et, et.append());
+    });
+
+    const auto u = reports::utalasok(c.ctx, 1);
+    std::map<std::pair<std::string, std::string>, Forint> kapott;
+    for (const auto& x : u) {
+        if (x.megnevezes == "Eseti Elek" || x.megnevezes.find("eseti") != std::string::npos) continue;
+        EXPECT_FALSE(kapott.count({x.szamla, x.megnevezes})) << x.megnevezes << " twice";
+        kapott[{x.szamla, x.megnevezes}] = x.osszeg;
+    }
+    EXPECT_EQ(kapott, tarolt);
+    EXPECT_TRUE(kapott.count({"11773016-11111018-00000000", "Teszt 0008"}));
+    EXPECT_TRUE(kapott.count({"10918001-00000068-81430004", "Teszt 0016 (Vállalkozói)"}));
+    EXPECT_NE(std::find(u.begin(), u.end(), Utalas{"Eseti Elek", "12010611-01234567-00100002", 66500}), u.end());
+    EXPECT_NE(std::find(u.begin(), u.end(), Utalas{"SZJA eseti", reports::kSzamlaSzjaEseti, 15000}), u.end());
+    EXPECT_NE(std::find(u.begin(), u.end(), Utalas{"TB járulék eseti", reports::kSzamlaTbEseti, 18500}), u.end());
+    EXPECT_NE(std::find(u.begin(), u.end(), Utalas{"Szoc.hoz.adó eseti", reports::kSzamlaSzochoEseti, 13000}),
+              u.end());
+    EXPECT_TRUE(std::is_sorted(u.begin(), u.end(),
+                               [](const Utalas& x, const Utalas& y) { return x.szamla < y.szamla; }));
+    // Nothing quarterly in January; February has only what was paid in it.
+    EXPECT_EQ(std::count_if(u.begin(), u.end(), [](const Utalas& x) { return x.megnevezes.find("negyedév") != std::string::npos; }), 0);
+    EXPECT_TRUE(reports::utalasok(c.ctx, 2).empty());
+}
+
+// A KIVA employer whose quarter has only its last month stored: the
+// quarter's KIVA is that month's (the months not stored add nothing).
+TEST(Utalasok, QuarterlyKivaSkipsMonthsNotStored) {
+    Ceg c("I");
+    auto d = Ceg::havi("8000000008", 400000);
+    d.belepes = Date{2026, 3, 1};
+    const auto lap = c.tarol(c.dolgozo(d), 3);
+    const double kiva = osszeg(lap, contract::kFizetendoKiva);
+    ASSERT_GT(kiva, 0);
+    const auto u = reports::utalasok(c.ctx, 3);
+    EXPECT_NE(std::find(u.begin(), u.end(),
+                        Utalas{"KIVA negyedév", reports::kSzamlaKivaNegyedev, static_cast<Forint>(kiva)}),
+              u.end());
+}
+
+}  // namespace
+}  // namespace ber::test
