@@ -6,6 +6,7 @@
 #include "cli/cli.hpp"
 #include "common/text.hpp"
 #include "reports/dolgozo_lista.hpp"
+#include "reports/kifizetes_rajz.hpp"
 #include "reports/payslips.hpp"
 #include "store/file_io.hpp"
 
@@ -62,6 +63,37 @@ int print_employees(const Args& a, Io& io) {
     return kOk;
 }
 
+// The pay-out printouts of a stored month into one PDF each.
+int print_honap_pdf(const Args& a, Io& io,
+                    const std::function<bool(shell::EmployerContext&, int, const std::filesystem::path&)>& pdf) {
+    const int honap = honap_opcio(a);
+    const std::filesystem::path cel = std::filesystem::absolute(std::filesystem::u8path(a.required("pdf")));
+    reports::GuiAlkalmazas gui;
+    auto e = open_employer_for(a, io);
+    if (!pdf(e->ctx, honap, cel)) return kRefused;
+    io.out << store::display_path(cel) << "\n";
+    return kOk;
+}
+
+int print_pay_sheet(const Args& a, Io& io) {
+    return print_honap_pdf(a, io, [&](shell::EmployerContext& ctx, int honap, const std::filesystem::path& cel) {
+        return reports::fizetesi_jegyzek_pdf(ctx, honap, cel, io.msg);
+    });
+}
+
+int print_transfers(const Args& a, Io& io) {
+    return print_honap_pdf(a, io, [&](shell::EmployerContext& ctx, int honap, const std::filesystem::path& cel) {
+        return reports::utalasok_pdf(ctx, honap, reports::utalas_csoportok(reports::utalasok(ctx, honap)), cel,
+                                     io.msg);
+    });
+}
+
+int print_denominations(const Args& a, Io& io) {
+    return print_honap_pdf(a, io, [&](shell::EmployerContext& ctx, int honap, const std::filesystem::path& cel) {
+        return reports::cimletezo_pdf(ctx, honap, cel, io.msg);
+    });
+}
+
 }  // namespace
 
 std::vector<Command> print_commands() {
@@ -81,6 +113,25 @@ std::vector<Command> print_commands() {
          "               oldalanként három dolgozó, számozott oldalakkal\n"
          "Példa: ber-cli print employees --pdf dolgozok.pdf\n",
          {.options = {"pdf"}}, print_employees},
+        {"print pay-sheet", "egy tárolt hónap fizetési jegyzéke PDF-be",
+         "Használat: ber-cli print pay-sheet --month HH --pdf FÁJL\n"
+         "Telephelyenként új oldal: név, bruttó bér, levonások, egyéb bér, utalás, fizetendő és az aláírás\n"
+         "helye a készpénzben átvett bérhez; telephelyenként összesen.\n"
+         "Példa: ber-cli print pay-sheet --month 03 --pdf fizetesi_jegyzek.pdf\n",
+         {.options = {"month", "pdf"}}, print_pay_sheet},
+        {"print transfers", "egy hónap utalásai PDF-be",
+         "Használat: ber-cli print transfers --month HH --pdf FÁJL\n"
+         "A hónap minden átutalása számlaszám szerint: a nettó bérek, a letiltások, az adók és járulékok a NAV\n"
+         "számláira (a negyedév utolsó hónapjában a negyedéves befizetésekkel), az eseti kifizetések;\n"
+         "az egy számlára menő tételek után összesen.\n"
+         "Példa: ber-cli print transfers --month 03 --pdf utalasok.pdf\n",
+         {.options = {"month", "pdf"}}, print_transfers},
+        {"print denominations", "egy tárolt hónap készpénzes fizetéseinek címletezése PDF-be",
+         "Használat: ber-cli print denominations --month HH --pdf FÁJL\n"
+         "Dolgozónként a készpénzben fizetendő nettó és a hozzá kellő címletek (20000 … 5 Ft),\n"
+         "telephelyenként és mindösszesen.\n"
+         "Példa: ber-cli print denominations --month 03 --pdf cimletek.pdf\n",
+         {.options = {"month", "pdf"}}, print_denominations},
     };
 }
 
