@@ -22,6 +22,8 @@ b catalogue save '{"megnevezes": "Letiltás (bírósági)", "szazalek": 33, "sza
 b catalogue save '{"megnevezes": "Szakszervezeti tagdíj", "szazalek": 1, "szaz_kod": 9, "tipus": "00000001"}'      # 7
 b catalogue save '{"megnevezes": "Munkába járás (bérlet)", "osszeg": 12000, "tipus": "00001000000000000000"}'     # 8 (tax-free, paid out)
 b commission save 80 '{"megnevezes": "Értékesítési jutalék", "savok": [{"ertek2": 1000000, "szoveg": "3"}, {"ertek2": 5000000, "szoveg": "5"}, {"ertek2": 99999999, "szoveg": "7"}]}'
+# The employer's own account, which the bank transfer file is paid from.
+"$cli" --workdir "$workdir" --data "$data" ini set "CEG ADATOK" "bankszámla" "11773016-11111018-00000000" >/dev/null
 b calendar set 2026.01.02. Szombat
 b calendar set 2026.01.10. Péntek
 

@@ -6,6 +6,7 @@
 #include "cli/cli.hpp"
 #include "common/text.hpp"
 #include "reports/dolgozo_lista.hpp"
+#include "reports/bankfajl.hpp"
 #include "reports/kifizetes_rajz.hpp"
 #include "reports/payslips.hpp"
 #include "store/file_io.hpp"
@@ -81,11 +82,35 @@ int print_pay_sheet(const Args& a, Io& io) {
     });
 }
 
+// The transfer list into a PDF and/or the net pay transfers into a bank
+// file (pain.001) to be executed on --date.
 int print_transfers(const Args& a, Io& io) {
-    return print_honap_pdf(a, io, [&](shell::EmployerContext& ctx, int honap, const std::filesystem::path& cel) {
-        return reports::utalasok_pdf(ctx, honap, reports::utalas_csoportok(reports::utalasok(ctx, honap)), cel,
-                                     io.msg);
-    });
+    const int honap = honap_opcio(a);
+    const auto pdf = a.option("pdf");
+    const auto bank = a.option("bank-file");
+    if (!pdf && !bank) throw UsageError("a --pdf FÁJL és a --bank-file FÁJL közül legalább egy kell");
+    std::optional<Date> nap;
+    if (bank) {
+        const std::string d = a.required("date");
+        nap = parse_date(d);
+        if (!nap) throw UsageError("a --date értéke ÉÉÉÉ.HH.NN alakú dátum legyen: " + d);
+    }
+    reports::GuiAlkalmazas gui;
+    auto e = open_employer_for(a, io);
+    if (bank) {
+        const auto cel = std::filesystem::absolute(std::filesystem::u8path(*bank));
+        const auto r = reports::bankfajl_irasa(e->ctx, honap, *nap, cel);
+        io.out << store::display_path(cel) << ": " << r.darab << " átutalás, összesen " << forint_tagolt(r.osszeg)
+               << " Ft\n";
+    }
+    if (pdf) {
+        const auto cel = std::filesystem::absolute(std::filesystem::u8path(*pdf));
+        if (!reports::utalasok_pdf(e->ctx, honap, reports::utalas_csoportok(reports::utalasok(e->ctx, honap)), cel,
+                                   io.msg))
+            return kRefused;
+        io.out << store::display_path(cel) << "\n";
+    }
+    return kOk;
 }
 
 int print_denominations(const Args& a, Io& io) {
@@ -120,12 +145,15 @@ std::vector<Command> print_commands() {
          "Példa: ber-cli print pay-sheet --month 03 --pdf fizetesi_jegyzek.pdf\n",
          {.options = {"month", "pdf"}}, print_pay_sheet},
         {"print transfers", "egy hónap utalásai PDF-be",
-         "Használat: ber-cli print transfers --month HH --pdf FÁJL\n"
-         "A hónap minden átutalása számlaszám szerint: a nettó bérek, a letiltások, az adók és járulékok a NAV\n"
-         "számláira (a negyedév utolsó hónapjában a negyedéves befizetésekkel), az eseti kifizetések;\n"
-         "az egy számlára menő tételek után összesen.\n"
-         "Példa: ber-cli print transfers --month 03 --pdf utalasok.pdf\n",
-         {.options = {"month", "pdf"}}, print_transfers},
+         "Használat: ber-cli print transfers --month HH [--pdf FÁJL] [--bank-file FÁJL --date ÉÉÉÉ.HH.NN]\n"
+         "--pdf: a hónap minden átutalása számlaszám szerint: a nettó bérek, a letiltások, az adók és\n"
+         "  járulékok a NAV számláira (a negyedév utolsó hónapjában a negyedéves befizetésekkel), az eseti\n"
+         "  kifizetések; az egy számlára menő tételek után összesen.\n"
+         "--bank-file: a dolgozóknak átutalandó nettó bérek és eseti kifizetések csoportos átutalási fájlja\n"
+         "  (ISO 20022 pain.001.001.03, HUF, IBAN számlaszámokkal) a --date napjára; a terhelendő számla a\n"
+         "  [CEG ADATOK] bankszámla= beállítás. Hibás számlaszámnál a fájl nem készül el.\n"
+         "Példa: ber-cli print transfers --month 03 --pdf utalasok.pdf --bank-file marcius.xml --date 2026.04.05\n",
+         {.options = {"month", "pdf", "bank-file", "date"}}, print_transfers},
         {"print denominations", "egy tárolt hónap készpénzes fizetéseinek címletezése PDF-be",
          "Használat: ber-cli print denominations --month HH --pdf FÁJL\n"
          "Dolgozónként a készpénzben fizetendő nettó és a hozzá kellő címletek (20000 … 5 Ft),\n"

@@ -7,7 +7,10 @@
 #include "occasional/eseti_tabla.hpp"
 #include "payroll/payroll_fixture.hpp"
 #include "payroll/tarolt_sor.hpp"
+#include "reports/bankfajl.hpp"
 #include "reports/kifizetes.hpp"
+#include "shell/config_keys.hpp"
+#include "store/file_io.hpp"
 #include "store/catalogue.hpp"
 
 namespace ber::test {
@@ -180,6 +183,76 @@ TEST(Utalasok, QuarterlyKivaSkipsMonthsNotStored) {
     EXPECT_NE(std::find(u.begin(), u.end(),
                         Utalas{"KIVA negyedév", reports::kSzamlaKivaNegyedev, static_cast<Forint>(kiva)}),
               u.end());
+}
+
+}  // namespace
+}  // namespace ber::test
+
+namespace ber::test {
+namespace {
+
+TEST(Bankfajl, HungarianAccountsCheckedAndWrittenAsIban) {
+    const std::pair<const char*, const char*> esetek[] = {
+        {"11773016-11111018-00000000", "HU42117730161111101800000000"},
+        {"11773016-11111018", "HU42117730161111101800000000"},  // 16 digits: eight zeros added
+        {"1177 3016 1111 1018", "HU42117730161111101800000000"},
+        {"HU42 1177 3016 1111 1018 0000 0000", "HU42117730161111101800000000"},
+        {"HU43117730161111101800000000", nullptr},  // the IBAN's own check digits wrong
+        {"11773016-11111019-00000000", nullptr},    // the account's check digit wrong
+        {"11773017-11111018-00000000", nullptr},    // the bank block's check digit wrong
+        {"11773016-1111101", nullptr},
+        {"11773016-11111018-0000000A", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& [szamla, iban] : esetek) {
+        const auto r = reports::magyar_iban(szamla);
+        if (iban) EXPECT_EQ(r, std::optional<std::string>(iban)) << szamla;
+        else EXPECT_FALSE(r) << szamla;
+    }
+}
+
+// The month's net pay transfers into a pain.001 file; a person with a wrong
+// account number stops it, naming the person, and no file is left.
+TEST(Bankfajl, FileOfTheMonthsNetPayOrNothing) {
+    Ceg c;
+    c.ini(shell::cfg::kCegAdatok, "bankszámla=", "11773016-11111018-00000000");
+    auto a = Ceg::havi("8000000008", 300000);
+    a.bankszamla = "11737007-20345671-00000000";
+    c.tarol(c.dolgozo(a), 1);
+    auto b = Ceg::havi("8000000016", 200000);  // paid in cash: not in the file
+    c.tarol(c.dolgozo(b), 1);
+    TempDir d;
+    const auto fajl = d / "januar.xml";
+    const auto r = reports::bankfajl_irasa(c.ctx, 1, Date{2026, 2, 5}, fajl);
+    EXPECT_EQ(r.darab, 1);
+    EXPECT_EQ(r.osszeg, 300000 - 45000 - 55500);
+    const std::string x = store::read_file(fajl);
+    EXPECT_NE(x.find("<NbOfTxs>1</NbOfTxs>"), std::string::npos);
+    EXPECT_NE(x.find("<CtrlSum>199500.00</CtrlSum>"), std::string::npos);
+    EXPECT_NE(x.find("<ReqdExctnDt>2026-02-05</ReqdExctnDt>"), std::string::npos);
+    EXPECT_NE(x.find("<IBAN>HU42117730161111101800000000</IBAN>"), std::string::npos);
+    EXPECT_NE(x.find("<Nm>Teszt 0008</Nm>"), std::string::npos);
+    EXPECT_NE(x.find("<Ustrd>Munkabér 2026. január</Ustrd>"), std::string::npos);
+
+    // A wrong check digit: refused by name, the earlier file left as it was.
+    auto& sz = c.dir().table("szemely.dbf");
+    auto rec = *employees::find_employee(sz, "8000000016", 1);
+    c.dir().update([&] { sz.set_text(rec, "bankszamla", "11737007-20345672-00000000"); });
+    c.tarol(rec, 2);
+    c.tarol(*employees::find_employee(sz, "8000000008", 1), 2);
+    std::string hiba;
+    try {
+        reports::bankfajl_irasa(c.ctx, 2, Date{2026, 3, 5}, fajl);
+    } catch (const Refusal& e) {
+        hiba = e.what();
+    }
+    EXPECT_EQ(hiba.rfind("Teszt 0016: a számlaszám (11737007-20345672-00000000)", 0), 0u) << hiba;
+    EXPECT_EQ(store::read_file(fajl), x);
+
+    // Without the employer's account no file either.
+    c.ini(shell::cfg::kCegAdatok, "bankszámla=", "");
+    EXPECT_THROW(reports::bankfajl_irasa(c.ctx, 1, Date{2026, 2, 5}, d / "masik.xml"), Refusal);
+    EXPECT_FALSE(std::filesystem::exists(d / "masik.xml"));
 }
 
 }  // namespace
