@@ -1,12 +1,14 @@
 // ber-cli print: printouts into PDF files. The payslips of a stored month,
 // one employee's or everybody's, into one file or filed per employee in the
 // employer's "doku" folder; the employee list.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "cli/cli.hpp"
 #include "common/text.hpp"
 #include "reports/dolgozo_lista.hpp"
 #include "reports/bankfajl.hpp"
+#include "reports/karton.hpp"
 #include "reports/kifizetes_rajz.hpp"
 #include "reports/payslips.hpp"
 #include "store/file_io.hpp"
@@ -119,6 +121,38 @@ int print_denominations(const Args& a, Io& io) {
     });
 }
 
+// The wage cards of one person or of everybody in payroll, into one PDF.
+int print_wage_card(const Args& a, Io& io) {
+    const auto egy = a.option("employee");
+    if (egy.has_value() == a.flag("all")) throw UsageError("az --employee ADÓJEL vagy az --all közül pontosan egy kell");
+    const std::filesystem::path cel = std::filesystem::absolute(std::filesystem::u8path(a.required("pdf")));
+    reports::GuiAlkalmazas gui;
+    auto e = open_employer_for(a, io);
+    std::vector<std::string> adojelek;
+    if (egy) {
+        adojelek.push_back(kijeloles(*egy).adojel);
+    } else {
+        const auto& sz = e->dir().table("szemely.dbf");
+        for (const auto r : sz.live()) {
+            const std::string adojel = trim(sz.text(r, "adojel"));
+            if (int_or_zero(sz.number(r, "alkalmaz")) == 0 || adojel.empty()) continue;
+            if (std::find(adojelek.begin(), adojelek.end(), adojel) == adojelek.end()) adojelek.push_back(adojel);
+        }
+    }
+    if (!reports::berkartonok_pdf(e->ctx, adojelek, cel, io.msg)) return kRefused;
+    io.out << store::display_path(cel) << "\n";
+    return kOk;
+}
+
+int print_annual_summary(const Args& a, Io& io) {
+    const std::filesystem::path cel = std::filesystem::absolute(std::filesystem::u8path(a.required("pdf")));
+    reports::GuiAlkalmazas gui;
+    auto e = open_employer_for(a, io);
+    if (!reports::eves_osszesito_pdf(e->ctx, cel, io.msg)) return kRefused;
+    io.out << store::display_path(cel) << "\n";
+    return kOk;
+}
+
 }  // namespace
 
 std::vector<Command> print_commands() {
@@ -160,6 +194,16 @@ std::vector<Command> print_commands() {
          "telephelyenként és mindösszesen.\n"
          "Példa: ber-cli print denominations --month 03 --pdf cimletek.pdf\n",
          {.options = {"month", "pdf"}}, print_denominations},
+        {"print wage-card", "bérkarton: egy dolgozó vagy mindenki éves bérei havonta, PDF-be",
+         "Használat: ber-cli print wage-card (--employee ADÓJEL | --all) --pdf FÁJL\n"
+         "Soronként a bérjegyzék tételei, oszloponként a hónapok és az összesen; az --all a\n"
+         "bérszámfejtésben lévő minden dolgozó kartonja egy fájlban, mindegyik új oldalon.\n"
+         "Példa: ber-cli print wage-card --employee 8526018159 --pdf karton.pdf\n",
+         {.options = {"employee", "pdf"}, .flags = {"all"}}, print_wage_card},
+        {"print annual-summary", "éves bérösszesítő (minden dolgozó együtt, havonta), PDF-be",
+         "Használat: ber-cli print annual-summary --pdf FÁJL\n"
+         "Példa: ber-cli print annual-summary --pdf osszesito.pdf\n",
+         {.options = {"pdf"}}, print_annual_summary},
     };
 }
 

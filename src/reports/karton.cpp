@@ -1,0 +1,425 @@
+#include "reports/karton.hpp"
+
+#include <QPageLayout>
+#include <cmath>
+#include <set>
+
+#include "common/compounds.hpp"
+#include "common/contracts.hpp"
+#include "common/text.hpp"
+#include "employees/employee_record.hpp"
+#include "payroll/tarolt.hpp"
+#include "shell/config_keys.hpp"
+#include "store/file_io.hpp"
+
+namespace ber::reports {
+
+namespace c = ber::contract;
+
+namespace {
+
+// A block's payslip lines: after its name, tax-id, site, job and mother's
+// name lines.
+constexpr std::size_t kFejlecSorok = 5;
+
+}  // namespace
+
+double KartonSor::osszesen() const {
+    double s = 0;
+    for (double v : ertek) s += v;
+    return s;
+}
+
+void Karton::hozzaad(const std::string& kulcs, int oszlop, double osszeg, const std::string& tipus) {
+    if (kulcs == "---" || oszlop < 0 || oszlop >= 12) return;
+    auto it = std::find_if(sorok.begin(), sorok.end(), [&](const KartonSor& s) { return s.cimke == kulcs; });
+    if (it == sorok.end()) {
+        sorok.push_back({kulcs, {}, tipus});
+        it = sorok.end() - 1;
+    }
+    it->ertek[static_cast<std::size_t>(oszlop)] += osszeg;
+}
+
+const KartonSor* Karton::sor(const std::string& cimke) const {
+    for (const auto& s : sorok)
+        if (s.cimke == cimke) return &s;
+    return nullptr;
+}
+
+std::string karton_kulcs(const payroll::TaroltSor& s) {
+    const std::string cimke = Magyarkod(s.megnevezes());
+    if (starts_with(cimke, c::kEviSzabadsag)) return "---";
+    std::string kulcs = char_left(cimke, 30);
+    if (starts_with(kulcs, "Utalás")) return "Utalás";
+    if (!trim(s.tbkod()).empty() || starts_with(kulcs, c::kTappenz) || starts_with(kulcs, c::kBetegszabadsag)) {
+        // The absence period between two "/" signs is dropped.
+        const auto per = kulcs.find('/');
+        if (per != std::string::npos) kulcs = trim(kulcs.substr(0, per));
+    }
+    return kulcs;
+}
+
+namespace {
+
+// Every block of every stored month of the year, handed to `f` with its
+// month (1-12) and its payslip lines.
+template <class F>
+void ev_blokkjai(shell::EmployerContext& ctx, F&& f) {
+    for (int m : payroll::tarolt_honapok(ctx.adat_konyvtar, ctx.ev())) {
+        const store::DbfTable* t = ctx.data->table_if_exists(payroll::honap_fajl(ctx.ev(), m));
+        if (!t) continue;
+        for (const auto& b : payroll::blokkok(*t)) {
+            const auto sorok = payroll::blokk_sorai(*t, b);
+            f(m, b, std::vector<payroll::TaroltSor>(sorok.begin() + static_cast<std::ptrdiff_t>(
+                                                                         std::min(kFejlecSorok, sorok.size())),
+                                                    sorok.end()));
+        }
+    }
+}
+
+}  // namespace
+
+std::map<std::string, Karton> berkartonok(shell::EmployerContext& ctx, const std::vector<std::string>& adojelek) {
+    std::map<std::string, Karton> out;
+    for (const auto& a : adojelek) out[trim(a)];
+    ev_blokkjai(ctx, [&](int m, const payroll::Blokk& b, const std::vector<payroll::TaroltSor>& sorok) {
+        const auto it = out.find(b.adojel);
+        if (it == out.end()) return;
+        for (const auto& s : sorok) it->second.hozzaad(karton_kulcs(s), m - 1, static_cast<double>(s.osszeg()), s.tipus());
+    });
+    return out;
+}
+
+Karton eves_osszesito(shell::EmployerContext& ctx) {
+    Karton k;
+    ev_blokkjai(ctx, [&](int m, const payroll::Blokk&, const std::vector<payroll::TaroltSor>& sorok) {
+        for (const auto& s : sorok) k.hozzaad(karton_kulcs(s), m - 1, static_cast<double>(s.osszeg()), s.tipus());
+    });
+    return k;
+}
+
+std::optional<KartonFej> karton_fej(const shell::EmployerContext& ctx, const std::string& adojel, int sorsz) {
+    const store::DbfTable* sz = ctx.data->table_if_exists(employees::kSzemelyFile);
+    if (!sz) return std::nullopt;
+    auto r = employees::find_employee(*sz, adojel, sorsz);
+    if (!r && sorsz != 1) r = employees::find_employee(*sz, adojel, 1);
+    if (!r) return std::nullopt;
+    const auto d = employees::load_employee(*sz, *r);
+    KartonFej f;
+    f.nev = Magyarkod(jonev(sz->raw_text(*r, "nev"), sorsz));
+    f.szul_nev = Magyarkod(jonev(sz->raw_text(*r, "szul_nev")));
+    f.anyja = Magyarkod(jonev(sz->raw_text(*r, "anyja")));
+    f.szul_datum = d.szul_datum ? d.szul_datum->display() : std::string();
+    f.szul_hely = trim(d.szul_hely);
+    f.cim1 = Magyarkod(trim(d.cime.irsz + " " + d.cime.varos));
+    std::string cim2;
+    for (const auto* p : {&d.cime.kozter_nev, &d.cime.kozter_jelleg, &d.cime.hazszam, &d.cime.emelet, &d.cime.ajto}) {
+        const std::string t = trim(*p);
+        if (t.empty()) continue;
+        if (!cim2.empty()) cim2 += ' ';
+        cim2 += t;
+    }
+    f.cim2 = Magyarkod(cim2);
+    f.adojel = trim(d.adojel);
+    f.tajszam = trim(d.tajszam);
+    f.belepes = d.belepes ? d.belepes->display() : std::string();
+    f.kilepes = d.kilepes ? d.kilepes->display() : std::string();
+    f.feor_munkakor = trim(d.feor) + "/" + trim(d.munkakor);
+    return f;
+}
+
+// ---- The sums of the bands ------------------------------------------------------
+
+namespace {
+
+// A deduction of the card's deductions section: flagged 8, but not the net
+// pay transferred (its line carries the flag too, yet it is what is left
+// after the deductions).
+bool levonas_sor(const KartonSor& s) {
+    return c::flag_at(s.tipus, c::flag::Levonas) && !starts_with(s.cimke, "---") && s.cimke != "Utalás";
+}
+
+}  // namespace
+
+KartonOsszegek karton_osszegek(const Karton& kt) {
+    KartonOsszegek o;
+    for (const auto& s : kt.sorok) {
+        for (std::size_t m = 0; m < 12; ++m) {
+            if (starts_with(s.cimke, c::kSzocHozAdo)) o.fizetendo_szocho[m] += s.ertek[m];
+            if (starts_with(s.cimke, c::kSzocHozAdoKedv)) o.fizetendo_szocho[m] -= std::fabs(s.ertek[m]);
+            if (levonas_sor(s)) {
+                o.levonasok[m] += s.ertek[m];
+                if (starts_with(s.cimke, c::kTbJarulek)) o.tb[m] += s.ertek[m];
+            }
+            // The contributions: every line named a contribution ("járulék"),
+            // the employee's and the employer's.
+            if (s.cimke.find("járulék") != std::string::npos) o.jarulekok[m] += s.ertek[m];
+        }
+    }
+    return o;
+}
+
+// ---- Drawing ------------------------------------------------------------------------
+
+namespace {
+
+const QColor kKartonSav(0xE6, 0xE6, 0xE6);
+
+class KartonRajz {
+public:
+    KartonRajz(Vaszon& v, const Karton& kt, KartonFajta fajta, const KartonFej* fej, const CegAdatok& ceg,
+               Kimenet kimenet)
+        : v_(v), k_(kt), fajta_(fajta), fej_(fej), ceg_(ceg), W_(v.W()), H_(v.H()),
+          nyomtato_(kimenet == Kimenet::Nyomtato) {
+        s_ = r(W_ * 0.0595);
+        h_ = r(H_ * (nyomtato_ ? 0.0176 : 0.0196));
+        b_ = nyomtato_ ? 8 : 7;
+        p_ = r(H_ * 0.022);
+        kiirt_.assign(k_.sorok.size(), false);
+    }
+
+    void rajzol() {
+        y_ = fejlec(false) + p_;
+        using Sor = KartonSor;
+        auto minden = [&](auto felt, bool sav) {
+            for (std::size_t i = 0; i < k_.sorok.size(); ++i)
+                if (!kiirt_[i] && felt(k_.sorok[i])) {
+                    sor(k_.sorok[i], sav);
+                    kiirt_[i] = true;
+                }
+        };
+        auto kezdetu = [](const char* e) { return [e](const Sor& s) { return starts_with(s.cimke, e); }; };
+        auto jelzos = [](int pos) { return [pos](const Sor& s) { return c::flag_at(s.tipus, pos); }; };
+
+        minden(jelzos(c::flag::StatBer), false);
+        // Cost reimbursements go into "Stat.bér+költségtérítés".
+        KartonSor koltseg{"Stat.bér+költségtérítés", {}, ""};
+        for (const auto& s : k_.sorok)
+            if (starts_with(s.cimke, "Költségtérítés")) hozzaad(koltseg, s);
+        for (std::size_t i = 0; i < k_.sorok.size(); ++i) {
+            if (kiirt_[i] || !starts_with(k_.sorok[i].cimke, c::kStatisztikaiBer)) continue;
+            sor(k_.sorok[i], true);
+            kiirt_[i] = true;
+            if (koltseg.osszesen() != 0) {
+                hozzaad(koltseg, k_.sorok[i]);
+                sor(koltseg, true);
+            }
+        }
+        minden(kezdetu(c::kSzjaSzamitasiAlap), false);
+        minden(kezdetu("Adóalap kiegészítés alapja"), false);
+        minden(jelzos(c::flag::SzjaModosito), false);
+        minden(kezdetu(c::kSzjaLevonas), true);
+        minden(kezdetu(c::kSzocAdoAlap), false);
+        minden(kezdetu(c::kSzocHozAdo), false);
+        // The allowances of the social contribution tax as reductions.
+        for (std::size_t i = 0; i < k_.sorok.size(); ++i) {
+            if (kiirt_[i] || !starts_with(k_.sorok[i].cimke, c::kSzocHozAdoKedv)) continue;
+            KartonSor negativ = k_.sorok[i];
+            for (auto& e : negativ.ertek) e = -std::fabs(e);
+            sor(negativ, false);
+            kiirt_[i] = true;
+        }
+        const auto o = karton_osszegek(k_);
+        sor({"Fizetendő szociális hoz. adó", o.fizetendo_szocho, ""}, true);
+        minden(levonas_sor, false);
+        sor({"TB járulék összesen", o.tb, ""}, true);
+        sor({"Levonások összesen", o.levonasok, ""}, true);
+        sor({"Járulékok összesen", o.jarulekok, ""}, true);
+        minden([](const Sor& s) {
+            return !starts_with(s.cimke, "Fizetend") && !starts_with(s.cimke, "Rehab. stat. átlag") &&
+                   !starts_with(s.cimke, c::kEviSzabadsag);
+        },
+               false);
+        minden(kezdetu("Fizetend"), false);
+        minden(kezdetu(c::kLakhatasi), false);
+        minden(kezdetu("Rehab. stat. átlag"), false);
+
+        y_ += p_;
+        v_.betu(kArial, b_, false);
+        v_.szoveg(r(W_ * 0.0185), y_, ceg_.datum.display());
+    }
+
+private:
+    static int r(double v) { return Vaszon::kerekit(v); }
+    static void hozzaad(KartonSor& cel, const KartonSor& s) {
+        for (std::size_t m = 0; m < 12; ++m) cel.ertek[m] += s.ertek[m];
+    }
+    int jobb() const { return r(W_ * 0.1754) + 13 * s_; }
+
+    // One row at the next line (on a band when `sav`).
+    void sor(const KartonSor& s, bool sav) {
+        y_ += p_;
+        if (sav) v_.kitolt(r(W_ * 0.01724), y_, jobb(), y_ + r(p_ / 1.4), kKartonSav);
+        v_.betu(kArial, nyomtato_ ? 7 : 6, sav);
+        const int x0 = r(W_ * 0.0185);
+        v_.szoveg(x0, y_, v_.elfer(s.cimke, r(W_ * 0.2101) - r(W_ * 0.0595) - 2));
+        v_.meret(nyomtato_ ? 8 : 7);
+        for (std::size_t m = 0; m < 12; ++m)
+            v_.szoveg(x0 + r(W_ * 0.2101) + static_cast<int>(m) * r(W_ * 0.0595), y_,
+                      forint_tagolt(rnd_forint(s.ertek[m])), Igazitas::Jobb);
+        v_.szoveg(x0 + r(W_ * 0.2101) + 12 * r(W_ * 0.0595), y_, forint_tagolt(rnd_forint(s.osszesen())),
+                  Igazitas::Jobb);
+        if (y_ > r(H_ * 0.9515)) y_ = fejlec(true) + r(H_ * 0.022);
+    }
+
+    int fejlec(bool uj_oldal) {
+        if (uj_oldal) v_.uj_oldal();
+        const int t = r(H_ * 0.0646);
+        v_.betu(kCourierNew, b_ + 7, true);
+        const std::string cim = ceg_.lista_idoszak +
+                                (fajta_ == KartonFajta::Berkarton ? ". ÉVI BÉRKARTON" : ". ÉVI BÉR ÖSSZESÍTŐ");
+        v_.szoveg(r(W_ * 0.5), t, cim, Igazitas::Kozep);
+        v_.betu(kCourierNew, b_, false);
+        int L = t + 5 * h_;
+        if (fajta_ == KartonFajta::Berkarton && fej_) {
+            const int x = r(W_ * 0.0214);
+            int y = t + 5 * h_;
+            for (const std::string& sor :
+                 {"Név             :  " + fej_->nev, "Születési név   :  " + fej_->szul_nev,
+                  "Anyja neve      :  " + fej_->anyja, "Születései hely :  " + fej_->szul_hely,
+                  "Születései dátum:  " + fej_->szul_datum, "Adóazonosító jel:  " + fej_->adojel,
+                  "Állandó lakhely :  " + fej_->cim1, std::string(24, ' ') + fej_->cim2,
+                  "Belépés dátuma  :  " + fej_->belepes, "Kilépés dátuma  :  " + fej_->kilepes,
+                  "TAJ szám        :  " + fej_->tajszam, "FEOR/Beosztás   :  " + fej_->feor_munkakor}) {
+                v_.szoveg(x, y, sor);
+                y += h_;
+            }
+            L = t + 16 * h_;
+        }
+        v_.betu(kArial, 10, false);
+        Cegnev(v_, r(H_ * 0.0646), r(W_ * 0.7632), ceg_);
+        v_.betu(kArial, b_, false);
+        L += 4 * h_;
+        const int x1 = r(W_ * 0.0161);
+        v_.vonal(x1, L - r(h_ / 2.0), jobb(), L - r(h_ / 2.0));
+        v_.szoveg(r(W_ * 0.0909), L, "Megnevezés", Igazitas::Kozep);
+        for (int m = 1; m <= 12; ++m) v_.szoveg(r(W_ * 0.2041) + (m - 1) * s_, L, Honapnev(m), Igazitas::Kozep);
+        v_.szoveg(r(W_ * 0.2041) + 12 * s_, L, "Összesen", Igazitas::Kozep);
+        v_.vonal(x1, L + h_, jobb(), L + h_);
+        return L - r(h_ / 2.0);
+    }
+
+    Vaszon& v_;
+    const Karton& k_;
+    KartonFajta fajta_;
+    const KartonFej* fej_;
+    const CegAdatok& ceg_;
+    double W_, H_;
+    bool nyomtato_;
+    int s_ = 0, h_ = 0, b_ = 7, p_ = 0, y_ = 0;
+    std::vector<bool> kiirt_;
+};
+
+}  // namespace
+
+void Berkarton(Vaszon& v, const Karton& kt, KartonFajta fajta, const KartonFej* fej, const CegAdatok& ceg,
+               Kimenet kimenet) {
+    KartonRajz(v, kt, fajta, fej, ceg, kimenet).rajzol();
+}
+
+// ---- Files and print jobs -----------------------------------------------------------
+
+namespace {
+
+struct KartonMunka {
+    std::string adojel;
+    std::optional<KartonFej> fej;
+    const Karton* karton;
+};
+
+std::vector<KartonMunka> karton_munkak(shell::EmployerContext& ctx, const std::vector<std::string>& adojelek,
+                                       const std::map<std::string, Karton>& kartonok) {
+    std::vector<KartonMunka> out;
+    for (const auto& a : adojelek) out.push_back({trim(a), karton_fej(ctx, a), &kartonok.at(trim(a))});
+    return out;
+}
+
+CegAdatok karton_ceg(const shell::EmployerContext& ctx) {
+    CegAdatok c = ceg_adatok(ctx);
+    c.lista_idoszak = "20" + ctx.ev_rovid;
+    return c;
+}
+
+void kartonok_rajza(Vaszon& v, const std::vector<KartonMunka>& munkak, const CegAdatok& ceg, Kimenet kimenet) {
+    for (std::size_t i = 0; i < munkak.size(); ++i) {
+        if (i > 0) v.uj_oldal();
+        Berkarton(v, *munkak[i].karton, KartonFajta::Berkarton, munkak[i].fej ? &*munkak[i].fej : nullptr, ceg,
+                  kimenet);
+    }
+}
+
+}  // namespace
+
+bool berkartonok_pdf(shell::EmployerContext& ctx, const std::vector<std::string>& adojelek,
+                     const std::filesystem::path& fajl, Messenger& msg) {
+    if (adojelek.empty()) throw Refusal("Válasszon dolgozót");
+    const auto kartonok = berkartonok(ctx, adojelek);
+    const auto munkak = karton_munkak(ctx, adojelek, kartonok);
+    const auto ceg = karton_ceg(ctx);
+    return pdf_irasa(fajl, kBerkartonMunkaCim, true, msg,
+                     [&](Vaszon& v) { kartonok_rajza(v, munkak, ceg, Kimenet::PdfMutat); });
+}
+
+std::vector<std::filesystem::path> berkartonok_fajlba(shell::EmployerContext& ctx,
+                                                      const std::vector<std::string>& adojelek, Messenger& msg) {
+    if (adojelek.empty()) throw Refusal("Válasszon dolgozót");
+    const auto kartonok = berkartonok(ctx, adojelek);
+    const auto munkak = karton_munkak(ctx, adojelek, kartonok);
+    const auto ceg = karton_ceg(ctx);
+    const std::filesystem::path mappa = ctx.adat_konyvtar / "pdf";
+    try {
+        store::create_private_directories(mappa);
+    } catch (const std::exception& e) {
+        msg.warning("A(z) " + store::display_path(mappa) + " mappa nem hozható létre: " + e.what());
+        return {};
+    }
+    std::vector<std::filesystem::path> out;
+    for (const auto& m : munkak) {
+        const auto fajl = store::inside_folder(mappa, m.adojel + "_" + std::to_string(ctx.ev()) + "_karton.pdf",
+                                               "bérkarton");
+        if (pdf_irasa(fajl, kBerkartonMunkaCim, true, msg,
+                      [&](Vaszon& v) { kartonok_rajza(v, {m}, ceg, Kimenet::PdfArchiv); }))
+            out.push_back(fajl);
+    }
+    return out;
+}
+
+bool berkartonok_nyomtatas(shell::EmployerContext& ctx, const std::vector<std::string>& adojelek,
+                           const NyomtatoGyar& nyomtato, const std::string& nyomtato_nev, Messenger& msg) {
+    if (adojelek.empty()) throw Refusal("Válasszon dolgozót");
+    const auto kartonok = berkartonok(ctx, adojelek);
+    const auto munkak = karton_munkak(ctx, adojelek, kartonok);
+    const auto ceg = karton_ceg(ctx);
+    // One print job per person, as each card is a printout of its own.
+    bool ok = true;
+    for (const auto& m : munkak) {
+        if (nyomtatasi_munka(nyomtato, QPageLayout::Landscape,
+                             [&](Vaszon& v) { kartonok_rajza(v, {m}, ceg, Kimenet::Nyomtato); }))
+            continue;
+        msg.warning(nyomtato_hiba(nyomtato_nev, "A bérkarton (" + m.adojel + ")"));
+        ok = false;
+    }
+    return ok;
+}
+
+bool eves_osszesito_pdf(shell::EmployerContext& ctx, const std::filesystem::path& fajl, Messenger& msg) {
+    const auto kt = eves_osszesito(ctx);
+    const auto ceg = karton_ceg(ctx);
+    return pdf_irasa(fajl, kBerkartonMunkaCim, true, msg, [&](Vaszon& v) {
+        Berkarton(v, kt, KartonFajta::EvesOsszesito, nullptr, ceg, Kimenet::PdfMutat);
+    });
+}
+
+bool eves_osszesito_nyomtatas(shell::EmployerContext& ctx, const NyomtatoGyar& nyomtato,
+                              const std::string& nyomtato_nev, Messenger& msg) {
+    const auto kt = eves_osszesito(ctx);
+    const auto ceg = karton_ceg(ctx);
+    if (nyomtatasi_munka(nyomtato, QPageLayout::Landscape, [&](Vaszon& v) {
+            Berkarton(v, kt, KartonFajta::EvesOsszesito, nullptr, ceg, Kimenet::Nyomtato);
+        }))
+        return true;
+    msg.warning(nyomtato_hiba(nyomtato_nev, "Az éves összesítő"));
+    return false;
+}
+
+}  // namespace ber::reports

@@ -1,0 +1,150 @@
+// The wage card and the annual summary: the row each stored line falls
+// into, the year gathered from the stored months, the bands' sums, and the
+// drawing read back from the PDF.
+#include <gtest/gtest.h>
+
+#include "payroll/payroll_fixture.hpp"
+#include "reports/karton.hpp"
+#include "reports/pdf_tools.hpp"
+#include "store/catalogue.hpp"
+
+namespace ber::test {
+namespace {
+
+using reports::Karton;
+using reports::KartonSor;
+
+// A month file with one line per case, to read them back as stored lines.
+TEST(Karton, TheRowEachStoredLineFallsInto) {
+    struct Eset {
+        const char* megnevezes;
+        const char* tbkod;
+        const char* kulcs;
+    };
+    const Eset esetek[] = {
+        {"Idöbér", "", "Idöbér"},
+        {"Utalás 11737007-20345671-00000000", "", "Utalás"},
+        {"Szabadság /23-27/", "2327-3", "Szabadság"},
+        {"Táppénz /1-5/", "", "Táppénz"},
+        {"Betegszabadság /30-31/", "303111", "Betegszabadság"},
+        {"Évi/kivett szabadság:28(0)/5", "", "---"},
+        {"Egy nagyon hosszú tétel neve, ami harminc fölött", "", "Egy nagyon hosszú tétel neve, "},
+        {"Prémium/jutalom", "", "Prémium/jutalom"},  // no absence: the "/" stays
+    };
+    TempDir d;
+    store::DataDir dir(d.path());
+    auto& t = dir.create_table("ber2601p.dbf", store::template_image(store::TableId::BerHonap));
+    for (const auto& e : esetek) {
+        const auto r = t.append();
+        t.set_text(r, "megnevezes", e.megnevezes);
+        t.set_text(r, "tbkod", e.tbkod);
+    }
+    for (std::size_t i = 0; i < std::size(esetek); ++i)
+        EXPECT_EQ(reports::karton_kulcs(payroll::TaroltSor(t, static_cast<std::uint32_t>(i))), esetek[i].kulcs)
+            << esetek[i].megnevezes;
+}
+
+// Two months of one employee and one of another: each card has its own
+// months; two sick-leave periods of a month share one row; the annual
+// summary is the two cards together.
+TEST(Karton, CardsAndTheAnnualSummaryFromTheStoredYear) {
+    Ceg c;
+    const auto a = c.dolgozo(Ceg::havi("8000000008", 400000));
+    auto bd = Ceg::havi("8000000016", 300000);
+    bd.belepes = Date{2026, 2, 1};
+    const auto b = c.dolgozo(bd);
+    c.tarol(a, 1);
+    c.tarol(a, 2, [](payroll::Szamfejtes& s) {
+        s.kieso_ido(payroll::KiesoBevitel{"11 - Táppénz", 3, 4, {}, {}});
+        s.kieso_ido(payroll::KiesoBevitel{"11 - Táppénz", 16, 17, {}, {}});
+    });
+    c.tarol(b, 2);
+
+    const auto kartonok = reports::berkartonok(c.ctx, {"8000000008", "8000000016", "8000000040"});
+    const Karton& ka = kartonok.at("8000000008");
+    const Karton& kb = kartonok.at("8000000016");
+    EXPECT_TRUE(kartonok.at("8000000040").sorok.empty());
+    // The statistical wage of each month as stored: February's is its time
+    // pay and its sick leave (70 %).
+    const KartonSor* stat = ka.sor("Statisztikai bér");
+    ASSERT_TRUE(stat && ka.sor("Idöbér") && ka.sor("Betegszabadság"));
+    EXPECT_EQ(stat->ertek[0], 400000);
+    EXPECT_EQ(stat->ertek[1], ka.sor("Idöbér")->ertek[1] + ka.sor("Betegszabadság")->ertek[1]);
+    EXPECT_LT(stat->ertek[1], 400000);
+    EXPECT_EQ(stat->ertek[2], 0);
+    EXPECT_EQ(kb.sor("Statisztikai bér")->ertek[0], 0);
+    EXPECT_EQ(kb.sor("Statisztikai bér")->ertek[1], 300000);
+    // Both sick-leave periods in one row; no row for the holiday line.
+    int beteg = 0;
+    for (const auto& s : ka.sorok) {
+        if (s.cimke.starts_with("Betegszabadság")) ++beteg;
+        EXPECT_NE(s.cimke.rfind("Évi/kivett", 0), 0u) << s.cimke;
+    }
+    EXPECT_EQ(beteg, 1);
+    EXPECT_GT(ka.sor("Betegszabadság")->ertek[1], 0);
+
+    const Karton ev = reports::eves_osszesito(c.ctx);
+    for (const auto& s : ev.sorok) {
+        for (std::size_t m = 0; m < 12; ++m) {
+            double vart = 0;
+            for (const Karton* k : {&ka, &kb})
+                if (const auto* x = k->sor(s.cimke)) vart += x->ertek[m];
+            EXPECT_EQ(s.ertek[m], vart) << s.cimke << " " << m + 1;
+        }
+    }
+}
+
+// The bands: an allowance of 4 000 lowers the social contribution tax to
+// pay; the net pay transferred is none of the deductions; the contributions
+// are the lines named so.
+TEST(Karton, TheBandsSums) {
+    Karton k;
+    const std::string levon = "00000001000";
+    k.hozzaad("Szociális hoz. adó", 0, 52000, "");
+    k.hozzaad("Szoc.hoz.adó kedv.", 0, 4000, "");
+    k.hozzaad("SZJA levonás", 0, 60000, levon);
+    k.hozzaad("TB járulék", 0, 74000, levon);
+    k.hozzaad("TB járulék kedv.", 0, -10000, levon);
+    k.hozzaad("Letiltás", 0, 30000, "0000000100000000000000");
+    k.hozzaad("Utalás", 0, 236000, "000000010000");
+    k.hozzaad("Váll. TB járulék", 0, 1000, "");
+    const auto o = reports::karton_osszegek(k);
+    EXPECT_EQ(o.fizetendo_szocho[0], 48000);
+    EXPECT_EQ(o.tb[0], 64000);
+    EXPECT_EQ(o.levonasok[0], 60000 + 74000 - 10000 + 30000);
+    EXPECT_EQ(o.jarulekok[0], 74000 - 10000 + 1000);
+    EXPECT_EQ(o.levonasok[1], 0);
+}
+
+// The wage card as printed: the title, the person block and the rows with
+// their totals, read back from the PDF.
+TEST(Karton, TheWageCardAsPrinted) {
+    Ceg c;
+    auto d = Ceg::havi("8000000008", 400000);
+    d.nev = {"Kártya", "Kata", ""};
+    d.tajszam = "123456788";
+    const auto a = c.dolgozo(d);
+    c.tarol(a, 1);
+    c.tarol(a, 2);
+    TempDir t;
+    const auto pdf = t / "karton.pdf";
+    RecordingMessenger msg;
+    reports::GuiAlkalmazas gui;
+    ASSERT_TRUE(reports::berkartonok_pdf(c.ctx, {"8000000008"}, pdf, msg));
+    const std::string szoveg = pdf_szoveg(pdf);
+    EXPECT_NE(szoveg.find("2026. ÉVI BÉRKARTON"), std::string::npos);
+    EXPECT_NE(szoveg.find("Kártya Kata"), std::string::npos);
+    EXPECT_NE(szoveg.find("123456788"), std::string::npos);
+    // Statistical wage: January and February 400 000, 800 000 in all.
+    bool talalt = false;
+    for (std::size_t p = 0; (p = szoveg.find("Statisztikai bér", p)) != std::string::npos; ++p) {
+        const std::string sor = szoveg.substr(p, szoveg.find('\n', p) - p);
+        if (sor.find("800 000") != std::string::npos && sor.find("400 000") != std::string::npos) talalt = true;
+    }
+    EXPECT_TRUE(talalt) << szoveg;
+    EXPECT_NE(szoveg.find("Levonások összesen"), std::string::npos);
+    EXPECT_NE(szoveg.find("Járulékok összesen"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ber::test
