@@ -144,6 +144,12 @@ int print_wage_card(const Args& a, Io& io) {
     return kOk;
 }
 
+int print_monthly_summary(const Args& a, Io& io) {
+    return print_honap_pdf(a, io, [&](shell::EmployerContext& ctx, int honap, const std::filesystem::path& cel) {
+        return reports::havi_osszesito_pdf(ctx, honap, cel, io.msg);
+    });
+}
+
 int print_annual_summary(const Args& a, Io& io) {
     const std::filesystem::path cel = std::filesystem::absolute(std::filesystem::u8path(a.required("pdf")));
     reports::GuiAlkalmazas gui;
@@ -200,6 +206,12 @@ std::vector<Command> print_commands() {
          "bérszámfejtésben lévő minden dolgozó kartonja egy fájlban, mindegyik új oldalon.\n"
          "Példa: ber-cli print wage-card --employee 8526018159 --pdf karton.pdf\n",
          {.options = {"employee", "pdf"}, .flags = {"all"}}, print_wage_card},
+        {"print monthly-summary", "havi összesítő telephelyenként, PDF-be",
+         "Használat: ber-cli print monthly-summary --month HH --pdf FÁJL\n"
+         "Oszloponként a telephelyek és az összesen, soronként a bérjegyzék tételei, a ledolgozott órák,\n"
+         "a képzési kedvezmény és a statisztikai átlaglétszám.\n"
+         "Példa: ber-cli print monthly-summary --month 03 --pdf havi.pdf\n",
+         {.options = {"month", "pdf"}}, print_monthly_summary},
         {"print annual-summary", "éves bérösszesítő (minden dolgozó együtt, havonta), PDF-be",
          "Használat: ber-cli print annual-summary --pdf FÁJL\n"
          "Példa: ber-cli print annual-summary --pdf osszesito.pdf\n",

@@ -165,13 +165,28 @@ namespace {
 
 const QColor kKartonSav(0xE6, 0xE6, 0xE6);
 
+// A decimal figure with `jegy` decimals and a decimal point ("0.7").
+std::string tizedes_szoveg(double v, int jegy) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", jegy, v);
+    return buf;
+}
+
 class KartonRajz {
 public:
     KartonRajz(Vaszon& v, const Karton& kt, KartonFajta fajta, const KartonFej* fej, const CegAdatok& ceg,
-               Kimenet kimenet)
+               Kimenet kimenet, const std::vector<std::string>& telephelyek)
         : v_(v), k_(kt), fajta_(fajta), fej_(fej), ceg_(ceg), W_(v.W()), H_(v.H()),
           nyomtato_(kimenet == Kimenet::Nyomtato) {
         s_ = r(W_ * 0.0595);
+        if (fajta_ == KartonFajta::HaviOsszesito) {
+            // One column per site, then the total, spread over the page.
+            oszlopok_ = telephelyek;
+            lepes_ = r(W_ * 0.7899 / static_cast<double>(oszlopok_.size() + 1));
+        } else {
+            for (int m = 1; m <= 12; ++m) oszlopok_.push_back(Honapnev(m));
+            lepes_ = s_;
+        }
         h_ = r(H_ * (nyomtato_ ? 0.0176 : 0.0196));
         b_ = nyomtato_ ? 8 : 7;
         p_ = r(H_ * 0.022);
@@ -244,7 +259,12 @@ private:
     static void hozzaad(KartonSor& cel, const KartonSor& s) {
         for (std::size_t m = 0; m < 12; ++m) cel.ertek[m] += s.ertek[m];
     }
-    int jobb() const { return r(W_ * 0.1754) + 13 * s_; }
+    int n() const { return static_cast<int>(oszlopok_.size()); }
+    // The right edge of value column k (k = n(): the row total).
+    int ertek_x(int k) const { return r(W_ * 0.0185) + r(W_ * 0.2101) + k * lepes_; }
+    int jobb() const {
+        return fajta_ == KartonFajta::HaviOsszesito ? ertek_x(n()) + r(W_ * 0.01) : r(W_ * 0.1754) + 13 * s_;
+    }
 
     // One row at the next line (on a band when `sav`).
     void sor(const KartonSor& s, bool sav) {
@@ -254,10 +274,14 @@ private:
         const int x0 = r(W_ * 0.0185);
         v_.szoveg(x0, y_, v_.elfer(s.cimke, r(W_ * 0.2101) - r(W_ * 0.0595) - 2));
         v_.meret(nyomtato_ ? 8 : 7);
-        for (std::size_t m = 0; m < 12; ++m)
-            v_.szoveg(x0 + r(W_ * 0.2101) + static_cast<int>(m) * r(W_ * 0.0595), y_,
-                      forint_tagolt(rnd_forint(s.ertek[m])), Igazitas::Jobb);
-        v_.szoveg(x0 + r(W_ * 0.2101) + 12 * r(W_ * 0.0595), y_, forint_tagolt(rnd_forint(s.osszesen())),
+        const bool tizedes = starts_with(s.cimke, kRehabAtlag);
+        for (int m = 0; m < n(); ++m)
+            v_.szoveg(ertek_x(m), y_,
+                      tizedes ? tizedes_szoveg(s.ertek[static_cast<std::size_t>(m)], 1)
+                              : forint_tagolt(rnd_forint(s.ertek[static_cast<std::size_t>(m)])),
+                      Igazitas::Jobb);
+        v_.szoveg(ertek_x(n()), y_,
+                  tizedes ? tizedes_szoveg(s.osszesen(), 2) : forint_tagolt(rnd_forint(s.osszesen())),
                   Igazitas::Jobb);
         if (y_ > r(H_ * 0.9515)) y_ = fejlec(true) + r(H_ * 0.022);
     }
@@ -266,9 +290,11 @@ private:
         if (uj_oldal) v_.uj_oldal();
         const int t = r(H_ * 0.0646);
         v_.betu(kCourierNew, b_ + 7, true);
-        const std::string cim = ceg_.lista_idoszak +
-                                (fajta_ == KartonFajta::Berkarton ? ". ÉVI BÉRKARTON" : ". ÉVI BÉR ÖSSZESÍTŐ");
-        v_.szoveg(r(W_ * 0.5), t, cim, Igazitas::Kozep);
+        const bool havi = fajta_ == KartonFajta::HaviOsszesito;
+        const std::string cim = ceg_.lista_idoszak + (fajta_ == KartonFajta::Berkarton ? ". ÉVI BÉRKARTON"
+                                                      : havi                            ? ". HAVI BÉR ÖSSZESÍTŐ"
+                                                                                        : ". ÉVI BÉR ÖSSZESÍTŐ");
+        v_.szoveg(r(W_ * 0.5), havi ? t + 4 * h_ : t, cim, Igazitas::Kozep);
         v_.betu(kCourierNew, b_, false);
         int L = t + 5 * h_;
         if (fajta_ == KartonFajta::Berkarton && fej_) {
@@ -287,14 +313,19 @@ private:
             L = t + 16 * h_;
         }
         v_.betu(kArial, 10, false);
-        Cegnev(v_, r(H_ * 0.0646), r(W_ * 0.7632), ceg_);
-        v_.betu(kArial, b_, false);
+        if (havi) Cegnev(v_, r(H_ * 0.035), r(W_ * 0.0838), ceg_);
+        else Cegnev(v_, r(H_ * 0.0646), r(W_ * 0.7632), ceg_);
+        v_.betu(kArial, havi ? b_ - 2 : b_, false);
         L += 4 * h_;
         const int x1 = r(W_ * 0.0161);
         v_.vonal(x1, L - r(h_ / 2.0), jobb(), L - r(h_ / 2.0));
         v_.szoveg(r(W_ * 0.0909), L, "Megnevezés", Igazitas::Kozep);
-        for (int m = 1; m <= 12; ++m) v_.szoveg(r(W_ * 0.2041) + (m - 1) * s_, L, Honapnev(m), Igazitas::Kozep);
-        v_.szoveg(r(W_ * 0.2041) + 12 * s_, L, "Összesen", Igazitas::Kozep);
+        // Each heading centred over its value column.
+        const int kozep = ertek_x(0) - r(W_ * 0.2041);
+        for (int m = 0; m < n(); ++m)
+            v_.szoveg(ertek_x(m) - kozep, L, v_.elfer(oszlopok_[static_cast<std::size_t>(m)], lepes_ - 4),
+                      Igazitas::Kozep);
+        v_.szoveg(ertek_x(n()) - kozep, L, "Összesen", Igazitas::Kozep);
         v_.vonal(x1, L + h_, jobb(), L + h_);
         return L - r(h_ / 2.0);
     }
@@ -306,15 +337,85 @@ private:
     const CegAdatok& ceg_;
     double W_, H_;
     bool nyomtato_;
-    int s_ = 0, h_ = 0, b_ = 7, p_ = 0, y_ = 0;
+    int s_ = 0, h_ = 0, b_ = 7, p_ = 0, y_ = 0, lepes_ = 0;
+    std::vector<std::string> oszlopok_;
     std::vector<bool> kiirt_;
 };
 
 }  // namespace
 
 void Berkarton(Vaszon& v, const Karton& kt, KartonFajta fajta, const KartonFej* fej, const CegAdatok& ceg,
-               Kimenet kimenet) {
-    KartonRajz(v, kt, fajta, fej, ceg, kimenet).rajzol();
+               Kimenet kimenet, const std::vector<std::string>& telephelyek) {
+    KartonRajz(v, kt, fajta, fej, ceg, kimenet, telephelyek).rajzol();
+}
+
+// ---- Monthly summary by site ------------------------------------------------------
+
+std::optional<HaviOsszesitoKarton> havi_osszesito_karton(shell::EmployerContext& ctx, int honap) {
+    if (honap < 1 || honap > 12) return std::nullopt;
+    const store::DbfTable* t = ctx.data->table_if_exists(payroll::honap_fajl(ctx.ev(), honap));
+    if (!t) return std::nullopt;
+    HaviOsszesitoKarton h;
+    const double D = days_in_month(ctx.ev(), honap);
+    std::array<double, 12> letszam{};
+    for (const auto& b : payroll::blokkok(*t)) {
+        const auto sorok = payroll::blokk_sorai(*t, b);
+        if (sorok.size() <= kFejlecSorok) continue;
+        std::string telephely = Magyarkod(trim(sorok[2].megnevezes()));
+        if (telephely.empty()) telephely = kNincsTelephely;
+        auto it = std::find(h.telephelyek.begin(), h.telephelyek.end(), telephely);
+        if (it == h.telephelyek.end()) {
+            if (h.telephelyek.size() == 12)
+                throw Refusal("A havi összesítő legfeljebb 12 telephelyet tud oszloponként mutatni; a(z) " +
+                              Honapnev(honap) + " hónapban több telephely van.");
+            h.telephelyek.push_back(telephely);
+            it = h.telephelyek.end() - 1;
+        }
+        const int c = static_cast<int>(it - h.telephelyek.begin());
+        const auto oszlop = static_cast<std::size_t>(c);
+        // The block's share of the headcount: its days of the month, when
+        // its scheduled hours make it a real employment (60 hours or more).
+        if (sorok[0].orak() >= 60) letszam[oszlop] += (b.L - b.F + 1) / D;
+        h.karton.hozzaad("Ledolgozott óra", c, sorok[kFejlecSorok].orak(), sorok[kFejlecSorok].tipus());
+        for (std::size_t i = kFejlecSorok; i < sorok.size(); ++i) {
+            const auto& s = sorok[i];
+            const auto sz = s.idoszak();
+            if (sz.kod == "22" || sz.kod == "23" || sz.kod == "46" || sz.kod == "69")
+                letszam[oszlop] -= (sz.ig - sz.tol + 1) / D;
+            h.karton.hozzaad(karton_kulcs(s), c, static_cast<double>(s.osszeg()), s.tipus());
+            if (trim(s.megnevezes()) == c::kAlapnorma) {
+                h.karton.hozzaad("Képzési kedvezmény", c, s.szamitott(), "");
+                h.karton.hozzaad("Képzési létszám", c, 1, "");
+            }
+        }
+    }
+    h.karton.sorok.push_back({kRehabAtlag, {}, std::string(22, ' ')});
+    for (std::size_t k = 0; k < 12; ++k) h.karton.sorok.back().ertek[k] = std::round(letszam[k] * 10) / 10;
+    return h;
+}
+
+bool havi_osszesito_pdf(shell::EmployerContext& ctx, int honap, const std::filesystem::path& fajl, Messenger& msg) {
+    const auto h = havi_osszesito_karton(ctx, honap);
+    if (!h) throw Refusal(Honapnev(honap) + " hónapra még nincs bérszámfejtés");
+    CegAdatok ceg = ceg_adatok(ctx);
+    ceg.lista_idoszak = "20" + ctx.ev_rovid + " " + Honapnev(honap);
+    return pdf_irasa(fajl, kBerkartonMunkaCim, true, msg, [&](Vaszon& v) {
+        Berkarton(v, h->karton, KartonFajta::HaviOsszesito, nullptr, ceg, Kimenet::PdfMutat, h->telephelyek);
+    });
+}
+
+bool havi_osszesito_nyomtatas(shell::EmployerContext& ctx, int honap, const NyomtatoGyar& nyomtato,
+                              const std::string& nyomtato_nev, Messenger& msg) {
+    const auto h = havi_osszesito_karton(ctx, honap);
+    if (!h) throw Refusal(Honapnev(honap) + " hónapra még nincs bérszámfejtés");
+    CegAdatok ceg = ceg_adatok(ctx);
+    ceg.lista_idoszak = "20" + ctx.ev_rovid + " " + Honapnev(honap);
+    if (nyomtatasi_munka(nyomtato, QPageLayout::Landscape, [&](Vaszon& v) {
+            Berkarton(v, h->karton, KartonFajta::HaviOsszesito, nullptr, ceg, Kimenet::Nyomtato, h->telephelyek);
+        }))
+        return true;
+    msg.warning(nyomtato_hiba(nyomtato_nev, "A havi összesítő"));
+    return false;
 }
 
 // ---- Files and print jobs -----------------------------------------------------------

@@ -60,13 +60,38 @@ struct KartonFej {
 // numbered `sorsz`); nullopt when the person is not in the table.
 std::optional<KartonFej> karton_fej(const shell::EmployerContext& ctx, const std::string& adojel, int sorsz = 1);
 
-enum class KartonFajta { Berkarton, EvesOsszesito };
+enum class KartonFajta { Berkarton, EvesOsszesito, HaviOsszesito };
+
+// The column, or the pay sheet's page, of the employees without a site.
+inline constexpr const char* kNincsTelephely = "Telephely nélkül";
+
+// The row of the statistical headcount (decimals; printed last).
+inline constexpr const char* kRehabAtlag = "Rehab. stat. átlag";
 
 // Draws a card, landscape: the title ("2026. ÉVI BÉRKARTON" or ". ÉVI BÉR
 // ÖSSZESÍTŐ"), the person block of a wage card, the month headings, then
 // the rows by sections with the shaded total bands, and today's date.
+// The monthly summary has one column per site (`telephelyek`, at most 12)
+// instead of the months.
 void Berkarton(Vaszon& v, const Karton& k, KartonFajta fajta, const KartonFej* fej, const CegAdatok& ceg,
-               Kimenet kimenet);
+               Kimenet kimenet, const std::vector<std::string>& telephelyek = {});
+
+// The monthly summary by site ("Havi összesítő") of month `honap`: one
+// column per site in the order first met (the block's third line), a row
+// per line caption, "Ledolgozott óra" (the time-pay line's hours), the
+// training norm's "Képzési kedvezmény" and "Képzési létszám", and last the
+// statistical headcount "Rehab. stat. átlag": every block with at least 60
+// scheduled hours counts its days in the month over the month's days, less
+// the days of child-care and similar leave (codes 22, 23, 46, 69). nullopt
+// when the month is not stored; Refusal when it has more than 12 sites.
+struct HaviOsszesitoKarton {
+    Karton karton;
+    std::vector<std::string> telephelyek;
+};
+std::optional<HaviOsszesitoKarton> havi_osszesito_karton(shell::EmployerContext& ctx, int honap);
+bool havi_osszesito_pdf(shell::EmployerContext& ctx, int honap, const std::filesystem::path& fajl, Messenger& msg);
+bool havi_osszesito_nyomtatas(shell::EmployerContext& ctx, int honap, const NyomtatoGyar& nyomtato,
+                              const std::string& nyomtato_nev, Messenger& msg);
 
 // The totals the drawing computes besides the rows (also for tests): the
 // social contribution tax less its allowances, the TB contributions, the

@@ -4,6 +4,7 @@
 
 #include "common/dates.hpp"
 #include "common/text.hpp"
+#include "reports/karton.hpp"
 
 namespace ber::reports {
 
@@ -70,7 +71,7 @@ private:
         y += kerek(1.5 * s_);
         v_.szoveg(x(0.5), y, ceg_.lista_idoszak, Igazitas::Kozep);
         v_.betu(kArial, alap_, false);
-        v_.szoveg(x(0.05), y + 2 * s_, telephely);
+        v_.szoveg(x(0.05), y + 2 * s_, telephely.empty() ? kNincsTelephely : telephely);
         y += 3 * s_;
         v_.vonal(x(1 / 21.25), y + s_ / 2, x(1 / 1.02), y + s_ / 2);
         y += s_;

@@ -3,6 +3,7 @@
 // drawing read back from the PDF.
 #include <gtest/gtest.h>
 
+#include "common/text.hpp"
 #include "payroll/payroll_fixture.hpp"
 #include "reports/karton.hpp"
 #include "reports/pdf_tools.hpp"
@@ -144,6 +145,73 @@ TEST(Karton, TheWageCardAsPrinted) {
     EXPECT_TRUE(talalt) << szoveg;
     EXPECT_NE(szoveg.find("Levonások összesen"), std::string::npos);
     EXPECT_NE(szoveg.find("Járulékok összesen"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ber::test
+
+namespace ber::test {
+namespace {
+
+// April (30 days), two sites in the order first met. At "Iroda": a full
+// month (1.0) and one employed from the 11th to the 30th (20 / 30, shown
+// 0.7); at "Raktár": a full month less child-care leave (code 22) on the
+// 1st to the 15th (1 - 0.5). The time-pay hours go to "Ledolgozott óra",
+// the amounts to the site's column.
+TEST(HaviOsszesito, SiteColumnsHoursAndHeadcount) {
+    Ceg c;
+    auto egy = Ceg::havi("8000000008", 300000);
+    egy.telephely = "Iroda";
+    egy.belepes = Date{2026, 4, 1};
+    auto ket = Ceg::havi("8000000016", 300000);
+    ket.telephely = "Raktár";
+    ket.belepes = Date{2026, 4, 1};
+    auto har = Ceg::havi("8000000024", 300000);
+    har.telephely = "Iroda";
+    har.belepes = Date{2026, 4, 11};
+    c.tarol(c.dolgozo(egy), 4);
+    c.tarol(c.dolgozo(ket), 4, [](payroll::Szamfejtes& s) {
+        s.kieso_ido(payroll::KiesoBevitel{"22 - Gyermekgonozási díj", 1, 15, {}, {}});
+    });
+    c.tarol(c.dolgozo(har), 4);
+    EXPECT_FALSE(reports::havi_osszesito_karton(c.ctx, 5));
+
+    const auto h = *reports::havi_osszesito_karton(c.ctx, 4);
+    EXPECT_EQ(h.telephelyek, (std::vector<std::string>{"Iroda", "Raktár"}));
+    const auto* rehab = h.karton.sor(reports::kRehabAtlag);
+    ASSERT_TRUE(rehab);
+    EXPECT_DOUBLE_EQ(rehab->ertek[0], 1.7);
+    EXPECT_DOUBLE_EQ(rehab->ertek[1], 0.5);
+    EXPECT_EQ(&h.karton.sorok.back(), rehab);  // last
+
+    // Each column is its site's stored lines.
+    auto& t = c.dir().table("ber2604p.dbf");
+    std::array<double, 2> ido{}, orak{};
+    for (const auto& b : payroll::blokkok(t)) {
+        const auto sorok = payroll::blokk_sorai(t, b);
+        const std::size_t o = trim(sorok[2].megnevezes()) == "Iroda" ? 0 : 1;
+        orak[o] += sorok[5].orak();
+        for (const auto& s : sorok)
+            if (s.cimke(contract::kIdober)) ido[o] += static_cast<double>(s.osszeg());
+    }
+    EXPECT_EQ(h.karton.sor("Idöbér")->ertek[0], ido[0]);
+    EXPECT_EQ(h.karton.sor("Idöbér")->ertek[1], ido[1]);
+    EXPECT_EQ(h.karton.sor("Ledolgozott óra")->ertek[0], orak[0]);
+    EXPECT_EQ(h.karton.sor("Ledolgozott óra")->ertek[1], orak[1]);
+    EXPECT_GT(orak[0], 0);
+
+    TempDir d;
+    RecordingMessenger msg;
+    reports::GuiAlkalmazas gui;
+    ASSERT_TRUE(reports::havi_osszesito_pdf(c.ctx, 4, d / "havi.pdf", msg));
+    const std::string szoveg = pdf_szoveg(d / "havi.pdf");
+    EXPECT_NE(szoveg.find("2026 Április. HAVI BÉR ÖSSZESÍTŐ"), std::string::npos) << szoveg;
+    EXPECT_NE(szoveg.find("Raktár"), std::string::npos);
+    bool rehab_sor = false;
+    for (const auto& l : sorok(szoveg))
+        if (l.find("Rehab. stat. átlag") != std::string::npos)
+            rehab_sor = oszlopok(l) == std::vector<std::string>{"Rehab. stat. átlag", "1.7", "0.5", "2.20"};
+    EXPECT_TRUE(rehab_sor) << szoveg;
 }
 
 }  // namespace
