@@ -8,6 +8,7 @@
 #include "common/text.hpp"
 #include "reports/dolgozo_lista.hpp"
 #include "reports/bankfajl.hpp"
+#include "reports/ido_listak.hpp"
 #include "reports/karton.hpp"
 #include "reports/kifizetes_rajz.hpp"
 #include "reports/payslips.hpp"
@@ -150,6 +151,38 @@ int print_monthly_summary(const Args& a, Io& io) {
     });
 }
 
+reports::Csoportositas csoportositas(const Args& a) {
+    const std::string by = a.option("by").value_or("date");
+    if (by == "date") return reports::Csoportositas::Datum;
+    if (by == "employee") return reports::Csoportositas::Dolgozo;
+    if (by == "kind") return reports::Csoportositas::Tipus;
+    throw UsageError("a --by értéke date (dátum), employee (dolgozó) vagy kind (fajta) lehet");
+}
+
+// The time data of the year: every line with hours or days, or (--annual)
+// the hours by caption and month.
+int print_time_summary(const Args& a, Io& io) {
+    const auto cs = csoportositas(a);
+    const std::filesystem::path cel = std::filesystem::absolute(std::filesystem::u8path(a.required("pdf")));
+    reports::GuiAlkalmazas gui;
+    auto e = open_employer_for(a, io);
+    if (!reports::ido_adatok_pdf(e->ctx, a.flag("annual"), cs, cel, io.msg)) return kRefused;
+    io.out << store::display_path(cel) << "\n";
+    return kOk;
+}
+
+int print_lost_days(const Args& a, Io& io) {
+    const auto cs = csoportositas(a);
+    std::optional<std::string> adojel;
+    if (const auto e = a.option("employee")) adojel = kijeloles(*e).adojel;
+    const std::filesystem::path cel = std::filesystem::absolute(std::filesystem::u8path(a.required("pdf")));
+    reports::GuiAlkalmazas gui;
+    auto e = open_employer_for(a, io);
+    if (!reports::kieso_napok_pdf(e->ctx, adojel, cs, cel, io.msg)) return kRefused;
+    io.out << store::display_path(cel) << "\n";
+    return kOk;
+}
+
 int print_annual_summary(const Args& a, Io& io) {
     const std::filesystem::path cel = std::filesystem::absolute(std::filesystem::u8path(a.required("pdf")));
     reports::GuiAlkalmazas gui;
@@ -212,6 +245,18 @@ std::vector<Command> print_commands() {
          "a képzési kedvezmény és a statisztikai átlaglétszám.\n"
          "Példa: ber-cli print monthly-summary --month 03 --pdf havi.pdf\n",
          {.options = {"month", "pdf"}}, print_monthly_summary},
+        {"print time-summary", "az év idő adatai (órák, napok) PDF-be",
+         "Használat: ber-cli print time-summary --pdf FÁJL [--by date|employee|kind] [--annual]\n"
+         "Minden órát vagy napot tartalmazó bérjegyzék-tétel hónapokra, dolgozókra vagy fajtákra\n"
+         "összesítve; az --annual a tételek óráit adja havonta, kartonszerűen.\n"
+         "Példa: ber-cli print time-summary --by employee --pdf ido.pdf\n",
+         {.options = {"pdf", "by"}, .flags = {"annual"}}, print_time_summary},
+        {"print lost-days", "az év kieső napjai (távollétek) PDF-be",
+         "Használat: ber-cli print lost-days --pdf FÁJL [--by date|employee|kind] [--employee ADÓJEL]\n"
+         "A táppénz, a betegszabadság és a többi távollét időszaka, fajtája és napjai, csoportonként\n"
+         "összesítve; az --employee egy dolgozóé, különben mindenkié.\n"
+         "Példa: ber-cli print lost-days --by kind --pdf kieso.pdf\n",
+         {.options = {"pdf", "by", "employee"}}, print_lost_days},
         {"print annual-summary", "éves bérösszesítő (minden dolgozó együtt, havonta), PDF-be",
          "Használat: ber-cli print annual-summary --pdf FÁJL\n"
          "Példa: ber-cli print annual-summary --pdf osszesito.pdf\n",

@@ -42,7 +42,7 @@ int mod97(std::string_view szamjegyek) {
     return m;
 }
 
-std::string ket_jegy(int v) { return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10); }
+std::string iban_ket_jegy(int v) { return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10); }
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -69,7 +69,7 @@ std::optional<std::string> magyar_iban(std::string_view szamla) {
     if (!giro_ervenyes(t)) return std::nullopt;
     std::string bban = *szamla_szamjegyek(t);
     if (bban.size() == 16) bban += "00000000";
-    return "HU" + ket_jegy(98 - mod97(bban + "173000")) + bban;
+    return "HU" + iban_ket_jegy(98 - mod97(bban + "173000")) + bban;
 }
 
 std::vector<BankiUtalas> banki_utalasok(shell::EmployerContext& ctx, int honap) {

@@ -98,14 +98,14 @@ Karton eves_osszesito(shell::EmployerContext& ctx) {
     return k;
 }
 
-std::optional<KartonFej> karton_fej(const shell::EmployerContext& ctx, const std::string& adojel, int sorsz) {
+std::optional<BerkartonFej> karton_fej(const shell::EmployerContext& ctx, const std::string& adojel, int sorsz) {
     const store::DbfTable* sz = ctx.data->table_if_exists(employees::kSzemelyFile);
     if (!sz) return std::nullopt;
     auto r = employees::find_employee(*sz, adojel, sorsz);
     if (!r && sorsz != 1) r = employees::find_employee(*sz, adojel, 1);
     if (!r) return std::nullopt;
     const auto d = employees::load_employee(*sz, *r);
-    KartonFej f;
+    BerkartonFej f;
     f.nev = Magyarkod(jonev(sz->raw_text(*r, "nev"), sorsz));
     f.szul_nev = Magyarkod(jonev(sz->raw_text(*r, "szul_nev")));
     f.anyja = Magyarkod(jonev(sz->raw_text(*r, "anyja")));
@@ -174,7 +174,7 @@ std::string tizedes_szoveg(double v, int jegy) {
 
 class KartonRajz {
 public:
-    KartonRajz(Vaszon& v, const Karton& kt, KartonFajta fajta, const KartonFej* fej, const CegAdatok& ceg,
+    KartonRajz(Vaszon& v, const Karton& kt, KartonFajta fajta, const BerkartonFej* fej, const CegAdatok& ceg,
                Kimenet kimenet, const std::vector<std::string>& telephelyek)
         : v_(v), k_(kt), fajta_(fajta), fej_(fej), ceg_(ceg), W_(v.W()), H_(v.H()),
           nyomtato_(kimenet == Kimenet::Nyomtato) {
@@ -234,12 +234,17 @@ public:
             sor(negativ, false);
             kiirt_[i] = true;
         }
+        // The hours of the time data summary have no tax and contribution
+        // totals.
+        const bool ido = fajta_ == KartonFajta::IdoAdatok;
         const auto o = karton_osszegek(k_);
-        sor({"Fizetendő szociális hoz. adó", o.fizetendo_szocho, ""}, true);
+        if (!ido) sor({"Fizetendő szociális hoz. adó", o.fizetendo_szocho, ""}, true);
         minden(levonas_sor, false);
-        sor({"TB járulék összesen", o.tb, ""}, true);
-        sor({"Levonások összesen", o.levonasok, ""}, true);
-        sor({"Járulékok összesen", o.jarulekok, ""}, true);
+        if (!ido) {
+            sor({"TB járulék összesen", o.tb, ""}, true);
+            sor({"Levonások összesen", o.levonasok, ""}, true);
+            sor({"Járulékok összesen", o.jarulekok, ""}, true);
+        }
         minden([](const Sor& s) {
             return !starts_with(s.cimke, "Fizetend") && !starts_with(s.cimke, "Rehab. stat. átlag") &&
                    !starts_with(s.cimke, c::kEviSzabadsag);
@@ -291,9 +296,10 @@ private:
         const int t = r(H_ * 0.0646);
         v_.betu(kCourierNew, b_ + 7, true);
         const bool havi = fajta_ == KartonFajta::HaviOsszesito;
-        const std::string cim = ceg_.lista_idoszak + (fajta_ == KartonFajta::Berkarton ? ". ÉVI BÉRKARTON"
-                                                      : havi                            ? ". HAVI BÉR ÖSSZESÍTŐ"
-                                                                                        : ". ÉVI BÉR ÖSSZESÍTŐ");
+        const std::string cim = ceg_.lista_idoszak + (fajta_ == KartonFajta::Berkarton  ? ". ÉVI BÉRKARTON"
+                                                      : havi                             ? ". HAVI BÉR ÖSSZESÍTŐ"
+                                                      : fajta_ == KartonFajta::IdoAdatok ? ". ÉVI IDŐ ADATOK ÖSSZESÍTŐ"
+                                                                                         : ". ÉVI BÉR ÖSSZESÍTŐ");
         v_.szoveg(r(W_ * 0.5), havi ? t + 4 * h_ : t, cim, Igazitas::Kozep);
         v_.betu(kCourierNew, b_, false);
         int L = t + 5 * h_;
@@ -333,7 +339,7 @@ private:
     Vaszon& v_;
     const Karton& k_;
     KartonFajta fajta_;
-    const KartonFej* fej_;
+    const BerkartonFej* fej_;
     const CegAdatok& ceg_;
     double W_, H_;
     bool nyomtato_;
@@ -344,7 +350,7 @@ private:
 
 }  // namespace
 
-void Berkarton(Vaszon& v, const Karton& kt, KartonFajta fajta, const KartonFej* fej, const CegAdatok& ceg,
+void Berkarton(Vaszon& v, const Karton& kt, KartonFajta fajta, const BerkartonFej* fej, const CegAdatok& ceg,
                Kimenet kimenet, const std::vector<std::string>& telephelyek) {
     KartonRajz(v, kt, fajta, fej, ceg, kimenet, telephelyek).rajzol();
 }
@@ -424,7 +430,7 @@ namespace {
 
 struct KartonMunka {
     std::string adojel;
-    std::optional<KartonFej> fej;
+    std::optional<BerkartonFej> fej;
     const Karton* karton;
 };
 

@@ -52,15 +52,15 @@ std::map<std::string, Karton> berkartonok(shell::EmployerContext& ctx, const std
 Karton eves_osszesito(shell::EmployerContext& ctx);
 
 // The person block of a wage card.
-struct KartonFej {
+struct BerkartonFej {
     std::string nev, szul_nev, anyja, szul_datum, szul_hely, cim1, cim2, adojel, tajszam, belepes, kilepes,
         feor_munkakor;
 };
 // From the employee record of `adojel` (its first relationship, or the one
 // numbered `sorsz`); nullopt when the person is not in the table.
-std::optional<KartonFej> karton_fej(const shell::EmployerContext& ctx, const std::string& adojel, int sorsz = 1);
+std::optional<BerkartonFej> karton_fej(const shell::EmployerContext& ctx, const std::string& adojel, int sorsz = 1);
 
-enum class KartonFajta { Berkarton, EvesOsszesito, HaviOsszesito };
+enum class KartonFajta { Berkarton, EvesOsszesito, HaviOsszesito, IdoAdatok };
 
 // The column, or the pay sheet's page, of the employees without a site.
 inline constexpr const char* kNincsTelephely = "Telephely nélkül";
@@ -73,7 +73,7 @@ inline constexpr const char* kRehabAtlag = "Rehab. stat. átlag";
 // the rows by sections with the shaded total bands, and today's date.
 // The monthly summary has one column per site (`telephelyek`, at most 12)
 // instead of the months.
-void Berkarton(Vaszon& v, const Karton& k, KartonFajta fajta, const KartonFej* fej, const CegAdatok& ceg,
+void Berkarton(Vaszon& v, const Karton& k, KartonFajta fajta, const BerkartonFej* fej, const CegAdatok& ceg,
                Kimenet kimenet, const std::vector<std::string>& telephelyek = {});
 
 // The monthly summary by site ("Havi összesítő") of month `honap`: one
