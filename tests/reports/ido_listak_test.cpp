@@ -69,7 +69,9 @@ TEST(IdoListak, TimeDataAndItsOrder) {
     reports::ido_rendezes(t, Csoportositas::Datum, false);
     for (std::size_t i = 1; i < t.size(); ++i) {
         EXPECT_LE(t[i - 1].honap, t[i].honap);
-        if (t[i - 1].honap == t[i].honap) EXPECT_LE(t[i - 1].orak, t[i].orak);
+        if (t[i - 1].honap == t[i].honap) {
+            EXPECT_LE(t[i - 1].orak, t[i].orak);
+        }
     }
     // The year's hours by caption: January's time pay of both.
     const auto ev = reports::ido_eves(c.ctx);
