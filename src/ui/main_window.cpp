@@ -32,7 +32,10 @@
 #include "ui/ini_editor_screen.hpp"
 #include "ui/month_picker_screen.hpp"
 #include "ui/new_employer_dialog.hpp"
+#include "reports/karton.hpp"
 #include "ui/declarations/nav_export_screen.hpp"
+#include "ui/payout/havi_nyomtatvany_screen.hpp"
+#include "ui/payout/utalasok_screen.hpp"
 #include "ui/occasional/eseti_kifizetes_screen.hpp"
 #include "ui/occasional/eseti_kifizetesek_screen.hpp"
 #include "ui/occasional/eseti_listak_screen.hpp"
@@ -86,6 +89,16 @@ MainWindow::MainWindow(fs::path workdir, QWidget* parent) : QMainWindow(parent),
                   new SitesScreen(app_),          new CommissionsScreen(app_),   new IniEditorScreen(app_),
                   new PayrollDeleteScreen(app_), new MonthPickerScreen(app_), new EsetiKifizetesScreen(app_),
                   new EsetiKifizetesekScreen(app_), new EsetiListakScreen(app_), new NavExportScreen(app_)};
+    {
+        // The printouts of a payroll month; the transfers through their grid.
+        using F = HaviNyomtatvanyScreen::Fajta;
+        auto* utalasok = new UtalasokScreen(app_);
+        auto* utalas_honap = new HaviNyomtatvanyScreen(app_, F::Utalasok, utalasok);
+        connect(utalas_honap, &HaviNyomtatvanyScreen::utalasok_kesz, this, [this, utalasok] { mutat(utalasok); });
+        kepernyok_.insert(kepernyok_.end(), {new HaviNyomtatvanyScreen(app_, F::FizetesiJegyzek), utalas_honap,
+                                             utalasok, new HaviNyomtatvanyScreen(app_, F::Cimletezo),
+                                             new HaviNyomtatvanyScreen(app_, F::HaviOsszesito)});
+    }
     kezdo_ = new HomeScreen(app_);
     connect(kezdo_, &HomeScreen::parancs, this, [this](const QString& ut) {
         if (QAction* a = parancs(ut); a && a->isEnabled()) a->trigger();
@@ -163,13 +176,21 @@ void MainWindow::menu_epites() {
         menupont(ig, QString("Igazolások/") + p, p);
 
     QMenu* ossz = mb->addMenu("Ö&sszesítők");
-    menupont(ossz, "Összesítők/Havi összesítő", "Havi összesítő");
+    menupont(ossz, "Összesítők/Havi összesítő", "Havi összesítő", kep("Havi összesítő"));
     QMenu* eves = ossz->addMenu("Éves összesítő");
-    menupont(eves, "Összesítők/Éves összesítő/Képernyőre", "Képernyőre");
-    menupont(eves, "Összesítők/Éves összesítő/Nyomtatóra", "Nyomtatóra");
-    for (const char* p : {"Kieső napok", "Eseti listák", "Bérkarton", "Fizetési jegyzék", "Utalások", "Címletező",
-                          "Idő összesítő"})
-        menupont(ossz, QString("Összesítők/") + p, p, QString(p) == "Eseti listák" ? kep("ESETI LISTÁK") : nullptr);
+    for (const bool nyomtatora : {false, true}) {
+        QAction* a = eves->addAction(nyomtatora ? "Nyomtatóra" : "Képernyőre");
+        parancsok_[QString("Összesítők/Éves összesítő/") + (nyomtatora ? "Nyomtatóra" : "Képernyőre")] = a;
+        connect(a, &QAction::triggered, this, [this, nyomtatora] { eves_osszesito(nyomtatora); });
+        cegfuggo_.push_back(a);
+    }
+    menupont(ossz, "Összesítők/Kieső napok", "Kieső napok");
+    menupont(ossz, "Összesítők/Eseti listák", "Eseti listák", kep("ESETI LISTÁK"));
+    menupont(ossz, "Összesítők/Bérkarton", "Bérkarton");
+    menupont(ossz, "Összesítők/Fizetési jegyzék", "Fizetési jegyzék", kep("Fizetési jegyzék"));
+    menupont(ossz, "Összesítők/Utalások", "Utalások", kep("Utalások hónapja"));
+    menupont(ossz, "Összesítők/Címletező", "Címletező", kep("Címletező"));
+    menupont(ossz, "Összesítők/Idő összesítő", "Idő összesítő");
 
     QMenu* adat = mb->addMenu("&Adatok");
     menupont(adat, "Adatok/Személyi adatok", "&Személyi adatok", kep("Személyi adatok"))
@@ -217,6 +238,27 @@ void MainWindow::menu_epites() {
     ki->setShortcut(QKeySequence("Ctrl+Q"));
     parancsok_["Kilépés"] = ki;
     connect(ki, &QAction::triggered, this, &QWidget::close);
+}
+
+// "Éves összesítő": everybody's year by line and month, as a PDF shown in
+// the viewer or on the printer.
+void MainWindow::eves_osszesito(bool nyomtatora) {
+    if (!app_.open()) return;
+    try {
+        if (nyomtatora) {
+            if (reports::eves_osszesito_nyomtatas(*app_.ctx, nyomtato_gyar(app_, reports::kBerkartonMunkaCim),
+                                                  nyomtato_neve(app_), *app_.msg))
+                utolso_muvelet("Éves összesítő nyomtatva");
+            return;
+        }
+        const auto pdf = reports::tmpfilenev(app_.ctx->munka_konyvtar);
+        if (reports::eves_osszesito_pdf(*app_.ctx, pdf, *app_.msg)) {
+            pdf_mutatasa(app_, pdf);
+            utolso_muvelet("Éves összesítő megnyitva");
+        }
+    } catch (const std::exception& e) {
+        app_.msg->warning(e.what());
+    }
 }
 
 // "Dolgozók listája": the employees' data sheets, three a page, as a PDF

@@ -64,6 +64,7 @@ private:
     // which returns to the payment after the save.
     void eseti_uj_szemely();
     void dolgozo_lista(bool nyomtatora);
+    void eves_osszesito(bool nyomtatora);
     void cegvaltas();
     void program_info();
     QAction* menupont(QMenu* m, const QString& path, const QString& text, Screen* s = nullptr);

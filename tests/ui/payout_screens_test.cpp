@@ -1,0 +1,141 @@
+// The printouts of a payroll month from the "Összesítők" menu: the month
+// list, the editable transfer grid with its group totals, and the annual
+// summary.
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+#include <filesystem>
+
+#include "payroll/szamfejtes.hpp"
+#include "ui/payout/havi_nyomtatvany_screen.hpp"
+#include "ui/payout/utalasok_screen.hpp"
+#include "ui_test_support.hpp"
+
+using namespace ber;
+namespace fs = std::filesystem;
+
+namespace {
+
+using test::elem;
+
+void felvesz(store::DataDir& dir, const std::string& csaladi, const std::string& adojel, const std::string& szamla) {
+    employees::DolgozoAdatok d;
+    d.nev = {csaladi, "Teszt", ""};
+    d.adojel = adojel;
+    d.szul_datum = Date{1980, 5, 5};
+    d.alkalmaz = 20;
+    d.alapber = "300000";
+    d.bertipus = "Havibér";
+    d.munkaido = "40";
+    d.belepes = Date{2026, 1, 1};
+    d.bankszamla = szamla;
+    RecordingMessenger igen(true);
+    employees::employee_add(dir, d, igen);
+}
+
+// Two employees paid into one account (a family's), January stored.
+struct Kornyezet {
+    test::Munkakonyvtar m;
+    std::unique_ptr<ui::MainWindow> w;
+    Kornyezet() {
+        {
+            store::DataDir dir(m.ceg);
+            felvesz(dir, "Zala", "8000000008", "11737007-20345671-00000000");
+            felvesz(dir, "Aba", "8000000016", "11737007-20345671-00000000");
+            dir.commit();
+        }
+        w = test::ablak(m.work.path());
+        w->app().pdf_olvaso = "true";
+        RecordingMessenger msg(true);
+        payroll::havi_futas(*w->app().ctx, msg, 1);
+        test::dobozok().clear();
+    }
+    template <class S>
+    S* nyit(const char* parancs) {
+        w->parancs(parancs)->trigger();
+        auto* s = qobject_cast<S*>(w->aktualis());
+        if (!s) qFatal("the screen did not open: %s", parancs);
+        return s;
+    }
+    int pdfek() const {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(m.work.path()))
+            if (e.path().extension() == ".pdf") ++n;
+        return n;
+    }
+};
+
+QStringList oszlop(QTableWidget* t, int c) {
+    QStringList l;
+    for (int r = 0; r < t->rowCount(); ++r) l << t->item(r, c)->text();
+    return l;
+}
+
+}  // namespace
+
+class PayoutScreensTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { test::dobozok().clear(); }
+
+    // The month first ("Válassszon hónapot" without one); then the grid:
+    // the two net pays to one account as members with their total, marked
+    // and coloured; a member's amount typed in updates the total.
+    void transferGridWithGroupTotals() {
+        Kornyezet k;
+        auto* h = k.nyit<ui::HaviNyomtatvanyScreen>("Összesítők/Utalások");
+        test::valasz();
+        QTest::mouseClick(elem<QPushButton>(h, "start"), Qt::LeftButton);
+        QCOMPARE(test::dobozok(), QStringList{"Válassszon hónapot"});
+        QVERIFY(!elem<QCheckBox>(h, "nyomtatas")->isVisible());
+        elem<QListWidget>(h, "honapok")->setCurrentRow(0);
+        QTest::mouseClick(elem<QPushButton>(h, "start"), Qt::LeftButton);
+        auto* u = qobject_cast<ui::UtalasokScreen*>(k.w->aktualis());
+        QVERIFY(u);
+        auto* t = elem<QTableWidget>(u, "utalasok");
+        const int ossz = static_cast<int>(oszlop(t, 1).indexOf("Összesen "));
+        QVERIFY(ossz >= 2);
+        QCOMPARE(t->item(ossz, 0)->text(), QString("Ö"));
+        QCOMPARE(t->item(ossz, 2)->text(), QString("11737007-20345671-00000000"));
+        QCOMPARE(t->item(ossz, 1)->background().color(), QColor(0x00, 0xFF, 0xFF));
+        QCOMPARE(t->item(ossz - 1, 0)->text(), QString());
+        const qlonglong a = t->item(ossz - 2, 3)->text().toLongLong(), b = t->item(ossz - 1, 3)->text().toLongLong();
+        QCOMPARE(t->item(ossz, 3)->text().toLongLong(), a + b);
+        QVERIFY(!(t->item(ossz - 1, 1)->flags() & Qt::ItemIsEditable));
+
+        t->item(ossz - 1, 3)->setText("1000");
+        QCOMPARE(t->item(ossz, 3)->text().toLongLong(), a + 1000);
+        QCOMPARE(u->sorok()[static_cast<std::size_t>(ossz)].osszeg, a + 1000);
+
+        const int elotte = k.pdfek();
+        QTest::mouseClick(elem<QPushButton>(u, "kepernyore"), Qt::LeftButton);
+        QCOMPARE(k.pdfek(), elotte + 1);
+        QVERIFY(test::dobozok().size() == 1);
+        QTest::mouseClick(elem<QPushButton>(u, "kilepes"), Qt::LeftButton);
+        QVERIFY(k.w->aktualis() != u);
+    }
+
+    // A month not stored: the pay sheet says so; a stored one is shown and
+    // listed as done. The annual summary from the menu.
+    void paySheetAndAnnualSummary() {
+        Kornyezet k;
+        auto* h = k.nyit<ui::HaviNyomtatvanyScreen>("Összesítők/Fizetési jegyzék");
+        elem<QListWidget>(h, "honapok")->setCurrentRow(1);
+        test::valasz();
+        QTest::mouseClick(elem<QPushButton>(h, "start"), Qt::LeftButton);
+        QCOMPARE(test::dobozok(), QStringList{"Február hónapra még nincs bérszámfejtés"});
+        const int elotte = k.pdfek();
+        elem<QListWidget>(h, "honapok")->setCurrentRow(0);
+        QTest::mouseClick(elem<QPushButton>(h, "start"), Qt::LeftButton);
+        QCOMPARE(k.pdfek(), elotte + 1);
+        QCOMPARE(elem<QListWidget>(h, "elkeszult")->item(0)->text(), QString("Január"));
+
+        k.w->parancs("Összesítők/Éves összesítő/Képernyőre")->trigger();
+        QCOMPARE(k.pdfek(), elotte + 2);
+    }
+};
+
+QTEST_MAIN(PayoutScreensTest)
+#include "payout_screens_test.moc"
