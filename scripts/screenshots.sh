@@ -37,3 +37,15 @@ for f in bizonylat igazolas eseti_lista dolgozok; do
   pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$work/$f.pdf" "$out/$f"
   echo "$out/$f.png"
 done
+# The pay-out printouts and the cards of the demo's March: the pay sheet's
+# first site page, the transfers, a wage card and the monthly summary.
+"$cli" "${W[@]}" print pay-sheet --month 03 --pdf "$work/fizetesi_jegyzek.pdf" >/dev/null
+"$cli" "${W[@]}" print transfers --month 03 --pdf "$work/utalasok_lista.pdf" >/dev/null
+"$cli" "${W[@]}" print wage-card --employee 8526018159 --pdf "$work/berkarton.pdf" >/dev/null
+"$cli" "${W[@]}" print monthly-summary --month 03 --pdf "$work/havi_osszesito.pdf" >/dev/null
+pdftoppm -png -r 60 -f 2 -l 2 -singlefile "$work/fizetesi_jegyzek.pdf" "$out/fizetesi_jegyzek"
+echo "$out/fizetesi_jegyzek.png"
+for f in utalasok_lista berkarton havi_osszesito; do
+  pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$work/$f.pdf" "$out/$f"
+  echo "$out/$f.png"
+done

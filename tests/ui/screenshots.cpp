@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         {"Karbantartás/Bérszámfejtés törlése", "berszamfejtes_torlese"},
         {"Igazolások/Bérjegyzék", "berjegyzek_nyomtatasa"},
         {"Igazolások/NAV jelentés", "nav_jelentes"},
+        {"Összesítők/Utalások", "utalasok"},
         {"Karbantartás/Cégváltás", "cegvaltas"},
     };
     const auto kivar = [] {
@@ -142,6 +143,12 @@ int main(int argc, char** argv) {
             }
             if (auto* b = w.aktualis()->findChild<QAbstractButton*>("havi_bevallas")) b->setChecked(true);
             if (auto* h = w.aktualis()->findChild<QListWidget*>("honapok")) h->setCurrentRow(2);
+            kivar();
+        }
+        if (std::string(nev) == "utalasok") {
+            // March chosen: the editable grid of its transfers.
+            if (auto* h = w.aktualis()->findChild<QListWidget*>("honapok")) h->setCurrentRow(2);
+            if (auto* b = w.aktualis()->findChild<QAbstractButton*>("start")) b->click();
             kivar();
         }
         if (std::string(nev) == "eseti_kifizetes") {
