@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+"""The card printouts of the demo employer read back with pdftotext and
+checked against the stored months read by dbfread: the annual summary's
+rows per month and in total, one person's wage card, and the monthly
+summary's columns per site.
+Run:
+    /usr/bin/python3 test_print_cards.py --ber-cli build/src/app/ber-cli
+"""
+import re
+import subprocess
+import tempfile
+import unittest
+from collections import defaultdict
+from pathlib import Path
+
+import interop_support as s
+
+DEMO_STAFF = Path(__file__).resolve().parents[2] / "scripts" / "demo-staff.sh"
+NUMBER = re.compile(r"-?\d{1,3}(?:[ \xa0]\d{3})*(?!\d)")
+
+
+def numbers(line):
+    return [int(x.replace(" ", "").replace("\xa0", "")) for x in NUMBER.findall(line)]
+
+
+def month_blocks(data, month):
+    """(tax id, site, rows after the block header) of a stored month."""
+    path = data / f"ber26{month:02d}p.dbf"
+    if not path.exists():
+        return []
+    rows = s.dbfread_records(path)
+    out = []
+    for i, r in enumerate(rows):
+        if int(r["kod"] or 0) == 99:
+            j = i + 1
+            while j < len(rows) and int(rows[j]["kod"] or 0) != 99:
+                j += 1
+            out.append((rows[i + 1]["megnevezes"].strip(), rows[i + 2]["megnevezes"].strip(), rows[i + 5:j]))
+    return out
+
+
+class Cards(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.work = Path(cls.tmp.name) / "demo"
+        s.ber("employer", "create", "minta", "--name", "Minta Kereskedelmi Kft.", "--tax-number", "12345676-2-41",
+              "--irsz", "9021", "--varos", "Győr", workdir=cls.work)
+        subprocess.run(["bash", str(DEMO_STAFF), s.BER_CLI, str(cls.work), "minta"], check=True,
+                       capture_output=True, timeout=300)
+        cls.data = cls.work / "minta"
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def text(self, *args):
+        pdf = Path(self.tmp.name) / "out.pdf"
+        s.ber("print", *args, "--pdf", pdf, workdir=self.work, data="minta")
+        return subprocess.run(["pdftotext", "-layout", str(pdf), "-"], check=True, capture_output=True,
+                              text=True).stdout
+
+    def row(self, text, caption):
+        for line in text.splitlines():
+            if line.strip().startswith(caption + "  "):
+                return numbers(line[len(line) - len(line.lstrip()) + len(caption):])
+        self.fail(f"no row {caption!r}")
+
+    def stored(self, caption, who=None):
+        """Per month: the sum of the stored lines `caption` (of one tax id)."""
+        out = []
+        for m in range(1, 13):
+            out.append(sum(round(r["osszeg"] or 0) for adojel, _, rows in month_blocks(self.data, m)
+                           if who in (None, adojel) for r in rows if r["megnevezes"].strip() == caption))
+        return out
+
+    def test_annual_summary(self):
+        text = self.text("annual-summary")
+        self.assertIn("2026. ÉVI BÉR ÖSSZESÍTŐ", text)
+        for caption in ("Statisztikai bér", "SZJA levonás", "TB járulék", "Szociális hoz. adó", "Idöbér"):
+            with self.subTest(caption=caption):
+                want = self.stored(caption)
+                self.assertEqual(self.row(text, caption), want + [sum(want)])
+
+    def test_wage_card_of_one_person(self):
+        text = self.text("wage-card", "--employee", "8526018159")
+        self.assertIn("2026. ÉVI BÉRKARTON", text)
+        self.assertIn("Kovács János", text)
+        for caption in ("Statisztikai bér", "SZJA levonás", "Letiltás (bírósági)", "Prémium"):
+            with self.subTest(caption=caption):
+                want = self.stored(caption, "8526018159")
+                self.assertEqual(self.row(text, caption), want + [sum(want)])
+
+    def test_monthly_summary_by_site(self):
+        text = self.text("monthly-summary", "--month", "03")
+        self.assertIn("HAVI BÉR ÖSSZESÍTŐ", text)
+        by_site = defaultdict(int)
+        sites = []
+        for _, site, rows in month_blocks(self.data, 3):
+            site = site or "Telephely nélkül"
+            if site not in sites:
+                sites.append(site)
+            by_site[site] += sum(round(r["osszeg"] or 0) for r in rows if r["megnevezes"].strip() == "Idöbér")
+        want = [by_site[x] for x in sites]
+        self.assertEqual(self.row(text, "Idöbér"), want + [sum(want)])
+
+
+if __name__ == "__main__":
+    s.main()
