@@ -1,5 +1,6 @@
 #include "reports/ido_listak.hpp"
 
+#include <QPageLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -249,6 +250,35 @@ bool ido_adatok_pdf(shell::EmployerContext& ctx, bool eves, Csoportositas cs, co
     auto sorok = ido_adatok(ctx);
     ido_rendezes(sorok, cs, false);
     return pdf_irasa(fajl, kIdoAdatokMunkaCim, false, msg, [&](Vaszon& v) { IdoLista(v, sorok, cs, false, ceg); });
+}
+
+bool ido_adatok_nyomtatas(shell::EmployerContext& ctx, bool eves, Csoportositas cs, const NyomtatoGyar& nyomtato,
+                          const std::string& nyomtato_nev, Messenger& msg) {
+    const auto ceg = ceg_adatok(ctx);
+    bool ok = false;
+    if (eves) {
+        const auto k = ido_eves(ctx);
+        ok = nyomtatasi_munka(nyomtato, QPageLayout::Landscape, [&](Vaszon& v) {
+            Berkarton(v, k, KartonFajta::IdoAdatok, nullptr, ceg, Kimenet::Nyomtato);
+        });
+    } else {
+        auto sorok = ido_adatok(ctx);
+        ido_rendezes(sorok, cs, false);
+        ok = nyomtatasi_munka(nyomtato, QPageLayout::Portrait, [&](Vaszon& v) { IdoLista(v, sorok, cs, false, ceg); });
+    }
+    if (!ok) msg.warning(nyomtato_hiba(nyomtato_nev, "Az idő adatok listája"));
+    return ok;
+}
+
+bool kieso_napok_nyomtatas(shell::EmployerContext& ctx, const std::optional<std::string>& adojel, Csoportositas cs,
+                           const NyomtatoGyar& nyomtato, const std::string& nyomtato_nev, Messenger& msg) {
+    const auto ceg = ceg_adatok(ctx);
+    auto sorok = kieso_napok(ctx, adojel);
+    ido_rendezes(sorok, cs, true);
+    if (nyomtatasi_munka(nyomtato, QPageLayout::Portrait, [&](Vaszon& v) { IdoLista(v, sorok, cs, true, ceg); }))
+        return true;
+    msg.warning(nyomtato_hiba(nyomtato_nev, "A kieső napok listája"));
+    return false;
 }
 
 bool kieso_napok_pdf(shell::EmployerContext& ctx, const std::optional<std::string>& adojel, Csoportositas cs,

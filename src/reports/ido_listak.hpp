@@ -12,6 +12,7 @@
 #include "common/messages.hpp"
 #include "reports/karton.hpp"
 #include "reports/page_engine.hpp"
+#include "reports/print_jobs.hpp"
 #include "shell/employer_context.hpp"
 
 namespace ber::reports {
@@ -53,9 +54,16 @@ void ido_rendezes(std::vector<IdoSor>& sorok, Csoportositas cs, bool kieso);
 // The list: a subtotal of days (and hours) after each group.
 void IdoLista(Vaszon& v, const std::vector<IdoSor>& sorok, Csoportositas cs, bool kieso, const CegAdatok& ceg);
 
+// Into a PDF file (false when not written, reported) or as one print job
+// (false when the printer could not, reported). `eves`: the year's hours as
+// a card instead of the list.
 bool ido_adatok_pdf(shell::EmployerContext& ctx, bool eves, Csoportositas cs, const std::filesystem::path& fajl,
                     Messenger& msg);
+bool ido_adatok_nyomtatas(shell::EmployerContext& ctx, bool eves, Csoportositas cs, const NyomtatoGyar& nyomtato,
+                          const std::string& nyomtato_nev, Messenger& msg);
 bool kieso_napok_pdf(shell::EmployerContext& ctx, const std::optional<std::string>& adojel, Csoportositas cs,
                      const std::filesystem::path& fajl, Messenger& msg);
+bool kieso_napok_nyomtatas(shell::EmployerContext& ctx, const std::optional<std::string>& adojel, Csoportositas cs,
+                           const NyomtatoGyar& nyomtato, const std::string& nyomtato_nev, Messenger& msg);
 
 }  // namespace ber::reports

@@ -98,17 +98,14 @@ Karton eves_osszesito(shell::EmployerContext& ctx) {
     return k;
 }
 
-std::optional<BerkartonFej> karton_fej(const shell::EmployerContext& ctx, const std::string& adojel, int sorsz) {
-    const store::DbfTable* sz = ctx.data->table_if_exists(employees::kSzemelyFile);
-    if (!sz) return std::nullopt;
-    auto r = employees::find_employee(*sz, adojel, sorsz);
-    if (!r && sorsz != 1) r = employees::find_employee(*sz, adojel, 1);
-    if (!r) return std::nullopt;
-    const auto d = employees::load_employee(*sz, *r);
+namespace {
+
+BerkartonFej fej_rekordbol(const store::DbfTable& sz, std::size_t r, int sorsz) {
+    const auto d = employees::load_employee(sz, r);
     BerkartonFej f;
-    f.nev = Magyarkod(jonev(sz->raw_text(*r, "nev"), sorsz));
-    f.szul_nev = Magyarkod(jonev(sz->raw_text(*r, "szul_nev")));
-    f.anyja = Magyarkod(jonev(sz->raw_text(*r, "anyja")));
+    f.nev = Magyarkod(jonev(sz.raw_text(r, "nev"), sorsz));
+    f.szul_nev = Magyarkod(jonev(sz.raw_text(r, "szul_nev")));
+    f.anyja = Magyarkod(jonev(sz.raw_text(r, "anyja")));
     f.szul_datum = d.szul_datum ? d.szul_datum->display() : std::string();
     f.szul_hely = trim(d.szul_hely);
     f.cim1 = Magyarkod(trim(d.cime.irsz + " " + d.cime.varos));
@@ -126,6 +123,17 @@ std::optional<BerkartonFej> karton_fej(const shell::EmployerContext& ctx, const 
     f.kilepes = d.kilepes ? d.kilepes->display() : std::string();
     f.feor_munkakor = trim(d.feor) + "/" + trim(d.munkakor);
     return f;
+}
+
+}  // namespace
+
+std::optional<BerkartonFej> karton_fej(const shell::EmployerContext& ctx, const std::string& adojel, int sorsz) {
+    const store::DbfTable* sz = ctx.data->table_if_exists(employees::kSzemelyFile);
+    if (!sz) return std::nullopt;
+    auto r = employees::find_employee(*sz, adojel, sorsz);
+    if (!r && sorsz != 1) r = employees::find_employee(*sz, adojel, 1);
+    if (!r) return std::nullopt;
+    return fej_rekordbol(*sz, *r, sorsz);
 }
 
 // ---- The sums of the bands ------------------------------------------------------
@@ -436,8 +444,22 @@ struct KartonMunka {
 
 std::vector<KartonMunka> karton_munkak(shell::EmployerContext& ctx, const std::vector<std::string>& adojelek,
                                        const std::map<std::string, Karton>& kartonok) {
+    // Each person's first relationship, the person table read once.
+    std::map<std::string, std::size_t> rekord;
+    const store::DbfTable* sz = ctx.data->table_if_exists(employees::kSzemelyFile);
+    if (sz)
+        for (const auto r : sz->live()) {
+            const std::string a = trim(sz->text(r, "adojel"));
+            const auto it = rekord.find(a);
+            if (it == rekord.end() || int_or_zero(sz->number(r, "sorsz")) == 1) rekord[a] = r;
+        }
     std::vector<KartonMunka> out;
-    for (const auto& a : adojelek) out.push_back({trim(a), karton_fej(ctx, a), &kartonok.at(trim(a))});
+    for (const auto& a : adojelek) {
+        const auto it = rekord.find(trim(a));
+        std::optional<BerkartonFej> fej;
+        if (it != rekord.end()) fej = fej_rekordbol(*sz, it->second, 1);
+        out.push_back({trim(a), std::move(fej), &kartonok.at(trim(a))});
+    }
     return out;
 }
 

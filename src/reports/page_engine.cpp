@@ -59,6 +59,7 @@ void Vaszon::kezd(QPaintDevice& dev, const std::string& hiba) {
 void Vaszon::alkalmaz() {
     p_.setFont(font_);
     ascent_ = p_.fontMetrics().ascent();
+    szelessegek_.clear();  // widths belong to the font
 }
 
 void Vaszon::betu(const char* nev, double pont, bool felkover) {
@@ -84,17 +85,22 @@ void Vaszon::font(const QFont& f) {
 }
 
 void Vaszon::szoveg(int x, int y, const std::string& text, Igazitas ig) {
-    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     int left = x;
     if (ig != Igazitas::Bal) {
-        const int w = p_.fontMetrics().horizontalAdvance(s);
+        const int w = szelesseg(text);
         left = ig == Igazitas::Kozep ? x - w / 2 : x - w;
     }
-    p_.drawText(QPoint(left, y + ascent_), s);
+    p_.drawText(QPoint(left, y + ascent_), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 int Vaszon::szelesseg(const std::string& text) const {
-    return p_.fontMetrics().horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // Columns of figures repeat the same texts ("0", the headings) on every
+    // page: each is measured once per font.
+    if (const auto it = szelessegek_.find(text); it != szelessegek_.end()) return it->second;
+    const int w =
+        p_.fontMetrics().horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    if (szelessegek_.size() < 4096) szelessegek_.emplace(text, w);
+    return w;
 }
 
 int Vaszon::sormagassag() const { return p_.fontMetrics().height(); }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/dates.hpp"
@@ -120,6 +121,7 @@ private:
     QFont font_;
     int w_ = 0, h_ = 0;
     int ascent_ = 0;
+    mutable std::unordered_map<std::string, int> szelessegek_;  // text widths in the current font
 };
 
 // Any paged device handed in by the caller (a QPrinter from a print dialog,

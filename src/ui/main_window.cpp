@@ -34,7 +34,9 @@
 #include "ui/new_employer_dialog.hpp"
 #include "reports/karton.hpp"
 #include "ui/declarations/nav_export_screen.hpp"
+#include "ui/payout/berkarton_screen.hpp"
 #include "ui/payout/havi_nyomtatvany_screen.hpp"
+#include "ui/payout/ido_lista_screen.hpp"
 #include "ui/payout/utalasok_screen.hpp"
 #include "ui/occasional/eseti_kifizetes_screen.hpp"
 #include "ui/occasional/eseti_kifizetesek_screen.hpp"
@@ -97,7 +99,9 @@ MainWindow::MainWindow(fs::path workdir, QWidget* parent) : QMainWindow(parent),
         connect(utalas_honap, &HaviNyomtatvanyScreen::utalasok_kesz, this, [this, utalasok] { mutat(utalasok); });
         kepernyok_.insert(kepernyok_.end(), {new HaviNyomtatvanyScreen(app_, F::FizetesiJegyzek), utalas_honap,
                                              utalasok, new HaviNyomtatvanyScreen(app_, F::Cimletezo),
-                                             new HaviNyomtatvanyScreen(app_, F::HaviOsszesito)});
+                                             new HaviNyomtatvanyScreen(app_, F::HaviOsszesito),
+                                             new BerkartonScreen(app_), new IdoListaScreen(app_, false),
+                                             new IdoListaScreen(app_, true)});
     }
     kezdo_ = new HomeScreen(app_);
     connect(kezdo_, &HomeScreen::parancs, this, [this](const QString& ut) {
@@ -184,13 +188,13 @@ void MainWindow::menu_epites() {
         connect(a, &QAction::triggered, this, [this, nyomtatora] { eves_osszesito(nyomtatora); });
         cegfuggo_.push_back(a);
     }
-    menupont(ossz, "Összesítők/Kieső napok", "Kieső napok");
+    menupont(ossz, "Összesítők/Kieső napok", "Kieső napok", kep("Kiső napok listái"));
     menupont(ossz, "Összesítők/Eseti listák", "Eseti listák", kep("ESETI LISTÁK"));
-    menupont(ossz, "Összesítők/Bérkarton", "Bérkarton");
+    menupont(ossz, "Összesítők/Bérkarton", "Bérkarton", kep("Bérkarton nyomtatása"));
     menupont(ossz, "Összesítők/Fizetési jegyzék", "Fizetési jegyzék", kep("Fizetési jegyzék"));
     menupont(ossz, "Összesítők/Utalások", "Utalások", kep("Utalások hónapja"));
     menupont(ossz, "Összesítők/Címletező", "Címletező", kep("Címletező"));
-    menupont(ossz, "Összesítők/Idő összesítő", "Idő összesítő");
+    menupont(ossz, "Összesítők/Idő összesítő", "Idő összesítő", kep("Időadat lista"));
 
     QMenu* adat = mb->addMenu("&Adatok");
     menupont(adat, "Adatok/Személyi adatok", "&Személyi adatok", kep("Személyi adatok"))
