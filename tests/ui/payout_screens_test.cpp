@@ -2,6 +2,8 @@
 // list, the editable transfer grid with its group totals, and the annual
 // summary.
 #include <QCheckBox>
+#include <QRadioButton>
+#include <QTableView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -9,7 +11,10 @@
 #include <filesystem>
 
 #include "payroll/szamfejtes.hpp"
+#include "ui/employee_grid.hpp"
+#include "ui/payout/berkarton_screen.hpp"
 #include "ui/payout/havi_nyomtatvany_screen.hpp"
+#include "ui/payout/ido_lista_screen.hpp"
 #include "ui/payout/utalasok_screen.hpp"
 #include "ui_test_support.hpp"
 
@@ -134,6 +139,57 @@ private slots:
 
         k.w->parancs("Összesítők/Éves összesítő/Képernyőre")->trigger();
         QCOMPARE(k.pdfek(), elotte + 2);
+    }
+
+    // Wage cards: nobody selected is refused; the two selected in one PDF,
+    // or one file each in the employer's "pdf" folder with the year in the
+    // name.
+    void wageCardsOfTheSelected() {
+        Kornyezet k;
+        auto* s = k.nyit<ui::BerkartonScreen>("Összesítők/Bérkarton");
+        test::valasz();
+        QTest::mouseClick(elem<QPushButton>(s, "start"), Qt::LeftButton);
+        QCOMPARE(test::dobozok(), QStringList{"Válasszon dolgozót"});
+        auto* t = elem<ui::EmployeeGrid>(s, "dolgozo_racs")->tabla();
+        t->selectAll();
+        QCOMPARE(s->kijelolt_adojelek(), (std::vector<std::string>{"8000000016", "8000000008"}));  // by name
+        const int elotte = k.pdfek();
+        QTest::mouseClick(elem<QPushButton>(s, "start"), Qt::LeftButton);
+        QCOMPARE(k.pdfek(), elotte + 1);
+        elem<QCheckBox>(s, "fajlba")->setChecked(true);
+        test::valasz();
+        QTest::mouseClick(elem<QPushButton>(s, "start"), Qt::LeftButton);
+        QVERIFY(fs::exists(k.m.ceg / "pdf" / "8000000008_2026_karton.pdf"));
+        QVERIFY(fs::exists(k.m.ceg / "pdf" / "8000000016_2026_karton.pdf"));
+        QCOMPARE(test::dobozok().size(), 2);
+        QVERIFY(test::dobozok()[1].startsWith("2 bérkarton mentve"));
+    }
+
+    // The time data: the grouping only with the detailed list; both lists
+    // make a PDF. Lost days of everybody, or of the employee chosen.
+    void timeDataAndLostDays() {
+        Kornyezet k;
+        auto* s = k.nyit<ui::IdoListaScreen>("Összesítők/Idő összesítő");
+        QVERIFY(elem<QRadioButton>(s, "reszletes")->isChecked());
+        elem<QRadioButton>(s, "eves")->setChecked(true);
+        QVERIFY(!elem<QRadioButton>(s, "dolgozonkent")->isEnabled());
+        int n = k.pdfek();
+        QTest::mouseClick(elem<QPushButton>(s, "start"), Qt::LeftButton);
+        QCOMPARE(k.pdfek(), ++n);
+        elem<QRadioButton>(s, "reszletes")->setChecked(true);
+        QVERIFY(elem<QRadioButton>(s, "dolgozonkent")->isEnabled());
+        QTest::mouseClick(elem<QPushButton>(s, "start"), Qt::LeftButton);
+        QCOMPARE(k.pdfek(), ++n);
+
+        auto* l = k.nyit<ui::IdoListaScreen>("Összesítők/Kieső napok");
+        auto* racs = elem<ui::EmployeeGrid>(l, "dolgozo_racs");
+        QVERIFY(elem<QCheckBox>(l, "minden_dolgozo")->isChecked());
+        QVERIFY(!racs->isVisible());
+        elem<QCheckBox>(l, "minden_dolgozo")->setChecked(false);
+        QVERIFY(racs->isVisible());
+        QTest::mouseClick(elem<QPushButton>(l, "start"), Qt::LeftButton);
+        QCOMPARE(k.pdfek(), ++n);
+        QVERIFY(test::dobozok().isEmpty());
     }
 };
 
