@@ -47,6 +47,19 @@ def ber(*args, workdir, data=None, check=True, env=None):
     return proc
 
 
+DEMO_STAFF = Path(__file__).resolve().parents[2] / "scripts" / "demo-staff.sh"
+
+
+def make_demo(work):
+    """The demo employer "minta" in `work`, as the run command makes it:
+    the staff and the first quarter stored by the scripts' demo-staff.sh."""
+    ber("employer", "create", "minta", "--name", "Minta Kereskedelmi Kft.", "--tax-number", "12345676-2-41",
+        "--irsz", "9021", "--varos", "Győr", "--kozter-nev", "Árpád", "--kozter-jelleg", "út",
+        "--hazszam", "12", workdir=work)
+    subprocess.run(["bash", str(DEMO_STAFF), BER_CLI, str(work), "minta"], check=True, capture_output=True,
+                   timeout=300)
+
+
 class EmployerCase(unittest.TestCase):
     """Each test starts with a working directory of its own holding the
     employer "ceg"; `self.work` is the working directory."""

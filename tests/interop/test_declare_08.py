@@ -22,7 +22,6 @@ import interop_support as s
 
 NS = "http://www.apeh.hu/abev/nyomtatvanyok/2005/01"
 Q = lambda name: f"{{{NS}}}{name}"
-DEMO_STAFF = Path(__file__).resolve().parents[2] / "scripts" / "demo-staff.sh"
 
 
 def sheets(path):
@@ -69,11 +68,7 @@ class Declare08(unittest.TestCase):
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
         cls.work = Path(cls.tmp.name) / "demo"
-        s.ber("employer", "create", "minta", "--name", "Minta Kereskedelmi Kft.", "--tax-number", "12345676-2-41",
-              "--irsz", "9021", "--varos", "Győr", "--kozter-nev", "Árpád", "--kozter-jelleg", "út",
-              "--hazszam", "12", workdir=cls.work)
-        subprocess.run(["bash", str(DEMO_STAFF), s.BER_CLI, str(cls.work), "minta"], check=True,
-                       capture_output=True, timeout=300)
+        s.make_demo(cls.work)
 
     @classmethod
     def tearDownClass(cls):

@@ -15,7 +15,6 @@ from pathlib import Path
 
 import interop_support as s
 
-DEMO_STAFF = Path(__file__).resolve().parents[2] / "scripts" / "demo-staff.sh"
 NUMBER = re.compile(r"-?\d{1,3}(?:[ \xa0]\d{3})*(?!\d)")
 
 
@@ -44,10 +43,7 @@ class Cards(unittest.TestCase):
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
         cls.work = Path(cls.tmp.name) / "demo"
-        s.ber("employer", "create", "minta", "--name", "Minta Kereskedelmi Kft.", "--tax-number", "12345676-2-41",
-              "--irsz", "9021", "--varos", "Győr", workdir=cls.work)
-        subprocess.run(["bash", str(DEMO_STAFF), s.BER_CLI, str(cls.work), "minta"], check=True,
-                       capture_output=True, timeout=300)
+        s.make_demo(cls.work)
         cls.data = cls.work / "minta"
 
     @classmethod

@@ -18,7 +18,6 @@ from pathlib import Path
 
 import interop_support as s
 
-DEMO_STAFF = Path(__file__).resolve().parents[2] / "scripts" / "demo-staff.sh"
 PAIN = "{urn:iso:std:iso:20022:tech:xsd:pain.001.001.03}"
 
 
@@ -55,11 +54,7 @@ class PayOut(unittest.TestCase):
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
         cls.work = Path(cls.tmp.name) / "demo"
-        s.ber("employer", "create", "minta", "--name", "Minta Kereskedelmi Kft.", "--tax-number", "12345676-2-41",
-              "--irsz", "9021", "--varos", "Győr", "--kozter-nev", "Árpád", "--kozter-jelleg", "út",
-              "--hazszam", "12", workdir=cls.work)
-        subprocess.run(["bash", str(DEMO_STAFF), s.BER_CLI, str(cls.work), "minta"], check=True,
-                       capture_output=True, timeout=300)
+        s.make_demo(cls.work)
         cls.blocks = blocks(cls.work / "minta" / "ber2603p.dbf")
 
     @classmethod
