@@ -457,7 +457,7 @@ void Rajz::levonasok() {
         if (!jelzo(r, c::flag::Levonas)) return;
         v_.szoveg(A_, y_, cel(r, bj::Szoveg));
         reszletek(r, false);
-        v_.szoveg(F_, y_, trim(cel(r, bj::Szoveg)) == "Kerekítés" ? ft(r) : ft_neg(r), Igazitas::Jobb);
+        v_.szoveg(F_, y_, ft_neg(r), Igazitas::Jobb);
         levonasok_ += egesz(cel(r, bj::Osszeg));
         nyomtatva(r);
         sor_vege();

@@ -122,6 +122,23 @@ TEST(Payslip, AKivaEmployerSeesTheSmallBusinessTaxItOwes) {
     EXPECT_EQ(oszlopok(sor(t, "Fizetendő")), (std::vector<std::string>{"Fizetendő", "266 000 Ft."}));
 }
 
+// Paid in cash, the net is rounded to 5 forints: 300 003 less income tax
+// 45 000 and TB 55 501 is 199 502; the rounding line takes 2 off, printed
+// among the deductions as -2, and 199 500 is paid.
+TEST(Payslip, TheCashRoundingIsADeduction) {
+    BER_POPPLER_KELL();
+    Ceg ceg;
+    const auto rec = ceg.dolgozo(Ceg::havi("8000000008", 300003));
+    const auto lap = ceg.tarol(rec, 1);
+    ASSERT_EQ(osszeg(lap, contract::kKerekites), 2);
+    RecordingMessenger msg;
+    const fs::path pdf = ceg.work / "kerekites.pdf";
+    ASSERT_EQ(havi_berjegyzekek_pdf(ceg.ctx, 1, {}, pdf, msg), 1);
+    const std::string t = pdf_szoveg(pdf);
+    EXPECT_EQ(oszlopok(sor(t, contract::kKerekites)), (std::vector<std::string>{contract::kKerekites, "-2 Ft."}));
+    EXPECT_EQ(oszlopok(sor(t, "Fizetendő")), (std::vector<std::string>{"Fizetendő", "199 500 Ft."}));
+}
+
 TEST(Payslip, PreviewOfTheSheetMatchesTheStoredMonth) {
     BER_POPPLER_KELL();
     Januar ceg;
