@@ -11,17 +11,9 @@
 # names an already built ber-cli and skips the build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="${BER_BENCH_BUILD:-$root/build-bench}"
 n="${1:-1000}"
 
-if [ -n "${BER_CLI:-}" ]; then
-  cli=$(cd "$(dirname "$BER_CLI")" && pwd)/$(basename "$BER_CLI")
-else
-  "$root/scripts/install-deps.sh"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBER_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-  ninja -C "$build" ber-cli >/dev/null
-  cli="$build/src/app/ber-cli"
-fi
+. "$root/bench/ber_cli.sh"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/ber-cards-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT

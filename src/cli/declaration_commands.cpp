@@ -102,10 +102,6 @@ int declare_08(const Args& a, Io& io) {
     if (const auto out = a.option("out")) ctx.nav_export_konyvtar = *out;
     const auto r = decl::havi_export(ctx, honap, io.msg);
 
-    std::vector<std::string> lapon;  // the 08 file's employees: the processed, less the 58 ones
-    for (const auto& n : r.feldolgozott)
-        if (std::none_of(r.bevallas58.begin(), r.bevallas58.end(), [&](const decl::Irt58& f) { return f.nev == n; }))
-            lapon.push_back(n);
     if (a.flag("json")) {
         json f58 = json::array();
         for (const auto& f : r.bevallas58)

@@ -116,8 +116,8 @@ std::string pain001(const BankFajl& f) {
         tetelek.push_back({&u, *iban});
         osszesen += u.osszeg;
     }
-    for (const auto* s : {&f.kezdemenyezo})
-        if (first_control_char(*s)) throw Refusal("A cég neve vezérlőkaraktert tartalmaz; a bankfájl nem készült el.");
+    if (first_control_char(f.kezdemenyezo))
+        throw Refusal("A cég neve vezérlőkaraktert tartalmaz; a bankfájl nem készült el.");
 
     QByteArray out;
     QXmlStreamWriter w(&out);

@@ -15,22 +15,6 @@ namespace ber::reports {
 
 namespace {
 
-// The payslip lines of every stored block of the year with the block's
-// name: the lines after the block's header (name, tax id, site, job and
-// mother's name, whose numbers are no working time).
-template <class F>
-void ev_sorai(shell::EmployerContext& ctx, F&& f) {
-    for (int m : payroll::tarolt_honapok(ctx.adat_konyvtar, ctx.ev())) {
-        const store::DbfTable* t = ctx.data->table_if_exists(payroll::honap_fajl(ctx.ev(), m));
-        if (!t) continue;
-        for (const auto& b : payroll::blokkok(*t)) {
-            const auto sorok = payroll::blokk_sorai(*t, b);
-            const std::string nev = Magyarkod(trim(sorok.front().megnevezes()));
-            for (std::size_t i = 5; i < sorok.size(); ++i) f(m, b, nev, sorok[i]);
-        }
-    }
-}
-
 // The period between the two "/" of a caption ("Táppénz /1-5/" -> "1-5").
 std::string perjelek_kozott(const std::string& cimke) {
     const auto a = cimke.find('/');
@@ -61,7 +45,7 @@ std::string idoszak_nelkul(const std::string& cimke) {
 
 std::vector<IdoSor> ido_adatok(shell::EmployerContext& ctx) {
     std::vector<IdoSor> out;
-    ev_sorai(ctx, [&](int m, const payroll::Blokk&, const std::string& nev, const payroll::TaroltSor& s) {
+    ev_berjegyzek_sorai(ctx, [&](int m, const payroll::Blokk&, const std::string& nev, const payroll::TaroltSor& s) {
         if (s.orak() == 0 && s.napok() == 0) return;
         out.push_back({m, {}, Magyarkod(idoszak_nelkul(s.megnevezes())), s.napok(), s.orak(), nev});
     });
@@ -70,7 +54,7 @@ std::vector<IdoSor> ido_adatok(shell::EmployerContext& ctx) {
 
 Karton ido_eves(shell::EmployerContext& ctx) {
     Karton k;
-    ev_sorai(ctx, [&](int m, const payroll::Blokk&, const std::string&, const payroll::TaroltSor& s) {
+    ev_berjegyzek_sorai(ctx, [&](int m, const payroll::Blokk&, const std::string&, const payroll::TaroltSor& s) {
         if (s.orak() <= 0 && s.napok() <= 0) return;
         k.hozzaad(Magyarkod(idoszak_nelkul(s.megnevezes())), m - 1, s.orak(), s.tipus());
     });
@@ -80,7 +64,7 @@ Karton ido_eves(shell::EmployerContext& ctx) {
 std::vector<IdoSor> kieso_napok(shell::EmployerContext& ctx, const std::optional<std::string>& adojel) {
     std::vector<IdoSor> out;
     const auto& fajtak = payroll::kieso_idok();
-    ev_sorai(ctx, [&](int m, const payroll::Blokk& b, const std::string& nev, const payroll::TaroltSor& s) {
+    ev_berjegyzek_sorai(ctx, [&](int m, const payroll::Blokk& b, const std::string& nev, const payroll::TaroltSor& s) {
         if (adojel && b.adojel != trim(*adojel)) return;
         const std::string cimke = Magyarkod(s.megnevezes());
         const std::string tbkod = s.tbkod();

@@ -59,41 +59,34 @@ std::string karton_kulcs(const payroll::TaroltSor& s) {
     return kulcs;
 }
 
-namespace {
-
-// Every block of every stored month of the year, handed to `f` with its
-// month (1-12) and its payslip lines.
-template <class F>
-void ev_blokkjai(shell::EmployerContext& ctx, F&& f) {
+void ev_berjegyzek_sorai(
+    shell::EmployerContext& ctx,
+    const std::function<void(int, const payroll::Blokk&, const std::string&, const payroll::TaroltSor&)>& f) {
     for (int m : payroll::tarolt_honapok(ctx.adat_konyvtar, ctx.ev())) {
         const store::DbfTable* t = ctx.data->table_if_exists(payroll::honap_fajl(ctx.ev(), m));
         if (!t) continue;
         for (const auto& b : payroll::blokkok(*t)) {
             const auto sorok = payroll::blokk_sorai(*t, b);
-            f(m, b, std::vector<payroll::TaroltSor>(sorok.begin() + static_cast<std::ptrdiff_t>(
-                                                                         std::min(kFejlecSorok, sorok.size())),
-                                                    sorok.end()));
+            const std::string nev = Magyarkod(trim(sorok.front().megnevezes()));
+            for (std::size_t i = kFejlecSorok; i < sorok.size(); ++i) f(m, b, nev, sorok[i]);
         }
     }
 }
 
-}  // namespace
-
 std::map<std::string, Karton> berkartonok(shell::EmployerContext& ctx, const std::vector<std::string>& adojelek) {
     std::map<std::string, Karton> out;
     for (const auto& a : adojelek) out[trim(a)];
-    ev_blokkjai(ctx, [&](int m, const payroll::Blokk& b, const std::vector<payroll::TaroltSor>& sorok) {
+    ev_berjegyzek_sorai(ctx, [&](int m, const payroll::Blokk& b, const std::string&, const payroll::TaroltSor& s) {
         const auto it = out.find(b.adojel);
-        if (it == out.end()) return;
-        for (const auto& s : sorok) it->second.hozzaad(karton_kulcs(s), m - 1, static_cast<double>(s.osszeg()), s.tipus());
+        if (it != out.end()) it->second.hozzaad(karton_kulcs(s), m - 1, static_cast<double>(s.osszeg()), s.tipus());
     });
     return out;
 }
 
 Karton eves_osszesito(shell::EmployerContext& ctx) {
     Karton k;
-    ev_blokkjai(ctx, [&](int m, const payroll::Blokk&, const std::vector<payroll::TaroltSor>& sorok) {
-        for (const auto& s : sorok) k.hozzaad(karton_kulcs(s), m - 1, static_cast<double>(s.osszeg()), s.tipus());
+    ev_berjegyzek_sorai(ctx, [&](int m, const payroll::Blokk&, const std::string&, const payroll::TaroltSor& s) {
+        k.hozzaad(karton_kulcs(s), m - 1, static_cast<double>(s.osszeg()), s.tipus());
     });
     return k;
 }
@@ -412,7 +405,7 @@ bool havi_osszesito_pdf(shell::EmployerContext& ctx, int honap, const std::files
     const auto h = havi_osszesito_karton(ctx, honap);
     if (!h) throw Refusal(Honapnev(honap) + " hónapra még nincs bérszámfejtés");
     CegAdatok ceg = ceg_adatok(ctx);
-    ceg.lista_idoszak = "20" + ctx.ev_rovid + " " + Honapnev(honap);
+    ceg.lista_idoszak = honap_idoszak(ctx, honap);
     return pdf_irasa(fajl, kBerkartonMunkaCim, true, msg, [&](Vaszon& v) {
         Berkarton(v, h->karton, KartonFajta::HaviOsszesito, nullptr, ceg, Kimenet::PdfMutat, h->telephelyek);
     });
@@ -423,7 +416,7 @@ bool havi_osszesito_nyomtatas(shell::EmployerContext& ctx, int honap, const Nyom
     const auto h = havi_osszesito_karton(ctx, honap);
     if (!h) throw Refusal(Honapnev(honap) + " hónapra még nincs bérszámfejtés");
     CegAdatok ceg = ceg_adatok(ctx);
-    ceg.lista_idoszak = "20" + ctx.ev_rovid + " " + Honapnev(honap);
+    ceg.lista_idoszak = honap_idoszak(ctx, honap);
     if (nyomtatasi_munka(nyomtato, QPageLayout::Landscape, [&](Vaszon& v) {
             Berkarton(v, h->karton, KartonFajta::HaviOsszesito, nullptr, ceg, Kimenet::Nyomtato, h->telephelyek);
         }))

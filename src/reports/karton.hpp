@@ -6,6 +6,7 @@
 // and the line's flag string; the drawing groups them into earnings, tax
 // and contribution lines, deductions and payments.
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,6 +44,15 @@ struct Karton {
 // absence code, or "Táppénz ..." / "Betegszabadság ...") without its period
 // (from the first "/"); the holiday information line "---" (never printed).
 std::string karton_kulcs(const payroll::TaroltSor& s);
+
+// Every payslip line of every stored block of the year, in the month files'
+// order, with its month (1-12), its block and the block's name: the lines
+// after the block's header (name, tax id, site, job and mother's name,
+// whose numbers are neither pay nor working time).
+void ev_berjegyzek_sorai(
+    shell::EmployerContext& ctx,
+    const std::function<void(int honap, const payroll::Blokk& b, const std::string& nev, const payroll::TaroltSor& s)>&
+        f);
 
 // The wage cards of the tax ids given: every block of each month file of the
 // year (read once for all of them) from the person's tax-id line on, the

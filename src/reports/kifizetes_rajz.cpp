@@ -261,8 +261,6 @@ CegAdatok honap_ceg(shell::EmployerContext& ctx, int honap) {
 
 }  // namespace
 
-std::string honap_idoszak(const shell::EmployerContext& ctx, int honap) { return "20" + ctx.ev_rovid + " " + Honapnev(honap); }
-
 void FizetesiJegyzek(Vaszon& v, const std::vector<FizetesiJegyzekSor>& sorok, const CegAdatok& ceg, Kimenet kimenet) {
     FizJegyzekRajz(v, sorok, ceg, kimenet).rajzol();
 }

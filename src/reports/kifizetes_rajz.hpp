@@ -17,9 +17,6 @@ inline constexpr const char* kFizetesiJegyzekMunkaCim = "Bér-fiz.jegyzék";
 inline constexpr const char* kUtalasokMunkaCim = "Bér-utalások";
 inline constexpr const char* kCimletezoMunkaCim = "cimletező";
 
-// The period under the titles: "2026 Március".
-std::string honap_idoszak(const shell::EmployerContext& ctx, int honap);
-
 // One page per site: name, gross, deductions, other pay, transfer, cash and
 // a line to sign for the cash; the site's totals on a shaded band.
 void FizetesiJegyzek(Vaszon& v, const std::vector<FizetesiJegyzekSor>& sorok, const CegAdatok& ceg,

@@ -131,7 +131,7 @@ BerjegyzekKeret berjegyzek_keret(const shell::EmployerContext& ctx, int honap, K
     k.ceg.ceg_cim1 = ctx.ceg_cim1;
     k.ceg.ceg_cim2 = ctx.ceg_cim2;
     k.ceg.ceg_adoszam = ctx.ceg_adoszam;
-    k.ceg.lista_idoszak = "20" + ctx.ev_rovid + " " + Honapnev(honap);
+    k.ceg.lista_idoszak = honap_idoszak(ctx, honap);
     k.ceg.datum = store::today();
 
     const auto ini = ctx.ini().lines();

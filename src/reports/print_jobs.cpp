@@ -24,6 +24,10 @@ CegAdatok ceg_adatok(const shell::EmployerContext& ctx) {
     return c;
 }
 
+std::string honap_idoszak(const shell::EmployerContext& ctx, int honap) {
+    return "20" + ctx.ev_rovid + " " + Honapnev(honap);
+}
+
 bool pdf_irasa(const fs::path& cel, const std::string& cim, bool fekvo, Messenger& msg,
                const std::function<void(Vaszon&)>& rajz) {
     QSaveFile f(QString::fromStdString(cel.string()));

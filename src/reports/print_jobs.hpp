@@ -23,6 +23,8 @@ namespace ber::reports {
 // The opened employer's name, address and tax number, the year "20yy" as
 // the period, the town of [CEG ADATOK] and today's date.
 CegAdatok ceg_adatok(const shell::EmployerContext& ctx);
+// The period of a month's printouts under their titles: "2026 Március".
+std::string honap_idoszak(const shell::EmployerContext& ctx, int honap);
 
 // The printer of one print job: a new device for every job (the screens
 // hand in a QPrinter on the chosen printer, its document name set to the

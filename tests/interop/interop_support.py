@@ -60,6 +60,21 @@ def make_demo(work):
                    timeout=300)
 
 
+class DemoCase(unittest.TestCase):
+    """The tests of a class share one demo employer, made once: `cls.work`
+    is its working directory, `cls.tmp` the temporary directory holding it."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.work = Path(cls.tmp.name) / "demo"
+        make_demo(cls.work)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+
 class EmployerCase(unittest.TestCase):
     """Each test starts with a working directory of its own holding the
     employer "ceg"; `self.work` is the working directory."""

@@ -63,16 +63,7 @@ def blocks(month_table):
     return out
 
 
-class Declare08(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.tmp = tempfile.TemporaryDirectory()
-        cls.work = Path(cls.tmp.name) / "demo"
-        s.make_demo(cls.work)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.tmp.cleanup()
+class Declare08(s.DemoCase):
 
     def setUp(self):
         tmp = tempfile.TemporaryDirectory()

@@ -38,17 +38,11 @@ def month_blocks(data, month):
     return out
 
 
-class Cards(unittest.TestCase):
+class Cards(s.DemoCase):
     @classmethod
     def setUpClass(cls):
-        cls.tmp = tempfile.TemporaryDirectory()
-        cls.work = Path(cls.tmp.name) / "demo"
-        s.make_demo(cls.work)
+        super().setUpClass()
         cls.data = cls.work / "minta"
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.tmp.cleanup()
 
     def text(self, *args):
         pdf = Path(self.tmp.name) / "out.pdf"

@@ -49,17 +49,11 @@ def iban_ok(iban):
     return int("".join(str(int(ch, 36)) for ch in moved)) % 97 == 1
 
 
-class PayOut(unittest.TestCase):
+class PayOut(s.DemoCase):
     @classmethod
     def setUpClass(cls):
-        cls.tmp = tempfile.TemporaryDirectory()
-        cls.work = Path(cls.tmp.name) / "demo"
-        s.make_demo(cls.work)
+        super().setUpClass()
         cls.blocks = blocks(cls.work / "minta" / "ber2603p.dbf")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.tmp.cleanup()
 
     def cli(self, *args, check=True):
         return s.ber(*args, workdir=self.work, data="minta", check=check)
