@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <filesystem>
 
+#include "common/memory.hpp"
 #include "shell/workdir.hpp"
 #include "ui/main_window.hpp"
 #include "ui/nyelv.hpp"
@@ -10,6 +11,7 @@
 #include "ui/qt_messenger.hpp"
 
 int main(int argc, char** argv) {
+    ber::kupac_hangolas();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Bér program");
     QApplication::setApplicationDisplayName("Bér program");

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/cli.hpp"
+#include "common/memory.hpp"
 
 namespace {
 
@@ -23,6 +24,7 @@ void qt_uzenet(QtMsgType type, const QMessageLogContext& ctx, const QString& tex
 }  // namespace
 
 int main(int argc, char** argv) {
+    ber::kupac_hangolas();
     qInstallMessageHandler(qt_uzenet);
     return ber::cli::run(argc, argv, std::cout, std::cerr);
 }

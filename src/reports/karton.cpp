@@ -191,7 +191,11 @@ public:
         h_ = r(H_ * (nyomtato_ ? 0.0176 : 0.0196));
         b_ = nyomtato_ ? 8 : 7;
         p_ = r(H_ * 0.022);
-        kiirt_.assign(k_.sorok.size(), false);
+        // A caption beginning "---" is the mark of a line not to print (the
+        // payroll's own information lines, "----Bevétel", "---Alapnorma"),
+        // as on the payslip.
+        kiirt_.reserve(k_.sorok.size());
+        for (const auto& s : k_.sorok) kiirt_.push_back(starts_with(s.cimke, "---"));
     }
 
     void rajzol() {

@@ -93,6 +93,11 @@ class Cards(s.DemoCase):
             by_site[site] += sum(round(r["osszeg"] or 0) for r in rows if r["megnevezes"].strip() == "Idöbér")
         want = [by_site[x] for x in sites]
         self.assertEqual(self.row(text, "Idöbér"), want + [sum(want)])
+        # The flat-rate person's information lines ("----Bevétel" …) are
+        # stored in the month but never printed.
+        self.assertTrue(any(r["megnevezes"].startswith("----") for _, _, rows in month_blocks(self.data, 3)
+                            for r in rows))
+        self.assertNotIn("---", text)
 
 
 if __name__ == "__main__":
