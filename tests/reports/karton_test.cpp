@@ -3,9 +3,15 @@
 // drawing read back from the PDF.
 #include <gtest/gtest.h>
 
+#include <QPdfWriter>
+#include <functional>
+
 #include "common/text.hpp"
 #include "payroll/payroll_fixture.hpp"
+#include "reports/ido_listak.hpp"
 #include "reports/karton.hpp"
+#include "reports/kifizetes.hpp"
+#include "reports/kifizetes_rajz.hpp"
 #include "reports/pdf_tools.hpp"
 #include "store/catalogue.hpp"
 
@@ -212,6 +218,78 @@ TEST(HaviOsszesito, SiteColumnsHoursAndHeadcount) {
         if (l.find("Rehab. stat. átlag") != std::string::npos)
             rehab_sor = oszlopok(l) == std::vector<std::string>{"Rehab. stat. átlag", "1.7", "0.5", "2.20"};
     EXPECT_TRUE(rehab_sor) << szoveg;
+}
+
+}  // namespace
+}  // namespace ber::test
+
+namespace ber::test {
+namespace {
+
+// Every pay-out and summary printout sent to a printer: a paged device at a
+// printer's resolution stands in for it (one job each). The printout comes
+// out whole, with its title and figures, on the page it is meant for, even
+// after a device left in the other orientation.
+TEST(Printouts, EachOnAPrinterAsOneJob) {
+    BER_POPPLER_KELL();
+    Ceg c;
+    auto d = Ceg::havi("8000000008", 300000);
+    d.telephely = "Raktár";
+    const auto a = c.dolgozo(d);
+    for (int m = 1; m <= 3; ++m) c.tarol(a, m);
+    reports::GuiAlkalmazas gui;
+    TempDir t;
+    const auto pdf = t / "nyomtato.pdf";
+    using reports::Csoportositas;
+    using Nyomtat = std::function<bool(const reports::NyomtatoGyar&, Messenger&)>;
+    const std::string nev = "Irodai";
+    const struct {
+        const char* cim;
+        bool fekvo;
+        const char* szam;  // a figure of the employee's month or year
+        Nyomtat nyomtat;
+    } esetek[] = {
+        {"Fizetési jegyzék", false, "199 500",
+         [&](auto& g, auto& m) { return reports::fizetesi_jegyzek_nyomtatas(c.ctx, 1, g, nev, m); }},
+        {"Címletezési lista", false, "199 500",
+         [&](auto& g, auto& m) { return reports::cimletezo_nyomtatas(c.ctx, 1, g, nev, m); }},
+        {"Utalások listája", false, "10032000-06055819",
+         [&](auto& g, auto& m) { return reports::utalasok_nyomtatas(c.ctx, 3, reports::utalas_csoportok(reports::utalasok(c.ctx, 3)), g, nev, m); }},
+        {"2026. ÉVI BÉRKARTON", true, "900 000",
+         [&](auto& g, auto& m) { return reports::berkartonok_nyomtatas(c.ctx, {"8000000008"}, g, nev, m); }},
+        {"2026. ÉVI BÉR ÖSSZESÍTŐ", true, "900 000",
+         [&](auto& g, auto& m) { return reports::eves_osszesito_nyomtatas(c.ctx, g, nev, m); }},
+        {"HAVI BÉR ÖSSZESÍTŐ", true, "300 000",
+         [&](auto& g, auto& m) { return reports::havi_osszesito_nyomtatas(c.ctx, 3, g, nev, m); }},
+        {"Idő adatok listája", false, "Március",
+         [&](auto& g, auto& m) { return reports::ido_adatok_nyomtatas(c.ctx, false, Csoportositas::Datum, g, nev, m); }},
+        {"ÉVI IDŐ ADATOK ÖSSZESÍTŐ", true, "Összesen",
+         [&](auto& g, auto& m) { return reports::ido_adatok_nyomtatas(c.ctx, true, Csoportositas::Datum, g, nev, m); }},
+        {"Kieső napok listája", false, "Dátum",
+         [&](auto& g, auto& m) {
+             return reports::kieso_napok_nyomtatas(c.ctx, std::nullopt, Csoportositas::Datum, g, nev, m);
+         }},
+    };
+    for (const auto& e : esetek) {
+        std::filesystem::remove(pdf);
+        int munkak = 0;
+        const reports::NyomtatoGyar nyomtato = [&]() -> std::unique_ptr<QPagedPaintDevice> {
+            ++munkak;
+            auto dev = std::make_unique<QPdfWriter>(QString::fromStdString(pdf.string()));
+            dev->setResolution(600);
+            dev->setPageSize(QPageSize(QPageSize::A4));
+            dev->setPageOrientation(e.fekvo ? QPageLayout::Portrait : QPageLayout::Landscape);
+            return dev;
+        };
+        RecordingMessenger msg;
+        EXPECT_TRUE(e.nyomtat(nyomtato, msg)) << e.cim;
+        EXPECT_EQ(munkak, 1) << e.cim;
+        EXPECT_TRUE(msg.log().empty()) << e.cim;
+        const std::string szoveg = pdf_szoveg(pdf);
+        EXPECT_NE(szoveg.find(e.cim), std::string::npos) << szoveg;
+        EXPECT_NE(szoveg.find(e.szam), std::string::npos) << e.cim << "\n" << szoveg;
+        EXPECT_NE(pdfinfo(pdf).find(e.fekvo ? "842 x 595 pts" : "595 x 842 pts"), std::string::npos) << e.cim;
+    }
 }
 
 }  // namespace
