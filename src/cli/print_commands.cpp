@@ -131,7 +131,8 @@ int print_wage_card(const Args& a, Io& io) {
     auto e = open_employer_for(a, io);
     std::vector<std::string> adojelek;
     if (egy) {
-        adojelek.push_back(kijeloles(*egy).adojel);
+        const auto k = kijeloles(*egy);
+        adojelek.push_back(k.sorsz ? k.adojel + "/" + std::to_string(*k.sorsz) : k.adojel);
     } else {
         const auto& sz = e->dir().table("szemely.dbf");
         for (const auto r : sz.live()) {
@@ -234,9 +235,10 @@ std::vector<Command> print_commands() {
          "Példa: ber-cli print denominations --month 03 --pdf cimletek.pdf\n",
          {.options = {"month", "pdf"}}, print_denominations},
         {"print wage-card", "bérkarton: egy dolgozó vagy mindenki éves bérei havonta, PDF-be",
-         "Használat: ber-cli print wage-card (--employee ADÓJEL | --all) --pdf FÁJL\n"
-         "Soronként a bérjegyzék tételei, oszloponként a hónapok és az összesen; az --all a\n"
-         "bérszámfejtésben lévő minden dolgozó kartonja egy fájlban, mindegyik új oldalon.\n"
+         "Használat: ber-cli print wage-card (--employee ADÓJEL[/SORSZ] | --all) --pdf FÁJL\n"
+         "Soronként a bérjegyzék tételei, oszloponként a hónapok és az összesen; az adóazonosító\n"
+         "a dolgozó minden jogviszonyát egy kartonra veszi, az ADÓJEL/SORSZ csak az adott jogviszonyt.\n"
+         "Az --all a bérszámfejtésben lévő minden dolgozó kartonja egy fájlban, mindegyik új oldalon.\n"
          "Példa: ber-cli print wage-card --employee 8526018159 --pdf karton.pdf\n",
          {.options = {"employee", "pdf"}, .flags = {"all"}}, print_wage_card},
         {"print monthly-summary", "havi összesítő telephelyenként, PDF-be",

@@ -73,12 +73,25 @@ void ev_berjegyzek_sorai(
     }
 }
 
+Kijeloles karton_kijeloles(const std::string& kijeloles) {
+    const std::string k = trim(kijeloles);
+    const auto per = k.find('/');
+    Kijeloles out;
+    out.adojel = trim(k.substr(0, per));
+    if (per != std::string::npos) out.sorsz = int_or_zero(parse_number(k.substr(per + 1)).value_or(0));
+    return out;
+}
+
 std::map<std::string, Karton> berkartonok(shell::EmployerContext& ctx, const std::vector<std::string>& adojelek) {
     std::map<std::string, Karton> out;
     for (const auto& a : adojelek) out[trim(a)];
     ev_berjegyzek_sorai(ctx, [&](int m, const payroll::Blokk& b, const std::string&, const payroll::TaroltSor& s) {
-        const auto it = out.find(b.adojel);
-        if (it != out.end()) it->second.hozzaad(karton_kulcs(s), m - 1, static_cast<double>(s.osszeg()), s.tipus());
+        // The person's card takes every relationship; "adójel/n" only the n-th.
+        for (const std::string& kulcs : {b.adojel, b.adojel + "/" + std::to_string(b.sorsz)}) {
+            const auto it = out.find(kulcs);
+            if (it != out.end())
+                it->second.hozzaad(karton_kulcs(s), m - 1, static_cast<double>(s.osszeg()), s.tipus());
+        }
     });
     return out;
 }
@@ -441,20 +454,25 @@ struct KartonMunka {
 
 std::vector<KartonMunka> karton_munkak(shell::EmployerContext& ctx, const std::vector<std::string>& adojelek,
                                        const std::map<std::string, Karton>& kartonok) {
-    // Each person's first relationship, the person table read once.
-    std::map<std::string, std::size_t> rekord;
+    // The person block from the relationship asked for, else the person's
+    // first one; the person table read once.
+    std::map<std::pair<std::string, int>, std::size_t> rekord;
     const store::DbfTable* sz = ctx.data->table_if_exists(employees::kSzemelyFile);
     if (sz)
         for (const auto r : sz->live()) {
             const std::string a = trim(sz->text(r, "adojel"));
-            const auto it = rekord.find(a);
-            if (it == rekord.end() || int_or_zero(sz->number(r, "sorsz")) == 1) rekord[a] = r;
+            const int n = int_or_zero(sz->number(r, "sorsz"));
+            rekord.emplace(std::pair{a, n}, r);
+            const auto it = rekord.find({a, 0});
+            if (it == rekord.end() || n == 1) rekord[{a, 0}] = r;
         }
     std::vector<KartonMunka> out;
     for (const auto& a : adojelek) {
-        const auto it = rekord.find(trim(a));
+        const auto k = karton_kijeloles(a);
+        auto it = rekord.find({k.adojel, k.sorsz.value_or(0)});
+        if (it == rekord.end()) it = rekord.find({k.adojel, 0});
         std::optional<BerkartonFej> fej;
-        if (it != rekord.end()) fej = fej_rekordbol(*sz, it->second, 1);
+        if (it != rekord.end()) fej = fej_rekordbol(*sz, it->second, k.sorsz.value_or(1));
         out.push_back({trim(a), std::move(fej), &kartonok.at(trim(a))});
     }
     return out;
@@ -501,8 +519,10 @@ std::vector<std::filesystem::path> berkartonok_fajlba(shell::EmployerContext& ct
     }
     std::vector<std::filesystem::path> out;
     for (const auto& m : munkak) {
-        const auto fajl = store::inside_folder(mappa, m.adojel + "_" + std::to_string(ctx.ev()) + "_karton.pdf",
-                                               "bérkarton");
+        const auto k = karton_kijeloles(m.adojel);
+        const std::string nev = k.adojel + (k.sorsz ? "_" + std::to_string(*k.sorsz) : std::string()) + "_" +
+                                std::to_string(ctx.ev()) + "_karton.pdf";
+        const auto fajl = store::inside_folder(mappa, nev, "bérkarton");
         if (pdf_irasa(fajl, kBerkartonMunkaCim, true, msg,
                       [&](Vaszon& v) { kartonok_rajza(v, {m}, ceg, Kimenet::PdfArchiv); }))
             out.push_back(fajl);

@@ -15,6 +15,7 @@
 #include "common/messages.hpp"
 #include "payroll/tarolt_sor.hpp"
 #include "reports/page_engine.hpp"
+#include "reports/payslips.hpp"
 #include "reports/print_jobs.hpp"
 #include "shell/employer_context.hpp"
 
@@ -56,8 +57,13 @@ void ev_berjegyzek_sorai(
 
 // The wage cards of the tax ids given: every block of each month file of the
 // year (read once for all of them) from the person's tax-id line on, the
-// block header skipped. A person without any stored line gets an empty card.
+// block header skipped. A tax id takes every relationship of the person onto
+// one card; "adójel/n" only the n-th relationship. A person without any
+// stored line gets an empty card.
 std::map<std::string, Karton> berkartonok(shell::EmployerContext& ctx, const std::vector<std::string>& adojelek);
+
+// "adójel" or "adójel/n" as a selection.
+Kijeloles karton_kijeloles(const std::string& kijeloles);
 // The annual summary: every block of the year into the same rows.
 Karton eves_osszesito(shell::EmployerContext& ctx);
 
@@ -114,7 +120,8 @@ KartonOsszegek karton_osszegek(const Karton& k);
 // Into PDF files or print jobs. The wage cards: one printout per person in
 // the order given, all into one PDF (each card on its own pages), or each
 // into its own file `<adat_konyvtar>/pdf/<adójel>_<év>_karton.pdf`
-// ("File-ba"). Returns the files written (empty on failure, reported).
+// ("File-ba"; `<adójel>_<n>_<év>_karton.pdf` for the n-th relationship alone).
+// Returns the files written (empty on failure, reported).
 bool berkartonok_pdf(shell::EmployerContext& ctx, const std::vector<std::string>& adojelek,
                      const std::filesystem::path& fajl, Messenger& msg);
 std::vector<std::filesystem::path> berkartonok_fajlba(shell::EmployerContext& ctx,

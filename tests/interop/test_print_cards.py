@@ -23,7 +23,8 @@ def numbers(line):
 
 
 def month_blocks(data, month):
-    """(tax id, site, rows after the block header) of a stored month."""
+    """(tax id, relationship, site, rows after the block header) of a stored
+    month."""
     path = data / f"ber26{month:02d}p.dbf"
     if not path.exists():
         return []
@@ -34,7 +35,8 @@ def month_blocks(data, month):
             j = i + 1
             while j < len(rows) and int(rows[j]["kod"] or 0) != 99:
                 j += 1
-            out.append((rows[i + 1]["megnevezes"].strip(), rows[i + 2]["megnevezes"].strip(), rows[i + 5:j]))
+            out.append((rows[i + 1]["megnevezes"].strip(), round(rows[i + 1]["alap1"] or 0),
+                        rows[i + 2]["megnevezes"].strip(), rows[i + 5:j]))
     return out
 
 
@@ -56,12 +58,14 @@ class Cards(s.DemoCase):
                 return numbers(line[len(line) - len(line.lstrip()) + len(caption):])
         self.fail(f"no row {caption!r}")
 
-    def stored(self, caption, who=None):
-        """Per month: the sum of the stored lines `caption` (of one tax id)."""
+    def stored(self, caption, who=None, relationship=None):
+        """Per month: the sum of the stored lines `caption` (of one tax id, of
+        one of its relationships)."""
         out = []
         for m in range(1, 13):
-            out.append(sum(round(r["osszeg"] or 0) for adojel, _, rows in month_blocks(self.data, m)
-                           if who in (None, adojel) for r in rows if r["megnevezes"].strip() == caption))
+            out.append(sum(round(r["osszeg"] or 0) for adojel, n, _, rows in month_blocks(self.data, m)
+                           if who in (None, adojel) and relationship in (None, n)
+                           for r in rows if r["megnevezes"].strip() == caption))
         return out
 
     def test_annual_summary(self):
@@ -81,12 +85,27 @@ class Cards(s.DemoCase):
                 want = self.stored(caption, "8526018159")
                 self.assertEqual(self.row(text, caption), want + [sum(want)])
 
+    def test_wage_card_of_two_relationships(self):
+        # Molnár László has two: his tax id takes both onto one card, "/2"
+        # the second alone, under the name that relationship is paid by.
+        both = self.text("wage-card", "--employee", "8786579754")
+        second = self.text("wage-card", "--employee", "8786579754/2")
+        self.assertIn("Molnár László(2)", second)
+        self.assertNotIn("Molnár László(2)", both)
+        for caption in ("Idöbér", "SZJA levonás", "TB járulék"):
+            with self.subTest(caption=caption):
+                want = self.stored(caption, "8786579754")
+                self.assertEqual(self.row(both, caption), want + [sum(want)])
+                want2 = self.stored(caption, "8786579754", 2)
+                self.assertNotEqual(want2, want)
+                self.assertEqual(self.row(second, caption), want2 + [sum(want2)])
+
     def test_monthly_summary_by_site(self):
         text = self.text("monthly-summary", "--month", "03")
         self.assertIn("HAVI BÉR ÖSSZESÍTŐ", text)
         by_site = defaultdict(int)
         sites = []
-        for _, site, rows in month_blocks(self.data, 3):
+        for _, _, site, rows in month_blocks(self.data, 3):
             site = site or "Telephely nélkül"
             if site not in sites:
                 sites.append(site)
@@ -95,7 +114,7 @@ class Cards(s.DemoCase):
         self.assertEqual(self.row(text, "Idöbér"), want + [sum(want)])
         # The flat-rate person's information lines ("----Bevétel" …) are
         # stored in the month but never printed.
-        self.assertTrue(any(r["megnevezes"].startswith("----") for _, _, rows in month_blocks(self.data, 3)
+        self.assertTrue(any(r["megnevezes"].startswith("----") for _, _, _, rows in month_blocks(self.data, 3)
                             for r in rows))
         self.assertNotIn("---", text)
 
