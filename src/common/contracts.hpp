@@ -14,6 +14,11 @@ inline constexpr const char* kIdober = "Idöbér";
 inline constexpr const char* kFizUnnepNev = "Fiz. ünnep";
 inline constexpr const char* kBetegszabadsag = "Betegszabadság";
 inline constexpr const char* kTappenz = "Táppénz";
+// Holiday kinds whose lines the leaving certificates count: family leave
+// (the 10 % kind) and paternity leave (the 40 % kind and the "APA" kind).
+inline constexpr const char* kSzabadsag10 = "Szabadság (10%)";
+inline constexpr const char* kSzabadsag40 = "Szabadság (40%)";
+inline constexpr const char* kSzabadsagApa = "Szabadság (APA)";
 inline constexpr const char* kTappenzAthuzodo = "Táppénz /1-";
 inline constexpr const char* kKepzesiPrefix = "Képzési";
 inline constexpr const char* kMidokeretEgyenleg = "Havi munkaidőkeret egyenleg";
