@@ -2,6 +2,9 @@
 // The six leaving certificates drawn through the page engine: the same
 // drawing into a PDF file or as print jobs.
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,16 +37,26 @@ struct IgazolasNyomtatas {
 IgazolasNyomtatas nyomtatas_adatai(const shell::EmployerContext& ctx, const std::string& adojel, int sorsz,
                                    const Igazolas& adatok);
 
-// One certificate from its first page on.
-void igazolas_rajza(reports::Vaszon& v, IgazolasFajta f, const IgazolasNyomtatas& n);
+// One certificate from its first page on (portrait A4). On a printer
+// (`kimenet` Nyomtato) the Courier forms are set two points (the employment
+// certificate one point) larger than in a PDF.
+void igazolas_rajza(reports::Vaszon& v, IgazolasFajta f, const IgazolasNyomtatas& n,
+                    reports::Kimenet kimenet = reports::Kimenet::PdfMutat);
 
 // The certificates given, in the printing order, into one PDF (each from a
 // new page): false when not written (reported).
 bool igazolasok_pdf(const IgazolasNyomtatas& n, const std::vector<IgazolasFajta>& fajtak,
                     const std::filesystem::path& fajl, Messenger& msg);
-// Each certificate a print job of its own; the number printed (a printer
-// that fails is reported and stops the rest).
+// Each certificate a print job of its own, portrait; the number printed (a
+// printer that fails is reported and stops the rest). Every job gets its
+// device from `nyomtato` as it comes, titled or not.
 int igazolasok_nyomtatas(const IgazolasNyomtatas& n, const std::vector<IgazolasFajta>& fajtak,
                          const reports::NyomtatoGyar& nyomtato, const std::string& nyomtato_nev, Messenger& msg);
+// The same with each print job's device made for the certificate's job
+// title (leiras(f).munka_cim: "Bér-tartási ig." …), as the screens make a
+// QPrinter with its document name set.
+using CimesNyomtatoGyar = std::function<std::unique_ptr<QPagedPaintDevice>(const std::string& munka_cim)>;
+int igazolasok_nyomtatas(const IgazolasNyomtatas& n, const std::vector<IgazolasFajta>& fajtak,
+                         const CimesNyomtatoGyar& nyomtato, const std::string& nyomtato_nev, Messenger& msg);
 
 }  // namespace ber::certificates

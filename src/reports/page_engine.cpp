@@ -79,6 +79,16 @@ void Vaszon::felkover(bool on) {
     alkalmaz();
 }
 
+void Vaszon::dolt(bool on) {
+    font_.setItalic(on);
+    alkalmaz();
+}
+
+void Vaszon::alahuzott(bool on) {
+    font_.setUnderline(on);
+    alkalmaz();
+}
+
 void Vaszon::font(const QFont& f) {
     font_ = f;
     alkalmaz();

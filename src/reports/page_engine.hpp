@@ -85,6 +85,9 @@ public:
     void betu(const char* nev, double pont, bool felkover);
     void meret(double pont);
     void felkover(bool on);
+    // Italic and underlined type; betu() leaves both as they are.
+    void dolt(bool on);
+    void alahuzott(bool on);
     QFont font() const { return font_; }
     void font(const QFont& f);
 

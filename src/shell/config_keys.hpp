@@ -20,6 +20,10 @@ inline constexpr const char* kKozterNev = "közter név";
 inline constexpr const char* kKozterJelleg = "közter jelleg";
 inline constexpr const char* kHazszam = "házszám";
 inline constexpr const char* kAdoszam = "adószám";
+inline constexpr const char* kTeaor = "TEAOR";
+// The employer's social-security registration number, printed on the
+// certificate of debts deducted from wages; empty when not set.
+inline constexpr const char* kTbTorzsszam = "TB törzsszám";
 inline constexpr const char* kKiva = "KIVA";
 inline constexpr const char* kEvAdoszam = "ev_adószám";
 inline constexpr const char* kNavExport = "NAV export";
