@@ -265,23 +265,31 @@ void szamitas(const shell::EmployerContext& ctx, const std::string& adojel_be, i
         }
     }
 
+    // What is missing, said once: one message of as many lines as needed.
+    std::vector<std::string> hianyok;
     for (const auto& [hev, mi] : hiany) {
         const char* mit = mi.first && mi.second ? "a négy negyedév adatai és az év összegei hiányosak."
                           : mi.first             ? "a négy negyedév adatai hiányosak."
                                                  : "az év összegei (járulékok, jövedelem, levont SZJA) hiányosak.";
-        msg.warning("A " + std::to_string(hev) + ". év bérszámfejtési adatai nincsenek meg ebben a cégkönyvtárban: " +
-                    ctx.adat_konyvtar.string() + " — " + mit);
+        hianyok.push_back("A " + std::to_string(hev) +
+                          ". év bérszámfejtési adatai nincsenek meg ebben a cégkönyvtárban: " +
+                          ctx.adat_konyvtar.string() + " — " + mit);
     }
     const std::string negyedevek = "a " + Q.display() + "–" + Q_vege.display() + " közötti négy negyedévben";
     const std::string evben = "a " + std::to_string(ev) + ". évben";
     if (!van_negyedevben && adatos_honapok == 0)
-        msg.warning("Nincs tárolt havi bérszámfejtése: " + d.nev + " — sem " + evben + ", sem " + negyedevek +
-                    "; a számított összegek nullák.");
+        hianyok.push_back("Nincs tárolt havi bérszámfejtése: " + d.nev + " — sem " + evben + ", sem " + negyedevek +
+                          "; a számított összegek nullák.");
     else if (!van_negyedevben)
-        msg.warning("Nincs tárolt havi bérszámfejtése: " + d.nev + " — " + negyedevek +
-                    "; a négy negyedév járulékalapja és hónapjai nullák.");
+        hianyok.push_back("Nincs tárolt havi bérszámfejtése: " + d.nev + " — " + negyedevek +
+                          "; a négy negyedév járulékalapja és hónapjai nullák.");
     else if (adatos_honapok == 0)
-        msg.warning("Nincs tárolt havi bérszámfejtése: " + d.nev + " — " + evben + "; az év összegei nullák.");
+        hianyok.push_back("Nincs tárolt havi bérszámfejtése: " + d.nev + " — " + evben + "; az év összegei nullák.");
+    if (!hianyok.empty()) {
+        std::string uzenet;
+        for (const auto& h : hianyok) uzenet += (uzenet.empty() ? "" : "\n") + h;
+        msg.warning(uzenet);
+    }
 
     // C. The contribution period: from the entry, or 1 January of the year
     // when the entry is earlier, to X; the employment from the entry to X.

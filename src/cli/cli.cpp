@@ -45,6 +45,12 @@ std::string Args::required(const std::string& name) const {
     return *v;
 }
 
+std::vector<std::string> Args::all(const std::string& name) const {
+    if (usage && !listed(usage->repeated, name)) undeclared("--" + name);
+    const auto it = repeated.find(name);
+    return it == repeated.end() ? std::vector<std::string>{} : it->second;
+}
+
 const std::string& Args::word(std::size_t i) const {
     if (usage && i >= usage->words.size()) undeclared(std::to_string(i + 1) + ". argumentum");
     return words.at(i);
@@ -116,7 +122,7 @@ std::vector<Command> all_commands() {
     std::vector<Command> all;
     for (auto&& group : {employer_commands(), table_commands(), reference_commands(), employee_commands(), record_commands(),
                        payroll_commands(), occasional_commands(), print_commands(),
-                       occasional_print_commands(), declaration_commands()})
+                       occasional_print_commands(), declaration_commands(), certificate_commands()})
         for (auto& c : group) all.push_back(c);
     return all;
 }
@@ -193,7 +199,7 @@ std::string unknown_option(const std::string& word, const Usage& u) {
     const std::string name = word.substr(2);
     std::string best;
     std::size_t best_d = 3;
-    for (const auto* names : {&u.options, &u.flags})
+    for (const auto* names : {&u.options, &u.flags, &u.repeated})
         for (const auto& n : *names)
             if (const auto d = distance(name, n); d < best_d) best = n, best_d = d;
     return "ismeretlen kapcsoló: " + word + (best.empty() ? "" : " (talán: --" + best + ")");
@@ -218,6 +224,10 @@ void parse_command_args(Args& a, const Usage& u, int i, int argc, char** argv) {
                 if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0)
                     throw UsageError("a " + s + " kapcsolónak érték kell");
                 a.options[name] = argv[++i];
+            } else if (listed(u.repeated, name)) {
+                if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0)
+                    throw UsageError("a " + s + " kapcsolónak érték kell");
+                a.repeated[name].push_back(argv[++i]);
             } else if (listed(u.flags, name)) {
                 if (!listed(a.flags, name)) a.flags.push_back(name);
             } else if (std::find(std::begin(kGlobalOptions), std::end(kGlobalOptions), name) !=

@@ -41,6 +41,7 @@ public:
 struct Usage {
     std::vector<std::string> options{};  // names without the dashes
     std::vector<std::string> flags{};
+    std::vector<std::string> repeated{};  // options that may be given several times ("--set K=V --set …")
     std::vector<std::string> words{};    // as the help names them: "ADÓJEL[/SORSZ]", "JSON";
                                          // "[JSON]": optional, and so is every word after it
 };
@@ -56,6 +57,7 @@ struct Args {
     std::vector<std::string> words;               // positional arguments, as many as the command declares
     std::map<std::string, std::string> options;   // --key value
     std::vector<std::string> flags;               // --flag
+    std::map<std::string, std::vector<std::string>> repeated;  // --set a --set b, in order
     const Usage* usage = nullptr;                 // the command's declaration, once one is chosen
 
     // A name or position the declaration lacks is the command's own mistake:
@@ -63,6 +65,8 @@ struct Args {
     bool flag(const std::string& name) const;
     std::optional<std::string> option(const std::string& name) const;
     std::string required(const std::string& name) const;
+    // Every value of a repeatable option, in the order given.
+    std::vector<std::string> all(const std::string& name) const;
     const std::string& word(std::size_t i) const;
 
     // The working directory (--workdir, else as shell::default_workdir says),
@@ -113,6 +117,7 @@ std::vector<Command> print_commands();
 std::vector<Command> occasional_commands();
 std::vector<Command> occasional_print_commands();
 std::vector<Command> declaration_commands();
+std::vector<Command> certificate_commands();
 
 // All of them, in the order the help lists them.
 std::vector<Command> all_commands();

@@ -34,6 +34,7 @@
 #include "ui/new_employer_dialog.hpp"
 #include "reports/karton.hpp"
 #include "ui/declarations/nav_export_screen.hpp"
+#include "ui/certificates/igazolasok_screen.hpp"
 #include "ui/payout/berkarton_screen.hpp"
 #include "ui/payout/havi_nyomtatvany_screen.hpp"
 #include "ui/payout/ido_lista_screen.hpp"
@@ -90,7 +91,8 @@ MainWindow::MainWindow(fs::path workdir, QWidget* parent) : QMainWindow(parent),
                   new GeneralDataScreen(app_),    new CalendarScreen(app_),      new EmploymentTypesScreen(app_),
                   new SitesScreen(app_),          new CommissionsScreen(app_),   new IniEditorScreen(app_),
                   new PayrollDeleteScreen(app_), new MonthPickerScreen(app_), new EsetiKifizetesScreen(app_),
-                  new EsetiKifizetesekScreen(app_), new EsetiListakScreen(app_), new NavExportScreen(app_)};
+                  new EsetiKifizetesekScreen(app_), new EsetiListakScreen(app_), new NavExportScreen(app_),
+                  new IgazolasokScreen(app_)};
     {
         // The printouts of a payroll month; the transfers through their grid.
         using F = HaviNyomtatvanyScreen::Fajta;
@@ -174,7 +176,7 @@ void MainWindow::menu_epites() {
     QMenu* ig = mb->addMenu("&Igazolások");
     menupont(ig, "Igazolások/Bérjegyzék", "Bérjegyzék", kep("Bérjegyzék nyomtatása"));
     menupont(ig, "Igazolások/Eseti kifizetések", "Eseti kifizetések", kep("ESETI KIFIZETÉSEK"));
-    menupont(ig, "Igazolások/Kilépési igazolások", "Kilépési igazolások");
+    menupont(ig, "Igazolások/Kilépési igazolások", "Kilépési igazolások", kep("Igazolások"));
     menupont(ig, "Igazolások/NAV jelentés", "NAV jelentés", kep("NAV jelentések"));
     for (const char* p : {"Bejelentő (T1041/T1042E)"})
         menupont(ig, QString("Igazolások/") + p, p);

@@ -215,8 +215,9 @@ TEST(Szamitas, ALeaverOfTheNextYearReadsEachMonthFromItsOwnYear) {
         Igazolas ig;
         RecordingMessenger msg;
         szamitas(c.ctx, "8000000024", 1, Date{2027, 6, 1}, ig, msg);
+        // One message of as many lines as there are things missing.
         EXPECT_EQ(msg.texts(), (std::vector<std::string>{
-                                   hianyzik + "a négy negyedév adatai és az év összegei hiányosak.",
+                                   hianyzik + "a négy negyedév adatai és az év összegei hiányosak.\n"
                                    "Nincs tárolt havi bérszámfejtése: Teszt 0024 (8000000024) — a 2027. évben; az év "
                                    "összegei nullák."}));
         EXPECT_EQ(ig.szoveg(k::NegyedevHonapok), "1.50");
@@ -229,8 +230,9 @@ TEST(Szamitas, ALeaverOfTheNextYearReadsEachMonthFromItsOwnYear) {
         RecordingMessenger msg;
         szamitas(c.ctx, "8000000024", 1, Date{2027, 6, 1}, ig, msg);
         ASSERT_FALSE(msg.log().empty());
-        EXPECT_EQ(msg.log()[0].text,
-                  hianyzik + "az év összegei (járulékok, jövedelem, levont SZJA) hiányosak.");
+        EXPECT_TRUE(starts_with(msg.log()[0].text,
+                                hianyzik + "az év összegei (járulékok, jövedelem, levont SZJA) hiányosak.\n"))
+            << msg.log()[0].text;
         EXPECT_EQ(ig.szoveg(k::NegyedevHonapok), "1.50");
     }
 }
@@ -318,9 +320,10 @@ TEST(Szamitas, MissingPersonsAndDamagedBlocks) {
 
     szamitas(c.ctx, "8000000040", 1, Date{2026, 2, 10}, ig, msg);
     EXPECT_EQ(msg.log().back().kind, RecordingMessenger::Entry::Warning);
-    EXPECT_EQ(msg.log().back().text,
-              "Nincs tárolt havi bérszámfejtése: Teszt 0040 (8000000040) — sem a 2026. évben, sem a "
-              "2025.01.01.–2025.12.31. közötti négy negyedévben; a számított összegek nullák.");
+    EXPECT_TRUE(msg.log().back().text.ends_with(
+                          "\nNincs tárolt havi bérszámfejtése: Teszt 0040 (8000000040) — sem a 2026. évben, sem a "
+                          "2025.01.01.–2025.12.31. közötti négy negyedévben; a számított összegek nullák."))
+        << msg.log().back().text;
     EXPECT_EQ(ig.szoveg(k::Jovedelem), "0");
     EXPECT_EQ(ig.szoveg(k::NegyedevHonapok), "0.00");
     EXPECT_EQ(ig.szoveg(k::JarulekKezdete), "2026.01.01.");
@@ -359,7 +362,7 @@ TEST(Szamitas, MissingPersonsAndDamagedBlocks) {
     EXPECT_EQ(ib.egesz(k::Jovedelem), 0);
     EXPECT_EQ(ib.egesz(k::JarulekosHonapok), 0);
     ASSERT_FALSE(mb.log().empty());
-    EXPECT_TRUE(starts_with(mb.log().back().text, "Nincs tárolt havi bérszámfejtése: Teszt 0016"));
+    EXPECT_NE(mb.log().back().text.find("\nNincs tárolt havi bérszámfejtése: Teszt 0016"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+// ber-cli certificate: the leaving certificates of one person - the figures
+// computed from the stored months as JSON, and the certificates into a PDF
+// with the corrections a bookkeeper would type on the screen's tabs.
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+#include "certificates/igazolas.hpp"
+#include "certificates/nyomtatvanyok.hpp"
+#include "certificates/szamitas.hpp"
+#include "cli/cli.hpp"
+#include "common/dates.hpp"
+#include "common/numbers.hpp"
+#include "common/text.hpp"
+#include "store/data_dir.hpp"
+#include "store/dbf_table.hpp"
+#include "store/file_io.hpp"
+
+namespace ber::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace certificates;
+
+struct KiAdatai {
+    std::string adojel;
+    int sorsz = 1;
+};
+
+// "8000000008" or "8000000008/2": the employee record must exist.
+KiAdatai ki(OpenedEmployer& e, const std::string& kulcs) {
+    const auto& sz = e.dir().table("szemely.dbf");
+    const std::size_t r = dolgozo_rekord(sz, kulcs);
+    return {trim(sz.text(r, "adojel")), std::max(1, int_or_zero(sz.number(r, "sorsz")))};
+}
+
+// The day the certificates are made: --date, else today.
+Date nap(const Args& a) {
+    const auto d = a.option("date");
+    if (!d) return store::today();
+    const auto p = parse_date(*d);
+    if (!p) throw UsageError("a --date értéke dátum legyen (például 2026.05.15.), nem ez: " + *d);
+    return *p;
+}
+
+// "Számítás", then the corrections of --set KEY=VALUE in the order given.
+Igazolas kiszamolt(const Args& a, Io& io, OpenedEmployer& e, const KiAdatai& k, const Date& ma) {
+    Igazolas adatok;
+    szamitas(e.ctx, k.adojel, k.sorsz, ma, adatok, io.msg);
+    for (const auto& s : a.all("set")) {
+        const auto eq = s.find('=');
+        if (eq == std::string::npos || trim(s.substr(0, eq)).empty())
+            throw UsageError("a --set értéke MEZŐ=ÉRTÉK alakú legyen, nem ez: " + s);
+        const std::string kulcs = trim(s.substr(0, eq));
+        if (!mezo(kulcs)) throw UsageError("ismeretlen mező: " + kulcs + " (a mezők: ber-cli certificate fields)");
+        adatok.set(kulcs, s.substr(eq + 1));
+    }
+    return adatok;
+}
+
+int compute(const Args& a, Io& io) {
+    const Date ma = nap(a);
+    auto e = open_employer_for(a, io);
+    const KiAdatai k = ki(*e, a.word(0));
+    const Igazolas adatok = kiszamolt(a, io, *e, k, ma);
+    nlohmann::ordered_json ertekek = nlohmann::ordered_json::object();
+    for (const auto& m : mezok()) ertekek[m.kulcs] = adatok.szoveg(m.kulcs);
+    nlohmann::ordered_json o;
+    o["adojel"] = k.adojel;
+    o["sorsz"] = k.sorsz;
+    o["ertekek"] = ertekek;
+    io.out << o.dump(2) << "\n";
+    return kOk;
+}
+
+// "job-seeker,contributions" or "all" -> the kinds, in the printing order.
+std::vector<IgazolasFajta> fajta_lista(const std::string& s) {
+    std::vector<IgazolasFajta> kert;
+    if (trim(s) == "all") {
+        for (const auto& l : fajtak()) kert.push_back(l.fajta);
+        return kert;
+    }
+    for (std::size_t b = 0, e = 0; e != std::string::npos; b = e + 1) {
+        e = s.find(',', b);
+        const std::string t = trim(s.substr(b, e == std::string::npos ? e : e - b));
+        const auto f = fajta_kulcsbol(t);
+        if (!f) {
+            std::string nevek;
+            for (const auto& l : fajtak()) nevek += std::string(nevek.empty() ? "" : ", ") + l.kulcs;
+            throw UsageError("ismeretlen igazolás: " + t + " (lehet: " + nevek + " vagy all)");
+        }
+        kert.push_back(*f);
+    }
+    std::vector<IgazolasFajta> out;
+    for (const auto& l : fajtak())
+        if (std::find(kert.begin(), kert.end(), l.fajta) != kert.end()) out.push_back(l.fajta);
+    return out;
+}
+
+int print(const Args& a, Io& io) {
+    const auto kinds = fajta_lista(a.required("kinds"));
+    const fs::path cel = fs::absolute(fs::u8path(a.required("pdf")));
+    const Date ma = nap(a);
+    reports::GuiAlkalmazas gui;
+    auto e = open_employer_for(a, io);
+    const KiAdatai k = ki(*e, a.word(0));
+    IgazolasNyomtatas n = nyomtatas_adatai(e->ctx, k.adojel, k.sorsz, kiszamolt(a, io, *e, k, ma));
+    n.ceg.datum = ma;
+    if (!igazolasok_pdf(n, kinds, cel, io.msg)) return kRefused;
+    io.out << store::display_path(cel) << "\n";
+    return kOk;
+}
+
+int fields(const Args&, Io& io) {
+    static const char* const fajta_nev[] = {"dátum", "egész szám", "szám, két tizedes", "szöveg", "jelölő (1/0)"};
+    Ful elozo{};
+    bool elso = true;
+    for (const auto& m : mezok()) {
+        if (elso || m.ful != elozo) io.out << (elso ? "" : "\n") << ful_felirat(m.ful) << "\n";
+        elso = false;
+        elozo = m.ful;
+        io.out << "  " << m.kulcs << "  " << trim(m.felirat) << " (" << fajta_nev[static_cast<int>(m.fajta)]
+               << (m.szamitott ? ", számított" : "") << ")\n";
+    }
+    return kOk;
+}
+
+}  // namespace
+
+std::vector<Command> certificate_commands() {
+    return {
+        {"certificate compute", "kilépési igazolások számított adatai JSON-ként",
+         "Használat: ber-cli certificate compute ADÓJEL[/SORSZ] [--date DÁTUM] [--set MEZŐ=ÉRTÉK …]\n"
+         "A tárolt hónapokból számolja az igazolások adatait (a „Számítás” gomb), a --set\n"
+         "javításaival; a mezők nevei: ber-cli certificate fields. Semmit nem ír a táblákba.\n"
+         "  --date DÁTUM   a kiállítás napja (alapértelmezés: ma); üres kilépési dátumnál ez a vége\n"
+         "Példa: ber-cli certificate compute 8000000008 --date 2026.05.15.\n",
+         {.options = {"date"}, .repeated = {"set"}, .words = {"ADÓJEL[/SORSZ]"}}, compute},
+        {"certificate print", "kilépési igazolások PDF-be",
+         "Használat: ber-cli certificate print ADÓJEL[/SORSZ] --kinds LISTA --pdf FÁJL [--date DÁTUM]\n"
+         "                                [--set MEZŐ=ÉRTÉK …]\n"
+         "  --kinds LISTA  vesszővel: maintenance (tartási kötelezettség), debts (tartozás igazolása),\n"
+         "                 job-seeker (munkanélküli ig.), contributions (járulékok ig.),\n"
+         "                 employer (munkáltatói ig.), employment (foglalkoztatási ig.), vagy all\n"
+         "  --set          egy mező javítása vagy kitöltése, mint a képernyő fülein; többször is\n"
+         "Az igazolások a nyomtatás sorrendjében, mindegyik új oldalon, egy PDF fájlban.\n"
+         "Példa: ber-cli certificate print 8000000008 --kinds job-seeker,employer --pdf igazolas.pdf\n"
+         "       --set tartozas1_jogcim=Letiltás --set levonando_tartozas=1\n",
+         {.options = {"kinds", "pdf", "date"}, .repeated = {"set"}, .words = {"ADÓJEL[/SORSZ]"}}, print},
+        {"certificate fields", "a kilépési igazolások mezői (a --set nevei)",
+         "Használat: ber-cli certificate fields\n"
+         "Fülenként a mezők neve, felirata és fajtája.\n",
+         {}, fields},
+    };
+}
+
+}  // namespace ber::cli
