@@ -49,3 +49,12 @@ for f in utalasok_lista berkarton havi_osszesito; do
   pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$work/$f.pdf" "$out/$f"
   echo "$out/$f.png"
 done
+# The leaving certificates of the demo's leaver (out on 2026.03.31.), with
+# an unpaid leave typed in: the job seeker's certificate and the employment
+# certificate, first pages.
+"$cli" "${W[@]}" certificate print 8895559797 --kinds job-seeker,employment --date 2026.04.10. \
+  --set fnsz1_kezdete=2025.03.01. --set fnsz1_vege=2025.05.31. --pdf "$work/igazolasok.pdf" >/dev/null 2>&1
+pdftoppm -png -r 66 -f 1 -l 1 -singlefile "$work/igazolasok.pdf" "$out/igazolas_munkanelkuli"
+pdftoppm -png -r 66 -f 3 -l 3 -singlefile "$work/igazolasok.pdf" "$out/igazolas_foglalkoztatoi"
+echo "$out/igazolas_munkanelkuli.png"
+echo "$out/igazolas_foglalkoztatoi.png"

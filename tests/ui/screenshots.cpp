@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         {"Karbantartás/Bérszámfejtés törlése", "berszamfejtes_torlese"},
         {"Igazolások/Bérjegyzék", "berjegyzek_nyomtatasa"},
         {"Igazolások/NAV jelentés", "nav_jelentes"},
+        {"Igazolások/Kilépési igazolások", "kilepesi_igazolasok"},
         {"Összesítők/Utalások", "utalasok"},
         {"Karbantartás/Cégváltás", "cegvaltas"},
     };
@@ -149,6 +150,23 @@ int main(int argc, char** argv) {
             // March chosen: the editable grid of its transfers.
             if (auto* h = w.aktualis()->findChild<QListWidget*>("honapok")) h->setCurrentRow(2);
             if (auto* b = w.aktualis()->findChild<QAbstractButton*>("start")) b->click();
+            kivar();
+        }
+        if (std::string(nev) == "kilepesi_igazolasok") {
+            // The demo's leaver, the job seeker's and the contributions'
+            // certificates ticked, computed (its message box answered).
+            if (auto* t = w.aktualis()->findChild<QTableView*>()) {
+                for (int r = 0; r < t->model()->rowCount(); ++r)
+                    if (t->model()->index(r, 0).data().toString().startsWith("Lakatos")) t->selectRow(r);
+            }
+            for (const char* j : {"jelolo_job-seeker", "jelolo_contributions"})
+                if (auto* b = w.aktualis()->findChild<QAbstractButton*>(j)) b->setChecked(true);
+            QTimer dobozok;
+            QObject::connect(&dobozok, &QTimer::timeout, [] {
+                if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) b->accept();
+            });
+            dobozok.start(100);
+            if (auto* b = w.aktualis()->findChild<QAbstractButton*>("szamitas")) b->click();
             kivar();
         }
         if (std::string(nev) == "eseti_kifizetes") {

@@ -146,6 +146,8 @@ QWidget* IgazolasokScreen::ful_lap(Ful f) {
                 break;
             }
         }
+        if (m.fajta == MezoFajta::Datum || m.fajta == MezoFajta::Egesz || m.fajta == MezoFajta::Tizedes)
+            w->setMaximumWidth(szelesseg(w, "0000000000000000"));
         mezok_[m.kulcs] = w;
         return w;
     };
@@ -313,14 +315,12 @@ void IgazolasokScreen::szemely_valtozott() {
     // The figures on the tabs are someone's: printing waits for a
     // computation for the person highlighted.
     nyomtatas_gomb_->setVisible(szamolt_.has_value() && ki == szamolt_);
-    if (!szamolt_) {
+    if (!szamolt_)
         fejlec_->setText("Válasszon dolgozót, majd „Számítás”.");
-    } else if (ki != szamolt_) {
-        fejlec_->setText(qs("A fülek adatai: " + szamolt_->first + "/" + std::to_string(szamolt_->second) +
-                            " — a kiválasztott dolgozóhoz „Számítás” kell."));
-    } else {
-        fejlec_->setText(qs("A fülek adatai: " + szamolt_->first + "/" + std::to_string(szamolt_->second)));
-    }
+    else if (ki != szamolt_)
+        fejlec_->setText("A fülek adatai: " + szamolt_nev_ + " — a kiválasztott dolgozóhoz „Számítás” kell.");
+    else
+        fejlec_->setText("A fülek adatai: " + szamolt_nev_);
 }
 
 bool IgazolasokScreen::van_beirt_adat() const {
@@ -397,8 +397,10 @@ void IgazolasokScreen::szamitas() {
     if (!futtat([&] { cert::szamitas(ctx(), ki->first, ki->second, store::today(), *a, msg()); })) return;
     mutat(*a);
     szamolt_ = ki;
+    const QModelIndex i = racs_->tabla()->currentIndex();
+    szamolt_nev_ = QString("%1 (%2)").arg(i.siblingAtColumn(0).data().toString(), qs(ki->first));
     szemely_valtozott();
-    emit allapot(qs("Igazolások kiszámolva: " + ki->first));
+    emit allapot("Igazolások kiszámolva: " + szamolt_nev_);
 }
 
 void IgazolasokScreen::nyomtatas() {

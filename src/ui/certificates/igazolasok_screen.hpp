@@ -61,6 +61,7 @@ private:
     QCheckBox* hatarozatlan_ = nullptr;
     // Whom the boxes were computed for.
     std::optional<std::pair<std::string, int>> szamolt_;
+    QString szamolt_nev_;  // "Lakatos Róbert (8895559797)"
 };
 
 }  // namespace ber::ui
