@@ -187,6 +187,7 @@ TEST(CliHelp, EveryCommandDeclaresWhatItsHelpNames) {
         std::set<std::string> declared;
         for (const auto& o : c.usage.options) declared.insert("--" + o);
         for (const auto& f : c.usage.flags) declared.insert("--" + f);
+        for (const auto& r : c.usage.repeated) declared.insert("--" + r);
         EXPECT_EQ(in_help, declared);
 
         const auto usage_line = lines_of(c.help).front();
