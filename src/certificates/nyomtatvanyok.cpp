@@ -40,15 +40,9 @@ IgazolasNyomtatas nyomtatas_adatai(const shell::EmployerContext& ctx, const std:
     f.szul_hely = Magyarkod(trim(d.szul_hely));
     // The address in two lines: postcode and town, then the street with
     // house number, floor and door.
-    f.cim1 = Magyarkod(trim(trim(d.cime.irsz) + " " + trim(d.cime.varos)));
-    std::string cim2;
-    for (const auto* p : {&d.cime.kozter_nev, &d.cime.kozter_jelleg, &d.cime.hazszam, &d.cime.emelet, &d.cime.ajto}) {
-        const std::string t = trim(*p);
-        if (t.empty()) continue;
-        if (!cim2.empty()) cim2 += ' ';
-        cim2 += t;
-    }
-    f.cim2 = Magyarkod(cim2);
+    const auto cim = cim_ket_sorban(d.cime);
+    f.cim1 = Magyarkod(cim[0]);
+    f.cim2 = Magyarkod(cim[1]);
     f.adojel = trim(d.adojel);
     f.tajszam = trim(d.tajszam);
     f.belepes_datum = d.belepes;

@@ -78,4 +78,18 @@ std::string jocim(std::string_view cime_compound) {
     return out;
 }
 
+std::array<std::string, 2> cim_ket_sorban(const AddressParts& c) {
+    auto sor = [](std::initializer_list<const std::string*> reszek) {
+        std::string out;
+        for (const auto* p : reszek) {
+            const std::string t = trim(*p);
+            if (t.empty()) continue;
+            if (!out.empty()) out += ' ';
+            out += t;
+        }
+        return out;
+    };
+    return {sor({&c.irsz, &c.varos}), sor({&c.kozter_nev, &c.kozter_jelleg, &c.hazszam, &c.emelet, &c.ajto})};
+}
+
 }  // namespace ber

@@ -38,6 +38,11 @@ inline constexpr std::array<const char*, 3> kNamePartKeys = {"csaladi", "utonev1
 inline constexpr std::array<const char*, 7> kAddressPartKeys = {
     "irsz", "varos", "kozter_nev", "kozter_jelleg", "hazszam", "emelet", "ajto"};
 
+// The address as the person blocks of printouts show it, in two lines:
+// postcode and town; street, kind, house number, floor and door. Each part
+// trimmed, the parts joined by single blanks.
+std::array<std::string, 2> cim_ket_sorban(const AddressParts& c);
+
 // Splitting reads the segments by character position and trims each.
 NameParts split_name(std::string_view compound);
 AddressParts split_address(std::string_view compound);

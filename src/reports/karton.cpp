@@ -114,15 +114,9 @@ BerkartonFej fej_rekordbol(const store::DbfTable& sz, std::size_t r, int sorsz) 
     f.anyja = Magyarkod(jonev(sz.raw_text(r, "anyja")));
     f.szul_datum = d.szul_datum ? d.szul_datum->display() : std::string();
     f.szul_hely = trim(d.szul_hely);
-    f.cim1 = Magyarkod(trim(d.cime.irsz + " " + d.cime.varos));
-    std::string cim2;
-    for (const auto* p : {&d.cime.kozter_nev, &d.cime.kozter_jelleg, &d.cime.hazszam, &d.cime.emelet, &d.cime.ajto}) {
-        const std::string t = trim(*p);
-        if (t.empty()) continue;
-        if (!cim2.empty()) cim2 += ' ';
-        cim2 += t;
-    }
-    f.cim2 = Magyarkod(cim2);
+    const auto cim = cim_ket_sorban(d.cime);
+    f.cim1 = Magyarkod(cim[0]);
+    f.cim2 = Magyarkod(cim[1]);
     f.adojel = trim(d.adojel);
     f.tajszam = trim(d.tajszam);
     f.belepes = d.belepes ? d.belepes->display() : std::string();
