@@ -43,26 +43,36 @@ Date nap(const Args& a) {
     return *p;
 }
 
-// "Számítás", then the corrections of --set KEY=VALUE in the order given.
-Igazolas kiszamolt(const Args& a, Io& io, OpenedEmployer& e, const KiAdatai& k, const Date& ma) {
-    Igazolas adatok;
-    szamitas(e.ctx, k.adojel, k.sorsz, ma, adatok, io.msg);
+// The corrections of --set KEY=VALUE in the order given; a malformed one
+// or an unknown key is a usage error before anything is opened.
+std::vector<std::pair<std::string, std::string>> javitasok(const Args& a) {
+    std::vector<std::pair<std::string, std::string>> out;
     for (const auto& s : a.all("set")) {
         const auto eq = s.find('=');
         if (eq == std::string::npos || trim(s.substr(0, eq)).empty())
             throw UsageError("a --set értéke MEZŐ=ÉRTÉK alakú legyen, nem ez: " + s);
         const std::string kulcs = trim(s.substr(0, eq));
         if (!mezo(kulcs)) throw UsageError("ismeretlen mező: " + kulcs + " (a mezők: ber-cli certificate fields)");
-        adatok.set(kulcs, s.substr(eq + 1));
+        out.emplace_back(kulcs, s.substr(eq + 1));
     }
+    return out;
+}
+
+// "Számítás", then the corrections (a value the box cannot hold is refused).
+Igazolas kiszamolt(const std::vector<std::pair<std::string, std::string>>& javitas, Io& io, OpenedEmployer& e,
+                   const KiAdatai& k, const Date& ma) {
+    Igazolas adatok;
+    szamitas(e.ctx, k.adojel, k.sorsz, ma, adatok, io.msg);
+    for (const auto& [kulcs, ertek] : javitas) adatok.set(kulcs, ertek);
     return adatok;
 }
 
 int compute(const Args& a, Io& io) {
     const Date ma = nap(a);
+    const auto javitas = javitasok(a);
     auto e = open_employer_for(a, io);
     const KiAdatai k = ki(*e, a.word(0));
-    const Igazolas adatok = kiszamolt(a, io, *e, k, ma);
+    const Igazolas adatok = kiszamolt(javitas, io, *e, k, ma);
     nlohmann::ordered_json ertekek = nlohmann::ordered_json::object();
     for (const auto& m : mezok()) ertekek[m.kulcs] = adatok.szoveg(m.kulcs);
     nlohmann::ordered_json o;
@@ -101,10 +111,11 @@ int print(const Args& a, Io& io) {
     const auto kinds = fajta_lista(a.required("kinds"));
     const fs::path cel = fs::absolute(fs::u8path(a.required("pdf")));
     const Date ma = nap(a);
+    const auto javitas = javitasok(a);
     reports::GuiAlkalmazas gui;
     auto e = open_employer_for(a, io);
     const KiAdatai k = ki(*e, a.word(0));
-    IgazolasNyomtatas n = nyomtatas_adatai(e->ctx, k.adojel, k.sorsz, kiszamolt(a, io, *e, k, ma));
+    IgazolasNyomtatas n = nyomtatas_adatai(e->ctx, k.adojel, k.sorsz, kiszamolt(javitas, io, *e, k, ma));
     n.ceg.datum = ma;
     if (!igazolasok_pdf(n, kinds, cel, io.msg)) return kRefused;
     io.out << store::display_path(cel) << "\n";
