@@ -271,7 +271,6 @@ void IgazolasokScreen::megnyit() {
                             IgazolasFajta::Tartozasok})
         jelolok_[f]->setChecked(false);
     // The unpaid leaves start empty, "Határozott" ticked.
-    cert::Igazolas ures;
     for (const char* kk : {k::Fnsz1Kezdete, k::Fnsz1Vege, k::Fnsz2Kezdete, k::Fnsz2Vege})
         static_cast<DatumMezo*>(mezok_[kk])->beallit(std::nullopt);
     static_cast<QCheckBox*>(mezok_[k::Hatarozott])->setChecked(true);
