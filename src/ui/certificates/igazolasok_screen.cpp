@@ -262,7 +262,12 @@ QWidget* IgazolasokScreen::ful_lap(Ful f) {
     return lap;
 }
 
-void IgazolasokScreen::elenged() { racs_->elenged(); }
+void IgazolasokScreen::elenged() {
+    // The employer closes: the figures on the tabs are no longer anyone's
+    // to print.
+    racs_->elenged();
+    szamolt_.reset();
+}
 
 void IgazolasokScreen::megnyit() {
     ctx().kepernyo_mod = "igazolasok";
