@@ -86,6 +86,14 @@ class EmployerCase(unittest.TestCase):
         ber("employer", "create", "ceg", "--name", "Próba Kft.", "--tax-number", "12345676-2-41", workdir=self.work)
 
 
+def stored_blocks(month_table):
+    """The employee blocks of a stored month file, read with dbfread: each
+    block's records from its first one ("kod" 99) up to the next block."""
+    rows = dbfread_records(month_table)
+    starts = [i for i, r in enumerate(rows) if int(r["kod"] or 0) == 99]
+    return [rows[a:b] for a, b in zip(starts, starts[1:] + [len(rows)])]
+
+
 def dump(workdir, data, file_name, deleted=False):
     """The records `table dump --json` prints, as a list of dicts."""
     args = ["table", "dump", file_name, "--json"] + (["--deleted"] if deleted else [])

@@ -23,14 +23,9 @@ def person_rows(data, year, adojel):
         path = data / f"ber{year % 100:02d}{m:02d}p.dbf"
         if not path.exists():
             continue
-        rows = s.dbfread_records(path)
-        for i, r in enumerate(rows):
-            if int(r["kod"] or 0) != 99 or i + 1 >= len(rows) or rows[i + 1]["megnevezes"].strip() != adojel:
-                continue
-            j = i + 1
-            while j < len(rows) and int(rows[j]["kod"] or 0) != 99:
-                j += 1
-            out.setdefault(m, []).extend(rows[i + 5:j])
+        for b in s.stored_blocks(path):
+            if len(b) > 1 and b[1]["megnevezes"].strip() == adojel:
+                out.setdefault(m, []).extend(b[5:])
     return out
 
 

@@ -50,17 +50,9 @@ def born(adojel):
 
 
 def blocks(month_table):
-    """The month's blocks: (name, tax id, code, rows from the tax-id row on)."""
-    rows = s.dbfread_records(month_table)
-    out = []
-    for i, r in enumerate(rows):
-        if int(r["kod"] or 0) == 99:
-            j = i + 1
-            while j < len(rows) and int(rows[j]["kod"] or 0) != 99:
-                j += 1
-            out.append((r["megnevezes"].strip(), rows[i + 1]["megnevezes"].strip(),
-                        str(int(rows[i + 1]["minimum"] or 0)), rows[i:j]))
-    return out
+    """The month's blocks: (name, tax id, code, the block's rows)."""
+    return [(b[0]["megnevezes"].strip(), b[1]["megnevezes"].strip(), str(int(b[1]["minimum"] or 0)), b)
+            for b in s.stored_blocks(month_table)]
 
 
 class Declare08(s.DemoCase):

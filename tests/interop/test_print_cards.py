@@ -28,16 +28,8 @@ def month_blocks(data, month):
     path = data / f"ber26{month:02d}p.dbf"
     if not path.exists():
         return []
-    rows = s.dbfread_records(path)
-    out = []
-    for i, r in enumerate(rows):
-        if int(r["kod"] or 0) == 99:
-            j = i + 1
-            while j < len(rows) and int(rows[j]["kod"] or 0) != 99:
-                j += 1
-            out.append((rows[i + 1]["megnevezes"].strip(), round(rows[i + 1]["alap1"] or 0),
-                        rows[i + 2]["megnevezes"].strip(), rows[i + 5:j]))
-    return out
+    return [(b[1]["megnevezes"].strip(), round(b[1]["alap1"] or 0), b[2]["megnevezes"].strip(), b[5:])
+            for b in s.stored_blocks(path)]
 
 
 class Cards(s.DemoCase):

@@ -23,16 +23,8 @@ PAIN = "{urn:iso:std:iso:20022:tech:xsd:pain.001.001.03}"
 
 def blocks(month_table):
     """(name, site, code, rows) of every block of a stored month."""
-    rows = s.dbfread_records(month_table)
-    out = []
-    for i, r in enumerate(rows):
-        if int(r["kod"] or 0) == 99:
-            j = i + 1
-            while j < len(rows) and int(rows[j]["kod"] or 0) != 99:
-                j += 1
-            out.append((r["megnevezes"].strip(), rows[i + 2]["megnevezes"].strip(),
-                        int(rows[i + 1]["minimum"] or 0), rows[i:j]))
-    return out
+    return [(b[0]["megnevezes"].strip(), b[2]["megnevezes"].strip(), int(b[1]["minimum"] or 0), b)
+            for b in s.stored_blocks(month_table)]
 
 
 def flag(row, pos):
