@@ -26,18 +26,9 @@ namespace {
 using test::elem;
 
 void felvesz(store::DataDir& dir, const std::string& csaladi, const std::string& adojel) {
-    employees::DolgozoAdatok d;
-    d.nev = {csaladi, "Teszt", ""};
-    d.adojel = adojel;
-    d.szul_datum = Date{1980, 5, 5};
-    d.alkalmaz = 20;
-    d.alapber = "300000";
-    d.bertipus = "Havibér";
-    d.munkaido = "40";
-    d.belepes = Date{2026, 1, 1};
+    auto d = test::havi_beres(csaladi, "Teszt", adojel);
     d.kilepes = Date{2026, 2, 28};
-    RecordingMessenger igen(true);
-    employees::employee_add(dir, d, igen);
+    test::felvesz(dir, d);
 }
 
 // Two leavers ("Aba" first by name), January and February stored. Their
@@ -71,12 +62,7 @@ struct Kornyezet {
         return l;
     }
     void sor(int r) { s->findChild<ui::EmployeeGrid*>("dolgozo_racs")->tabla()->selectRow(r); }
-    int pdfek() const {
-        int n = 0;
-        for (const auto& e : fs::directory_iterator(m.work.path()))
-            if (e.path().extension() == ".pdf") ++n;
-        return n;
-    }
+    int pdfek() const { return test::pdf_fajlok(m.work.path()); }
     // "Számítás", answering the boxes it shows with `gombok`.
     void szamitas(std::vector<QMessageBox::StandardButton> gombok = {QMessageBox::Ok}) {
         test::valaszok(std::move(gombok));

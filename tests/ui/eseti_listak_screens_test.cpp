@@ -31,19 +31,10 @@ using test::elem;
 
 std::size_t felvesz(store::DataDir& dir, const std::string& csaladi, const std::string& uto,
                     const std::string& adojel) {
-    employees::DolgozoAdatok d;
-    d.nev = {csaladi, uto, ""};
-    d.adojel = adojel;
-    d.szul_datum = Date{1980, 5, 5};
+    auto d = test::havi_beres(csaladi, uto, adojel);
     d.feor = "2511";
-    d.alkalmaz = 20;
-    d.alapber = "300000";
-    d.bertipus = "Havibér";
-    d.munkaido = "40";
-    d.belepes = Date{2026, 1, 1};
     d.cime = {"9021", "Győr", "Fő", "utca", "1", "", ""};
-    RecordingMessenger igen(true);
-    return employees::employee_add(dir, d, igen).first;
+    return test::felvesz(dir, d);
 }
 
 occasional::EsetiRekord kifizetes(int sorszam, const std::string& adojel, const std::string& nev, Forint brutto,

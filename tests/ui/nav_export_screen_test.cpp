@@ -29,18 +29,10 @@ using test::elem;
 
 void felvesz(store::DataDir& dir, const std::string& csaladi, const std::string& uto, const std::string& adojel,
              int alkalmaz) {
-    employees::DolgozoAdatok d;
-    d.nev = {csaladi, uto, ""};
-    d.adojel = adojel;
-    d.szul_datum = Date{1980, 5, 5};
+    auto d = test::havi_beres(csaladi, uto, adojel);
     d.feor = "2511";
     d.alkalmaz = alkalmaz;
-    d.alapber = "300000";
-    d.bertipus = "Havibér";
-    d.munkaido = "40";
-    d.belepes = Date{2026, 1, 1};
-    RecordingMessenger igen(true);
-    employees::employee_add(dir, d, igen);
+    test::felvesz(dir, d);
 }
 
 QStringList sorok(QListWidget* l) {

@@ -26,18 +26,9 @@ namespace {
 using test::elem;
 
 void felvesz(store::DataDir& dir, const std::string& csaladi, const std::string& adojel, const std::string& szamla) {
-    employees::DolgozoAdatok d;
-    d.nev = {csaladi, "Teszt", ""};
-    d.adojel = adojel;
-    d.szul_datum = Date{1980, 5, 5};
-    d.alkalmaz = 20;
-    d.alapber = "300000";
-    d.bertipus = "Havibér";
-    d.munkaido = "40";
-    d.belepes = Date{2026, 1, 1};
+    auto d = test::havi_beres(csaladi, "Teszt", adojel);
     d.bankszamla = szamla;
-    RecordingMessenger igen(true);
-    employees::employee_add(dir, d, igen);
+    test::felvesz(dir, d);
 }
 
 // Two employees paid into one account (a family's), January stored.
@@ -64,12 +55,7 @@ struct Kornyezet {
         if (!s) qFatal("the screen did not open: %s", parancs);
         return s;
     }
-    int pdfek() const {
-        int n = 0;
-        for (const auto& e : fs::directory_iterator(m.work.path()))
-            if (e.path().extension() == ".pdf") ++n;
-        return n;
-    }
+    int pdfek() const { return test::pdf_fajlok(m.work.path()); }
 };
 
 QStringList oszlop(QTableWidget* t, int c) {

@@ -10,11 +10,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "employees/employee_record.hpp"
+#include "store/data_dir.hpp"
 #include "shell/workdir.hpp"
 #include "test_support.hpp"
 #include "ui/main_window.hpp"
@@ -100,6 +102,36 @@ struct Munkakonyvtar {
         return shell::create_employer(work.path(), dir, e);
     }
 };
+
+// A monthly-paid employee in payroll (300 000 Ft, 40 hours, from
+// 2026.01.01., born 1980.05.05.), for a test to adjust and add.
+inline employees::DolgozoAdatok havi_beres(const std::string& csaladi, const std::string& uto,
+                                           const std::string& adojel) {
+    employees::DolgozoAdatok d;
+    d.nev = {csaladi, uto, ""};
+    d.adojel = adojel;
+    d.szul_datum = Date{1980, 5, 5};
+    d.alkalmaz = 20;
+    d.alapber = "300000";
+    d.bertipus = "Havibér";
+    d.munkaido = "40";
+    d.belepes = Date{2026, 1, 1};
+    return d;
+}
+
+// Adds an employee before the program starts; its record number.
+inline std::size_t felvesz(store::DataDir& dir, const employees::DolgozoAdatok& d) {
+    RecordingMessenger igen(true);
+    return employees::employee_add(dir, d, igen).first;
+}
+
+// The PDF files in a folder (the printouts shown land in the working directory).
+inline int pdf_fajlok(const std::filesystem::path& mappa) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(mappa))
+        if (e.path().extension() == ".pdf") ++n;
+    return n;
+}
 
 // The main window on a working directory, started as the program starts.
 inline std::unique_ptr<ui::MainWindow> ablak(const std::filesystem::path& workdir) {
