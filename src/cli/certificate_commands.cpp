@@ -35,13 +35,7 @@ KiAdatai ki(OpenedEmployer& e, const std::string& kulcs) {
 }
 
 // The day the certificates are made: --date, else today.
-Date nap(const Args& a) {
-    const auto d = a.option("date");
-    if (!d) return store::today();
-    const auto p = parse_date(*d);
-    if (!p) throw UsageError("a --date értéke dátum legyen (például 2026.05.15.), nem ez: " + *d);
-    return *p;
-}
+Date nap(const Args& a) { return datum_opcio(a, "date").value_or(store::today()); }
 
 // The corrections of --set KEY=VALUE in the order given; a malformed one
 // or an unknown key is a usage error before anything is opened.

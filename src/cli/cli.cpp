@@ -95,6 +95,13 @@ int honap_opcio(const Args& a) {
     return whole_arg(m, 1, 12, "hónap");
 }
 
+std::optional<Date> datum_opcio(const Args& a, const char* nev) {
+    const auto v = a.option(nev);
+    if (!v) return std::nullopt;
+    if (const auto d = parse_date(*v)) return d;
+    throw UsageError(std::string("a --") + nev + " értéke ÉÉÉÉ.HH.NN alakú dátum legyen: " + *v);
+}
+
 std::filesystem::path choose_data_dir(const Args& a) {
     const auto workdir = a.workdir_path();
     if (a.data) return a.data->is_absolute() ? *a.data : workdir / *a.data;

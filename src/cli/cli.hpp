@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dates.hpp"
 #include "common/messages.hpp"
 
 namespace ber::store {
@@ -128,6 +129,10 @@ int whole_arg(const std::string& text, int min, int max, const char* what);
 
 // The month (1-12) of the required --month option.
 int honap_opcio(const Args& a);
+
+// A date option (--from, --date …): nullopt when it is not given; a
+// UsageError naming it when it is no date.
+std::optional<Date> datum_opcio(const Args& a, const char* nev);
 
 // The employee record named "8000000008" or "8000000008/2" (the number is
 // needed when the person has several relationships).

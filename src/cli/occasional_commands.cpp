@@ -210,17 +210,10 @@ int occasional_add(const Args& a, Io& io) {
     return elutasitva == 0 ? kOk : kRefused;
 }
 
-std::optional<Date> datum_ha_van(const Args& a, const char* nev) {
-    const auto v = a.option(nev);
-    if (!v) return std::nullopt;
-    if (auto d = parse_date(*v)) return d;
-    throw UsageError(std::string("a --") + nev + " értéke dátum (2026.03.01. alakban)");
-}
-
 int occasional_list(const Args& a, Io& io) {
     EsetiSzuro sz;
-    sz.tol = datum_ha_van(a, "from");
-    sz.ig = datum_ha_van(a, "to");
+    sz.tol = datum_opcio(a, "from");
+    sz.ig = datum_opcio(a, "to");
     if (const auto p = a.option("person")) sz.adojel = trim(*p);
     if (const auto k = a.option("cost-centre")) sz.koltseghely = whole_arg(*k, 0, 99, "költséghely");
     sz.toroltek = !a.flag("valid");
@@ -250,7 +243,7 @@ int occasional_delete(const Args& a, Io& io) {
 
 int occasional_pay(const Args& a, Io& io) {
     const int n = sorszam_szo(a);
-    const Date nap = datum_ha_van(a, "date").value_or(store::today());
+    const Date nap = datum_opcio(a, "date").value_or(store::today());
     auto e = open_employer_for(a, io);
     kifizetes_jeloles(e->ctx, n, nap);
     io.out << n << ". kifizetés kifizetve: " << nap.display() << "\n";

@@ -56,17 +56,15 @@ int certificate(const Args& a, Io& io) {
     return kesz(io, cel, reports::eseti_igazolasok_pdf(e->ctx, adojelek, rend, cel, io.msg) > 0);
 }
 
-Date datum_opcio(const Args& a, const char* nev) {
-    const std::string s = a.required(nev);
-    const auto d = parse_date(s);
-    if (!d) throw UsageError(std::string("a --") + nev + " értéke ÉÉÉÉ.HH.NN alakú dátum legyen: " + s);
-    return *d;
+Date kotelezo_datum(const Args& a, const char* nev) {
+    a.required(nev);
+    return *datum_opcio(a, nev);
 }
 
 int list(const Args& a, Io& io) {
     reports::EsetiListaSzuro sz;
-    sz.tol = datum_opcio(a, "from");
-    sz.ig = datum_opcio(a, "to");
+    sz.tol = kotelezo_datum(a, "from");
+    sz.ig = kotelezo_datum(a, "to");
     if (sz.ig < sz.tol) throw UsageError("a --to dátuma nem lehet korábbi a --from dátumánál");
     const std::string szerint = a.option("by").value_or("contract");
     if (szerint != "contract" && szerint != "payment")

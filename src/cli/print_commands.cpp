@@ -94,9 +94,8 @@ int print_transfers(const Args& a, Io& io) {
     if (!pdf && !bank) throw UsageError("a --pdf FÁJL és a --bank-file FÁJL közül legalább egy kell");
     std::optional<Date> nap;
     if (bank) {
-        const std::string d = a.required("date");
-        nap = parse_date(d);
-        if (!nap) throw UsageError("a --date értéke ÉÉÉÉ.HH.NN alakú dátum legyen: " + d);
+        a.required("date");
+        nap = datum_opcio(a, "date");
     }
     reports::GuiAlkalmazas gui;
     auto e = open_employer_for(a, io);
