@@ -5,6 +5,7 @@
 
 #include "cli/cli.hpp"
 #include "common/text.hpp"
+#include "declarations/eves_export.hpp"
 #include "declarations/havi_export.hpp"
 #include "declarations/imp_import.hpp"
 #include "declarations/import_launcher.hpp"
@@ -122,6 +123,44 @@ int declare_08(const Args& a, Io& io) {
     return kOk;
 }
 
+// The data sheets or the annual certificates of the persons named (or of
+// everyone the export screen offers for that form).
+int declare_eves(const Args& a, Io& io, decl::EvesNyomtatvany ny) {
+    auto e = open_employer_for(a, io);
+    auto& ctx = e->ctx;
+    std::vector<std::string> adojelek = a.all("employee");
+    if (a.flag("all")) {
+        if (!adojelek.empty()) throw Refusal("Vagy --employee, vagy --all adható meg, a kettő együtt nem.");
+        const auto jeloltek =
+            ny == decl::EvesNyomtatvany::Adatlap ? decl::adatlap_jeloltek(ctx) : decl::m30_jeloltek(ctx);
+        for (const auto& j : jeloltek) adojelek.push_back(j.adojel);
+        if (adojelek.empty()) throw Refusal("Nincs kinek elkészíteni: a választható dolgozók listája üres.");
+    }
+    if (adojelek.empty()) throw Refusal("Adja meg a dolgozókat (--employee ADÓJEL, többször is) vagy az --all kapcsolót.");
+    // "ADÓJEL/SORSZ" names the person too: the file covers every relationship.
+    for (auto& j : adojelek) j = trim(j.substr(0, j.find('/')));
+    if (const auto out = a.option("out")) ctx.nav_export_konyvtar = *out;
+    const Date ma = datum_opcio(a, "date").value_or(store::today());
+    const auto r = decl::eves_export(ctx, ny, adojelek, io.msg, ma);
+
+    if (a.flag("json")) {
+        json fajlok = json::array();
+        for (const auto& f : r.fajlok) fajlok.push_back(store::display_path(f));
+        io.out << json{{"fajlok", fajlok}, {"feldolgozott", r.feldolgozott},
+                       {"lista", r.lista ? json(store::display_path(*r.lista)) : json(nullptr)}}
+                      .dump()
+               << "\n";
+    } else {
+        for (std::size_t i = 0; i < r.fajlok.size(); ++i)
+            io.out << store::display_path(r.fajlok[i]) << ": " << r.feldolgozott[i] << "\n";
+        if (r.lista) io.out << store::display_path(*r.lista) << ": a fájlok listája\n";
+        if (r.fajlok.empty()) io.out << "Egy fájl sem készült.\n";
+    }
+    if (a.flag("import"))
+        for (const auto& f : r.importalando()) decl::start_import(ctx.munka_konyvtar, f, io.msg);
+    return r.fajlok.size() == adojelek.size() ? kOk : kRefused;
+}
+
 }  // namespace
 
 std::vector<Command> declaration_commands() {
@@ -136,6 +175,37 @@ std::vector<Command> declaration_commands() {
              "A kilépési kód 1, ha a hónapra nincs tárolt adat vagy a könyvtár nem létezik.\n"
              "Példa: ber-cli declare 08 --month 03 --out /home/kovacs/nav\n",
              {.options = {"month", "out"}, .flags = {"import", "json"}}, declare_08},
+            {"declare datasheet", "a dolgozók éves adatlapja (ADATLAP_2026) .imp fájlba a NAV export könyvtárba",
+             "Használat: ber-cli declare datasheet (--employee ADÓJEL ... | --all) [--date ÉÉÉÉ.HH.NN]\n"
+             "                                      [--out KÖNYVTÁR] [--import] [--json]\n"
+             "Megírja a megadott dolgozók adatlapját (adatlap_<adóazonosító>.imp) az év tárolt hónapjaiból és\n"
+             "eseti kifizetéseiből; egy dolgozó minden jogviszonya egy adatlapra kerül. Kiírja a megírt fájlokat.\n"
+             "--employee: a dolgozó adóazonosító jele (ADÓJEL vagy ADÓJEL/SORSZ), többször is megadható.\n"
+             "--all: minden dolgozó, akinek van jogviszonykódja (ahogy a NAV jelentések képernyő kínálja).\n"
+             "--date: az export dátuma a fájlban (alapesetben a mai nap).\n"
+             "--out: ebbe a (létező) könyvtárba ír, a beállítás nem változik.\n"
+             "--import: a fájlokat átadja a nyomtatványkitöltő program importjának.\n"
+             "Akinek nem készülhet adatlap (nincs az évben kifizetése, hibás az adóazonosító jele), arról\n"
+             "üzenet szól, a többieké elkészül; ilyenkor a kilépési kód 1.\n"
+             "Példa: ber-cli declare datasheet --employee 8123456789 --employee 8234567890\n",
+             {.options = {"out", "date"}, .flags = {"all", "import", "json"}, .repeated = {"employee"}},
+             [](const Args& a, Io& io) { return declare_eves(a, io, decl::EvesNyomtatvany::Adatlap); }},
+            {"declare m30", "az éves M30-as igazolások .imp fájlba a NAV export könyvtárba",
+             "Használat: ber-cli declare m30 (--employee ADÓJEL ... | --all) [--date ÉÉÉÉ.HH.NN]\n"
+             "                                [--out KÖNYVTÁR] [--import] [--json]\n"
+             "Megírja a megadott személyek éves M30-as igazolását (m30_<adóazonosító>.imp, a nyomtatvány\n"
+             "azonosítója 25M30) az év tárolt hónapjaiból és eseti kifizetéseiből; egy személy minden\n"
+             "jogviszonya egy igazolásra kerül. Két vagy több személynél a fájlok útvonala a lista.txt-be is\n"
+             "bekerül, és az import ezt a listát kapja. Kiírja a megírt fájlokat.\n"
+             "--employee: a személy adóazonosító jele (ADÓJEL vagy ADÓJEL/SORSZ), többször is megadható.\n"
+             "--all: a dolgozók és az év eseti kifizetéseinek kedvezményezettjei (ahogy a képernyő kínálja).\n"
+             "--date: az igazolás dátuma (alapesetben a mai nap).\n"
+             "--out: ebbe a (létező) könyvtárba ír, a beállítás nem változik.\n"
+             "--import: a fájlokat (vagy a listát) átadja a nyomtatványkitöltő program importjának.\n"
+             "Akinek nem készülhet igazolás, arról üzenet szól, a többieké elkészül; ilyenkor a kilépési kód 1.\n"
+             "Példa: ber-cli declare m30 --all --out /home/kovacs/nav\n",
+             {.options = {"out", "date"}, .flags = {"all", "import", "json"}, .repeated = {"employee"}},
+             [](const Args& a, Io& io) { return declare_eves(a, io, decl::EvesNyomtatvany::M30); }},
             {"declare check", "egy bevallási importfájl (XML vagy .imp) ellenőrzése és szerkezete",
              "Használat: ber-cli declare check FÁJL [--json]\n"
              "Beolvassa a NAV export könyvtárba írt XML vagy .imp importfájlt, és ellenőrzi, hogy olyan-e,\n"

@@ -1,6 +1,7 @@
 // The screen "NAV jelentések": the export directory stored when its box is
-// left, the months of "2608/2658", the people of the chosen month, Start
-// with its files handed to the authority's program, and its refusals.
+// left, the months of "2608/2658", the people of the chosen month, the
+// people of "Adatlap" and "26M30", Start with its files handed to the
+// authority's program, and its refusals.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <thread>
 
+#include "declarations/imp_import.hpp"
 #include "declarations/xml_import.hpp"
 #include "payroll/szamfejtes.hpp"
 #include "shell/config_keys.hpp"
@@ -119,8 +121,7 @@ private slots:
         QCOMPARE(elem<QLineEdit>(s, "nav_export_konyvtar")->text(), QString::fromStdString(k.nav.path().string()));
     }
 
-    // The job boxes and lists: only "2608/2658" can be ticked; it lists the
-    // stored months with December after them; a month shows its people;
+    // "2608/2658" lists the stored months with December after them; a month shows its people;
     // Start writes the 08 file and the proprietor's declaration 58 (first on
     // the month's list), lists
     // who was processed, names the files, hands them to the authority's
@@ -131,8 +132,6 @@ private slots:
         konyvtar_beir(s, QString::fromStdString(k.nav.path().string()));
         auto* havi = elem<QCheckBox>(s, "havi_bevallas");
         QVERIFY(havi->isEnabled());
-        QVERIFY(!elem<QCheckBox>(s, "adatlap")->isEnabled());
-        QVERIFY(!elem<QCheckBox>(s, "m30")->isEnabled());
         auto* kesz = elem<QPushButton>(s, "kesz");
         QVERIFY(!kesz->isVisible());
 
@@ -173,6 +172,62 @@ private slots:
         QVERIFY(kesz->isVisible());
         QTest::mouseClick(kesz, Qt::LeftButton);
         QVERIFY(k.w->aktualis() != s);
+    }
+
+    // "Adatlap" and "26M30", one box at a time, list the people to choose;
+    // Ctrl+A chooses everyone. Start writes a file per person chosen (the
+    // certificates of several persons listed in "lista.txt", which goes to
+    // the import in their place) and leaves the monthly export's files be.
+    void yearlyExportsChosenByPerson() {
+        Kornyezet k;
+        auto* s = k.nyit();
+        konyvtar_beir(s, QString::fromStdString(k.nav.path().string()));
+        store::atomic_write_file(k.nav.path() / "NAV2608.xml", "korábbi");
+        auto* havi = elem<QCheckBox>(s, "havi_bevallas");
+        auto* adatlap = elem<QCheckBox>(s, "adatlap");
+        auto* m30 = elem<QCheckBox>(s, "m30");
+        auto* lista = elem<QListWidget>(s, "honapok");
+        auto* eredmeny = elem<QListWidget>(s, "eredmeny");
+        auto* start = elem<QPushButton>(s, "start");
+        havi->setChecked(true);
+        adatlap->setChecked(true);
+        QVERIFY(!havi->isChecked());
+        QCOMPARE(sorok(lista), (QStringList{"Zala Zoltán", "Vállalkozó Vera"}));
+
+        test::valasz();
+        QTest::mouseClick(start, Qt::LeftButton);
+        QCOMPARE(test::dobozok(), QStringList{"Válasszon dolgozót"});
+
+        lista->setFocus();
+        QTest::keyClick(lista, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(lista->selectedItems().size(), 2);
+        QTest::mouseClick(start, Qt::LeftButton);
+        QCOMPARE(test::dobozok().size(), 1);
+        QCOMPARE(sorok(eredmeny), (QStringList{"Zala Zoltán", "Vállalkozó Vera"}));
+        const fs::path a1 = k.nav.path() / "adatlap_8000000008.imp", a2 = k.nav.path() / "adatlap_8000000016.imp";
+        QCOMPARE(declarations::parse_imp(store::read_file(a1)).ny_azon, std::string("ADATLAP_2026"));
+        QVERIFY(fs::exists(a2));
+        QVERIFY(elem<QPushButton>(s, "kesz")->isVisible());
+        QCOMPARE(k.importalt(2), (QStringList{QString::fromStdString(a1.string()), QString::fromStdString(a2.string())}));
+
+        m30->setChecked(true);
+        QVERIFY(!adatlap->isChecked());
+        QVERIFY(!elem<QPushButton>(s, "kesz")->isVisible());
+        QCOMPARE(lista->count(), 2);
+        lista->item(1)->setSelected(true);
+        QTest::mouseClick(start, Qt::LeftButton);
+        const fs::path m2 = k.nav.path() / "m30_8000000016.imp";
+        QCOMPARE(sorok(eredmeny), QStringList{"Vállalkozó Vera"});
+        QVERIFY(fs::exists(m2) && !fs::exists(k.nav.path() / "m30_8000000008.imp"));
+        QCOMPARE(k.importalt(3).value(2), QString::fromStdString(m2.string()));
+
+        lista->selectAll();
+        QTest::mouseClick(start, Qt::LeftButton);
+        const fs::path l = k.nav.path() / "lista.txt";
+        QCOMPARE(QString::fromStdString(store::read_file(l)).split("\r\n", Qt::SkipEmptyParts).size(), 2);
+        QCOMPARE(k.importalt(4).value(3), QString::fromStdString(l.string()));
+        QCOMPARE(store::read_file(k.nav.path() / "NAV2608.xml"), std::string("korábbi"));
+        QCOMPARE(test::dobozok().size(), 1);
     }
 
     // A directory that is not there: the message, and nothing written.

@@ -1,11 +1,12 @@
 #pragma once
 // The screen "NAV jelentések": the files for the tax authority's
 // form-filling program. The export directory (stored as soon as the box is
-// left), the job boxes ("2608/2658": the monthly 08 declaration with the
-// declarations 58; "Adatlap" and "26M30" come later and stay disabled), the
-// months on the left, on the right the people of the chosen month and,
-// after "Start", the people processed. "Kész" appears when a run has
-// finished and closes the screen.
+// left), the job boxes, one at a time ("2608/2658": the monthly 08
+// declaration with the declarations 58, on the left the months and on the
+// right the people of the chosen month; "Adatlap" and "26M30": the data
+// sheets and the annual certificates, on the left the people to choose,
+// Ctrl+A choosing everyone), and after "Start" the people processed on the
+// right. "Kész" appears when a run has finished and closes the screen.
 #include <vector>
 
 #include "ui/screen.hpp"
@@ -28,9 +29,11 @@ public:
 private:
     void konyvtar_tarolasa();
     void tallozas();
-    void havi_bevallas_valasztva(bool be);
+    void feladat_valasztva(QCheckBox* doboz, bool be);
     void honap_valasztva();
     void start();
+    void havi_start();
+    void eves_start();
     void kesz_elrejtese();
 
     QLineEdit* konyvtar_;
@@ -38,7 +41,8 @@ private:
     QCheckBox* havi_;
     QCheckBox* adatlap_;
     QCheckBox* m30_;
-    QListWidget* honapok_;
+    QListWidget* honapok_;  // the months, or the people of a yearly export
+    QLabel* bal_felirat_;
     QListWidget* eredmeny_;
     QLabel* eredmeny_felirat_;
     QLabel* fajlok_;
