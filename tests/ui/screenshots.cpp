@@ -183,6 +183,18 @@ int main(int argc, char** argv) {
             if (auto* b = w.aktualis()->findChild<QAbstractButton*>("start")) b->click();
             kivar();
             if (!ment(&w, "nav_jelentes_kesz")) ++hiba;
+            // The annual certificates of everyone (a message box about
+            // whoever was paid nothing this year answered).
+            if (auto* b = w.aktualis()->findChild<QAbstractButton*>("m30")) b->setChecked(true);
+            if (auto* h = w.aktualis()->findChild<QListWidget*>("honapok")) h->selectAll();
+            QTimer dobozok;
+            QObject::connect(&dobozok, &QTimer::timeout, [] {
+                if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) b->accept();
+            });
+            dobozok.start(100);
+            if (auto* b = w.aktualis()->findChild<QAbstractButton*>("start")) b->click();
+            kivar();
+            if (!ment(&w, "nav_jelentes_m30")) ++hiba;
         }
         if (std::string(nev) == "eseti_kifizetes") {
             // The same as casual work under simplified employment.

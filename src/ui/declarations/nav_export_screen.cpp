@@ -60,7 +60,8 @@ NavExportScreen::NavExportScreen(AppState& app, QWidget* parent) : Screen(app, p
     honapok_ = new QListWidget;
     honapok_->setObjectName("honapok");
     honapok_->setSelectionMode(QAbstractItemView::SingleSelection);
-    honapok_->setFixedWidth(honapok_->fontMetrics().horizontalAdvance("Szeptember") * 2);
+    honap_szelesseg_ = honapok_->fontMetrics().horizontalAdvance("Szeptember") * 2;
+    honapok_->setFixedWidth(honap_szelesseg_);
     listak->addWidget(honapok_, 1, 0);
     eredmeny_ = new QListWidget;
     eredmeny_->setObjectName("eredmeny");
@@ -150,6 +151,7 @@ void NavExportScreen::feladat_valasztva(QCheckBox* doboz, bool be) {
     if (doboz == havi_) {
         bal_felirat_->setText("Hónap");
         honapok_->setSelectionMode(QAbstractItemView::SingleSelection);
+        honapok_->setFixedWidth(honap_szelesseg_);
         if (!futtat([&] { honap_szamok_ = decl::export_honapok(ctx()); })) return;
         for (int m : honap_szamok_) honapok_->addItem(qs(Honapnev(m)));
         honapok_->setCurrentRow(-1);
@@ -157,6 +159,7 @@ void NavExportScreen::feladat_valasztva(QCheckBox* doboz, bool be) {
     }
     bal_felirat_->setText(doboz == adatlap_ ? "Dolgozók (Ctrl+A: mind)" : "Személyek (Ctrl+A: mind)");
     honapok_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    honapok_->setFixedWidth(eredmeny_->width());
     std::vector<decl::EvesJelolt> jeloltek;
     if (!futtat([&] { jeloltek = doboz == adatlap_ ? decl::adatlap_jeloltek(ctx()) : decl::m30_jeloltek(ctx()); }))
         return;

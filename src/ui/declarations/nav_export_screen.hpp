@@ -43,6 +43,7 @@ private:
     QCheckBox* m30_;
     QListWidget* honapok_;  // the months, or the people of a yearly export
     QLabel* bal_felirat_;
+    int honap_szelesseg_ = 0;  // the list's width for months; people get the right list's
     QListWidget* eredmeny_;
     QLabel* eredmeny_felirat_;
     QLabel* fajlok_;
