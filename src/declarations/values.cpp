@@ -5,18 +5,6 @@
 
 namespace ber::declarations {
 
-std::string toutf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '&') out += "&#38;";
-        else if (c == '"') out += "&#34;";
-        else if (c == '\'') out += "&#39;";
-        else out += c;
-    }
-    return out;
-}
-
 Forint ezer_forint(Forint forint) {
     Forint q = forint / 1000;  // toward zero
     const Forint r = forint % 1000;

@@ -10,14 +10,6 @@
 
 namespace ber::declarations {
 
-// toutf8: every "&" becomes "&#38;", then every double quote "&#34;", then
-// every apostrophe "&#39;"; nothing else changes (the name is historical: it
-// never changed the encoding). The data sheet's ".imp" file carries the
-// employer's name this way. The XML files never need it: their writer
-// escapes every text itself and marks up the employer's name the same way
-// (cegnev_szoveg, xml_import.hpp).
-std::string toutf8(std::string_view text);
-
 // Thousands of forints, as the 08 main sheet asks for them: the forint
 // amount divided by 1000, rounded to the nearest whole number, an exact half
 // to the even one (1 500 -> 2, 2 500 -> 2, 2 501 -> 3, -1 500 -> -2).

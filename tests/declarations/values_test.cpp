@@ -81,22 +81,5 @@ TEST(DeclarationValues, NamesJoinedAndSplit) {
     }
 }
 
-TEST(DeclarationValues, Toutf8ReferencesAmpersandAndQuotesOnly) {
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    const Case cases[] = {
-        {"Kiss & Fia", "Kiss &#38; Fia"},
-        {"\"Építő\" Bt", "&#34;Építő&#34; Bt"},
-        {"O'Brien Kft", "O&#39;Brien Kft"},
-        // "&" first, so the references of the quotes are not referenced again.
-        {"\"&'", "&#34;&#38;&#39;"},
-        {"<b> &amp;", "<b> &#38;amp;"},
-        {"Őrség Űr", "Őrség Űr"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(toutf8(c.in), c.out) << c.in;
-}
-
 }  // namespace
 }  // namespace ber::declarations
