@@ -8,7 +8,7 @@ packages=(
   # build
   g++ cmake ninja-build pkg-config
   # libraries
-  nlohmann-json3-dev libsodium-dev qt6-base-dev
+  nlohmann-json3-dev libsodium-dev qt6-base-dev libsane-dev
   # the desktop program's fonts ("Arial" and "Courier New" resolve to their metric twins)
   fonts-liberation2
   # Qt's own dialogs and buttons in Hungarian
