@@ -10,10 +10,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <thread>
 
 #include "common/messages.hpp"
 #include "common/text.hpp"
@@ -48,15 +50,24 @@ public:
         if (sane_open(name.c_str(), &h_) != SANE_STATUS_GOOD) throw Refusal(kNemUzemkesz);
     }
     ~SaneDevice() {
+        if (!befejezve_) {
+            // A page left half read: some backends read in a thread of their
+            // own and end it by cancelling it at whatever it is doing, which
+            // can leave the C library's allocator locked. A moment lets the
+            // reader get to its next write and wait there.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         sane_cancel(h_);
         sane_close(h_);
     }
+    void befejezve() { befejezve_ = true; }
     SaneDevice(const SaneDevice&) = delete;
     SaneDevice& operator=(const SaneDevice&) = delete;
     SANE_Handle handle() const { return h_; }
 
 private:
     SANE_Handle h_ = nullptr;
+    bool befejezve_ = false;  // the page was read to its end
 };
 
 // The option of that name when the device lets it be set.
@@ -195,16 +206,16 @@ QImage scan_page(const std::string& device, int dpi, const ScanProgress& progres
     for (;;) {
         SANE_Int n = 0;
         const SANE_Status s = sane_read(h, buf.data(), static_cast<SANE_Int>(buf.size()), &n);
-        if (s == SANE_STATUS_EOF) break;
+        if (s == SANE_STATUS_EOF) {
+            dev.befejezve();
+            break;
+        }
         if (s != SANE_STATUS_GOOD) megszakadt(s);
         adat.insert(adat.end(), buf.begin(), buf.begin() + n);
         if (adat.size() > kLegnagyobbOldal) throw Refusal("Az oldal túl nagy; válasszon kisebb felbontást.");
         if (progress) {
             const int szazalek = vart ? static_cast<int>(std::min<std::size_t>(100, adat.size() * 100 / vart)) : 0;
-            if (!progress(szazalek)) {
-                sane_cancel(h);
-                megszakadt(SANE_STATUS_CANCELLED);
-            }
+            if (!progress(szazalek)) megszakadt(SANE_STATUS_CANCELLED);
         }
     }
     QImage out = kep(p, adat);
