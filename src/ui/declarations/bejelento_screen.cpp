@@ -77,6 +77,12 @@ BejelentoScreen::BejelentoScreen(AppState& app, QWidget* parent) : Screen(app, p
             {"Sorszám", [](T t, std::uint32_t r) { return QString::number(int_or_zero(t.number(r, "sorszam"))); },
              true},
         });
+        // A registration a later one changed, corrected or deleted is no
+        // longer the one to refer to: shown greyed.
+        bejelentes_modell_->hatter = [](T t, std::uint32_t r) -> std::optional<QColor> {
+            if (decl::utodja(t, int_or_zero(t.number(r, "sorszam")))) return QColor(225, 225, 225);
+            return std::nullopt;
+        };
         bejelentes_tabla_->setModel(bejelentes_modell_);
         bejelentes_tabla_->setSelectionBehavior(QAbstractItemView::SelectRows);
         bejelentes_tabla_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -268,8 +274,13 @@ void BejelentoScreen::bejelentesek_betoltese() {
     for (int i = 0; i < 3; ++i)
         if (rendezes_ == kBejelentesRendezes[i]) bejelentes_modell_->kiemelt_oszlop = i;
     bejelentes_modell_->sorok(t, std::move(sorok));
-    if (!(elozo && bejelentes_valasztas(elozo->sorszam)) && bejelentes_modell_->rowCount() > 0)
-        bejelentes_tabla_->selectRow(0);
+    if (!(elozo && bejelentes_valasztas(elozo->sorszam)) && bejelentes_modell_->rowCount() > 0) {
+        // The first registration that may still be referred to.
+        int sor = 0;
+        for (int i = bejelentes_modell_->rowCount() - 1; i >= 0; --i)
+            if (!decl::utodja(*t, int_or_zero(t->number(bejelentes_modell_->rekord(i), "sorszam")))) sor = i;
+        bejelentes_tabla_->selectRow(sor);
+    }
     connect(bejelentes_tabla_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { elotoltes(); }, Qt::UniqueConnection);
 }
