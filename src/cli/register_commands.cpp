@@ -234,7 +234,9 @@ Command reg_kind_command(const char* nev, const char* jelleg, const char* mit, c
         "felül. Elutasítja, ha nincs ilyen bejelentés, másik nyomtatványé, törlés, vagy egy későbbi bejelentés már\n"
         "módosította vagy törölte.\n" +
         kRegBoxHelp + "Példa: " + pelda + "\n";
-    return {std::string("register ") + nev, std::string("T1041/T1042E bejelentés ") + mit + " (jelleg " + jelleg + ")",
+    // The simplified employment knows only new registration and deletion.
+    const std::string urlapok = std::string(jelleg) == "T" ? "T1041/T1042E" : "T1041";
+    return {std::string("register ") + nev, urlapok + " bejelentés " + mit + " (jelleg " + jelleg + ")",
             help, reg_bejelento_usage(true),
             [jelleg](const Args& a, Io& io) { return reg_cmd_kind(a, io, jelleg); }};
 }

@@ -168,6 +168,9 @@ BejelentoScreen::BejelentoScreen(AppState& app, QWidget* parent) : Screen(app, p
         if (col >= 0 && col < 3) bejelentes_rendezes(kBejelentesRendezes[col]);
     });
     connect(kereso_, &QLineEdit::textEdited, this, &BejelentoScreen::bejelentes_kereses);
+    // The model stays and only its rows change: one connection serves for good.
+    connect(bejelentes_tabla_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &BejelentoScreen::elotoltes);
     connect(rogzites_gomb_, &QPushButton::clicked, this, [this] { rogzites(); });
     connect(export_gomb_, &QPushButton::clicked, this, &BejelentoScreen::exportalas);
 
@@ -281,8 +284,6 @@ void BejelentoScreen::bejelentesek_betoltese() {
             if (!decl::utodja(*t, int_or_zero(t->number(bejelentes_modell_->rekord(i), "sorszam")))) sor = i;
         bejelentes_tabla_->selectRow(sor);
     }
-    connect(bejelentes_tabla_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { elotoltes(); }, Qt::UniqueConnection);
 }
 
 void BejelentoScreen::bejelentes_kereses(const QString& szoveg) {

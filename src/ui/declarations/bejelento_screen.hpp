@@ -4,12 +4,12 @@
 // correction or deletion the register of the chosen form, and choosing a
 // registration there fills the boxes from it, so that only what changes is
 // typed (registrations a later one refers to are greyed: only the last of a
-// chain may be referred to). "08E (T1041)" or "T1042E" chooses the form (the authority shows
-// T1041 as "08E" on its form image; the files keep "T1041"); "Rögzítés"
-// records the registration in bejelento.dbf together with its ".imp" file,
-// "Export" writes the chosen registration's file again. A T1041 is handed to
-// the authority's import at once; a T1042E only when "ANYK indítás" is
-// ticked.
+// chain may be referred to). "08E (T1041)" or "T1042E" chooses the form (the
+// authority shows T1041 as "08E" on its form image; the files keep "T1041");
+// "Rögzítés" records the registration in bejelento.dbf together with its
+// ".imp" file, "Export" writes the chosen registration's file again. A T1041
+// is handed to the authority's import at once; a T1042E only when "ANYK
+// indítás" is ticked.
 #include <optional>
 #include <string>
 
