@@ -33,6 +33,7 @@
 #include "ui/month_picker_screen.hpp"
 #include "ui/new_employer_dialog.hpp"
 #include "reports/karton.hpp"
+#include "ui/declarations/bejelento_screen.hpp"
 #include "ui/declarations/nav_export_screen.hpp"
 #include "ui/certificates/igazolasok_screen.hpp"
 #include "ui/payout/berkarton_screen.hpp"
@@ -92,7 +93,7 @@ MainWindow::MainWindow(fs::path workdir, QWidget* parent) : QMainWindow(parent),
                   new SitesScreen(app_),          new CommissionsScreen(app_),   new IniEditorScreen(app_),
                   new PayrollDeleteScreen(app_), new MonthPickerScreen(app_), new EsetiKifizetesScreen(app_),
                   new EsetiKifizetesekScreen(app_), new EsetiListakScreen(app_), new NavExportScreen(app_),
-                  new IgazolasokScreen(app_)};
+                  new IgazolasokScreen(app_),      new BejelentoScreen(app_)};
     {
         // The printouts of a payroll month; the transfers through their grid.
         using F = HaviNyomtatvanyScreen::Fajta;
@@ -178,8 +179,7 @@ void MainWindow::menu_epites() {
     menupont(ig, "Igazolások/Eseti kifizetések", "Eseti kifizetések", kep("ESETI KIFIZETÉSEK"));
     menupont(ig, "Igazolások/Kilépési igazolások", "Kilépési igazolások", kep("Igazolások"));
     menupont(ig, "Igazolások/NAV jelentés", "NAV jelentés", kep("NAV jelentések"));
-    for (const char* p : {"Bejelentő (T1041/T1042E)"})
-        menupont(ig, QString("Igazolások/") + p, p);
+    menupont(ig, "Igazolások/Bejelentő (T1041/T1042E)", "Bejelentő (T1041/T1042E)", kep("Bejelentő"));
 
     QMenu* ossz = mb->addMenu("Ö&sszesítők");
     menupont(ossz, "Összesítők/Havi összesítő", "Havi összesítő", kep("Havi összesítő"));

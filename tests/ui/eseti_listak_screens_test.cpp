@@ -1,7 +1,7 @@
 // The screens over the stored occasional payments: "ESETI KIFIZETÉSEK"
 // (orders, search, deleted rows in red, the payment date, deletion, vouchers
-// and certificates of the selected rows), "ESETI LISTÁK" and the employee
-// list of "Adatok".
+// and certificates of the selected rows, their group T1041 registration),
+// "ESETI LISTÁK" and the employee list of "Adatok".
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -12,10 +12,12 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "declarations/imp_import.hpp"
 #include "occasional/eseti_tabla.hpp"
 #include "reports/pdf_tools.hpp"
 #include "store/catalogue.hpp"
 #include "store/data_dir.hpp"
+#include "store/file_io.hpp"
 #include "ui/dbf_model.hpp"
 #include "ui/employee_grid.hpp"
 #include "ui/fields.hpp"
@@ -210,6 +212,48 @@ private slots:
         QVERIFY(szoveg.find("Zala Zoltán") != std::string::npos);
         QVERIFY(szoveg.find("Aba") == std::string::npos);
         QVERIFY(k.allapot().contains("1 igazolás"));
+    }
+
+    // "Bejelentő (T1041)": one group file of the selected rows in the list's
+    // order (not the order of selecting), the deleted payment reported and
+    // left out; with nobody left, a refusal and no file.
+    void groupRegistrationOfTheSelectedRows() {
+        Kornyezet k;
+        test::TempDir nav;
+        k.w->app().ctx->nav_export_konyvtar = nav.path().string();
+        auto* s = k.nyit<ui::EsetiKifizetesekScreen>("Igazolások/Eseti kifizetések");
+        auto* t = elem<QTableView>(s, "eseti_kifizetesek");
+        t->horizontalHeader()->sectionClicked(0);  // by sequence number: rows 0..3 = 1..4
+        auto jelol = [&](std::initializer_list<int> sorok) {
+            t->selectionModel()->clearSelection();
+            for (int r : sorok)
+                t->selectionModel()->select(t->model()->index(r, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        };
+        auto* gomb = elem<QPushButton>(s, "bejelento");
+        QVERIFY(gomb->isEnabled());
+        jelol({3, 0, 2});
+        test::valasz();
+        gomb->click();
+        QCOMPARE(test::dobozok().size(), 1);
+        QVERIFY(test::dobozok().front().contains("törölve"));
+        const std::filesystem::path fajl = nav.path() / ("T1041_csoport_" + store::today().yyyymmdd() + ".imp");
+        QVERIFY(std::filesystem::exists(fajl));
+        QVERIFY(k.allapot().contains("2 személy"));
+        const auto doc = declarations::parse_imp(store::read_file(fajl));
+        std::vector<std::string> kezdetek;
+        for (const auto& sor : doc.sorok)
+            if (sor.azonosito == "3292") kezdetek.push_back(sor.ertek);
+        QCOMPARE(kezdetek, (std::vector<std::string>{"20260301", "20260304"}));
+
+        test::dobozok().clear();
+        std::filesystem::remove(fajl);
+        jelol({2});
+        test::valaszok({QMessageBox::Ok, QMessageBox::Ok});
+        gomb->click();
+        QCOMPARE(test::dobozok().size(), 2);
+        QVERIFY(test::dobozok().back().contains("nem készült el"));
+        QVERIFY(std::filesystem::is_empty(nav.path()));
     }
 
     void listScreenFiltersAndOrdersExcludeEachOther() {

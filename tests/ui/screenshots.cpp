@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
         {"Igazolások/Bérjegyzék", "berjegyzek_nyomtatasa"},
         {"Igazolások/NAV jelentés", "nav_jelentes"},
         {"Igazolások/Kilépési igazolások", "kilepesi_igazolasok"},
+        {"Igazolások/Bejelentő (T1041/T1042E)", "bejelento"},
         {"Összesítők/Utalások", "utalasok"},
         {"Karbantartás/Cégváltás", "cegvaltas"},
     };
@@ -131,6 +132,14 @@ int main(int argc, char** argv) {
             if (auto* h = w.aktualis()->findChild<QListWidget*>("honapok")) h->setCurrentRow(0);
             if (auto* d = w.aktualis()->findChild<QListWidget*>("dolgozok"))
                 for (int r = 0; r < std::min(2, d->count()); ++r) d->item(r)->setSelected(true);
+            kivar();
+        }
+        if (std::string(nev) == "bejelento") {
+            // A change: the register listed, the boxes filled from its row.
+            if (auto* j = w.aktualis()->findChild<QComboBox*>("jelleg")) {
+                j->setCurrentIndex(1);
+                emit j->activated(1);
+            }
             kivar();
         }
         if (std::string(nev) == "nav_jelentes") {

@@ -1,6 +1,7 @@
 #include "ui/occasional/eseti_kifizetesek_screen.hpp"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -11,10 +12,13 @@
 #include <QVBoxLayout>
 
 #include "common/text.hpp"
+#include "declarations/bejelento.hpp"
+#include "declarations/import_launcher.hpp"
 #include "occasional/eseti_tabla.hpp"
 #include "reports/eseti_printouts.hpp"
 #include "reports/report_files.hpp"
 #include "store/data_dir.hpp"
+#include "store/file_io.hpp"
 #include "ui/dbf_model.hpp"
 #include "ui/fields.hpp"
 #include "ui/formatting.hpp"
@@ -88,8 +92,7 @@ EsetiKifizetesekScreen::EsetiKifizetesekScreen(AppState& app, QWidget* parent) :
     nyomtatas_ = new QCheckBox("Nyomtatás");
     nyomtatas_->setObjectName("nyomtatas");
     bejelento_ = gomb("Bejelentő (T1041)", "bejelento");
-    bejelento_->setEnabled(false);
-    bejelento_->setToolTip("Ez a funkció még nem érhető el.");
+    bejelento_->setToolTip("Egy T1041 bejelentő a kijelölt kifizetések kedvezményezettjeiről");
     kifizetes_ = gomb("Kifizetés", "kifizetes");
     kifizetes_datum_ = new DatumMezo("kifizetes_datuma", "Kifizetés dátuma");
     kifizetes_datum_->setToolTip("Dátum törlése : Lenyitás és Backspace .");
@@ -112,6 +115,7 @@ EsetiKifizetesekScreen::EsetiKifizetesekScreen(AppState& app, QWidget* parent) :
     connect(kifizetes_, &QPushButton::clicked, this, &EsetiKifizetesekScreen::kifizetes);
     connect(masolat_, &QPushButton::clicked, this, &EsetiKifizetesekScreen::masolat);
     connect(igazolas_, &QPushButton::clicked, this, &EsetiKifizetesekScreen::igazolas);
+    connect(bejelento_, &QPushButton::clicked, this, &EsetiKifizetesekScreen::bejelento);
     connect(kilepes_, &QPushButton::clicked, this, &Screen::bezar);
 }
 
@@ -273,6 +277,21 @@ void EsetiKifizetesekScreen::igazolas() {
         pdf_mutatasa(app_, pdf);
         emit allapot(QString("%1 igazolás megnyitva").arg(n));
     }
+}
+
+// "Bejelentő (T1041)": one T1041 of the selected payments' payees, in the
+// list's order, handed to the authority's import.
+void EsetiKifizetesekScreen::bejelento() {
+    const store::DbfTable* t = eseti();
+    if (!t) return;
+    QModelIndexList sorok = tabla_->selectionModel()->selectedRows();
+    std::sort(sorok.begin(), sorok.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<int> sorszamok;
+    for (const QModelIndex& i : sorok) sorszamok.push_back(int_or_zero(t->number(modell_->rekord(i.row()), "sorszam")));
+    declarations::CsoportEredmeny r;
+    if (!futtat([&] { r = declarations::csoport_t1041(ctx(), sorszamok, store::today(), msg()); })) return;
+    emit allapot(QString("T1041 bejelentő, %1 személy: %2").arg(r.blokkok).arg(qs(store::display_path(r.fajl))));
+    declarations::start_import(ctx().munka_konyvtar, r.fajl, msg());
 }
 
 }  // namespace ber::ui

@@ -3,7 +3,8 @@
 // ordered by name, sequence number, tax number or contract end, deleted ones
 // in red; vouchers of the selected payments ("Másolat"), certificates of the
 // selected persons ("Igazolás"), deletion ("Törlés") and the payment date of
-// an unpaid payment ("Kifizetés").
+// an unpaid payment ("Kifizetés"), one T1041 registration of the selected
+// payments' payees ("Bejelentő (T1041)").
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ private:
     void kifizetes();
     void masolat();
     void igazolas();
+    void bejelento();
 
     QLineEdit* kereso_;
     QTableView* tabla_;
