@@ -15,6 +15,7 @@
 #include "ui/employee_grid.hpp"
 #include "ui/formatting.hpp"
 #include "ui/person_dependents_tab.hpp"
+#include "ui/person_documents_tab.hpp"
 #include "ui/person_job_tab.hpp"
 #include "ui/person_modifiers_tab.hpp"
 #include "ui/person_personal_tab.hpp"
@@ -60,10 +61,9 @@ PersonScreen::PersonScreen(AppState& app, QWidget* parent) : Screen(app, parent)
     fulek_->addTab(munkakori_, "Munkaköri adatok");
     fulek_->addTab(modositok_, "Bérmódosítók");
     fulek_->addTab(gyerekek_, "Gyerekek");
-    auto* doku = new QWidget;
-    doku->setObjectName("dokumentumok");
-    fulek_->addTab(doku, "Dokumentumok");
-    fulek_->setTabEnabled(kDokumentumok, false);
+    dokumentumok_ = new DokumentumFul(app);
+    dokumentumok_->setObjectName("dokumentumok");
+    fulek_->addTab(dokumentumok_, "Dokumentumok");
     oszto->addWidget(fulek_);
     oszto->setStretchFactor(0, 0);
     oszto->setStretchFactor(1, 1);
@@ -79,11 +79,16 @@ PersonScreen::PersonScreen(AppState& app, QWidget* parent) : Screen(app, parent)
     connect(fulek_, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == kModositok) modositok_->modositok_betoltese();
         else if (i == kGyerekek) gyerekek_->gyerekek_betoltese(gyerekek_->pozicio());
+        else if (i == kDokumentumok) dokumentumok_->betolt();
+    });
+    connect(dokumentumok_, &DokumentumFul::irt, this, [this](const QString& esemeny) {
+        if (rekord_) emit allapot(nev(*rekord_) + " — " + esemeny);
     });
 
     // Everything on the tabs changes data; the grid and its search box only
     // choose.
     irasi({szemelyi_, munkakori_, modositok_, gyerekek_});
+    for (QWidget* w : dokumentumok_->irasi_elemek()) irasi({w});
 }
 
 std::vector<SzemelyFul*> PersonScreen::adat_fulek() const { return {szemelyi_, munkakori_, modositok_, gyerekek_}; }
@@ -199,6 +204,10 @@ void PersonScreen::betolt(bool elso_ful) {
     const std::string adojel = t && rekord_ ? t->text(*rekord_, "adojel") : std::string();
     modositok_->kapcsolat(adojel, t && rekord_ ? static_cast<int>(t->number(*rekord_, "sorsz")) : 0);
     gyerekek_->dolgozo(rekord_);
+    // Documents belong to a stored person.
+    dokumentumok_->dolgozo(adojel);
+    fulek_->setTabEnabled(kDokumentumok, !trim(adojel).empty());
+    if (fulek_->currentIndex() == kDokumentumok) dokumentumok_->betolt();
     mutatott_ = gyujt();
     if (elso_ful) fulek_->setCurrentIndex(kSzemelyi);
 }

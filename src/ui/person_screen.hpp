@@ -20,6 +20,7 @@ namespace ber::ui {
 
 class EmployeeGrid;
 class GyerekFul;
+class DokumentumFul;
 class ModositoFul;
 class MunkakoriFul;
 class SzemelyFul;
@@ -96,6 +97,7 @@ private:
     MunkakoriFul* munkakori_;
     ModositoFul* modositok_;
     GyerekFul* gyerekek_;
+    DokumentumFul* dokumentumok_;
 };
 
 }  // namespace ber::ui

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <iostream>
 
+#include "employees/scanner.hpp"
 #include "store/data_dir.hpp"
 #include "ui/fields.hpp"
 #include "ui/home_screen.hpp"
@@ -116,6 +118,20 @@ int main(int argc, char** argv) {
             if (!ment(naptar, "naptar")) ++hiba;
             naptar->close();
         }
+    }
+    // The first person's documents: a contract and a school certificate
+    // stored as pictures, then the tab that lists them.
+    if (auto* adojel = w.aktualis()->findChild<QLineEdit*>("adojel"); adojel && w.app().open()) {
+        QImage lap(600, 800, QImage::Format_RGB888);
+        lap.fill(Qt::white);
+        const std::string png = ber::employees::dokumentum_bajtok(lap, ber::employees::DokuFormatum::Png, 75);
+        for (const auto& [tipus, nev] : {std::pair{1, "Munkaszerződés"}, std::pair{0, "Érettségi bizonyítvány"},
+                                         std::pair{2, "Üzemorvosi alkalmassági vélemény"}})
+            ber::employees::dokumentum_tarolas(*w.app().ctx->data, adojel->text().toStdString(), tipus, nev,
+                                               ber::employees::DokuFormatum::Png, png);
+        if (auto* fulek = w.aktualis()->findChild<QTabWidget*>("fulek")) fulek->setCurrentIndex(4);
+        kivar();
+        if (!ment(&w, "dokumentumok")) ++hiba;
     }
     w.kezdolap();
     for (const auto& [path, nev] : kepek) {
