@@ -10,6 +10,7 @@
 #include "employees/employee_record.hpp"
 #include "occasional/eseti_tabla.hpp"
 #include "shell/employer_context.hpp"
+#include "shell/pick_lists.hpp"
 #include "store/catalogue.hpp"
 #include "store/data_dir.hpp"
 #include "store/dbf_table.hpp"
@@ -81,44 +82,7 @@ BejFajl bej_fajl(shell::EmployerContext& ctx, const BejelentoRekord& r, const st
 
 std::string_view urlap_nev(Urlap u) { return u == Urlap::T1042E ? kNyAzonT1042E : kNyAzonT1041; }
 
-const std::vector<std::string>& t1041_jogcimek() {
-    static const std::vector<std::string> l = {
-        "1112 - Több munkáltatóvali jogviszony",
-        "1101 - Munkaviszony",
-        "1002 - Közalkalmazotti jogviszony",
-        "1103 - Közszolgálati jogviszony",
-        "1104 - Bírói, ügyészségi jogviszony",
-        "1105 - Fegyveres szolgálati jogviszony",
-        "1107 - Önkéntes tartalékos katona",
-        "1109 - Közfoglalkoztatási jogviszon(2011 szept. 1 után)",
-        "1110 - Személyes közreműködő szövetkezeti tag",
-        "1113 - Köztársasági elnök házastársa",
-        "1125 - Nevelőszülői jogviszony",
-        "1130 - Tanulószerződéses szakképző iskolai jogviszony",
-        "1140 - Ösztöndíjas Foglálkoztatási jogviszony",
-        "1141 - Prémium évek programban résztvevő",
-        "1142 - Különleges foglalkoztatási jogviszony",
-        "1150 - Munkaviszony közép- vagy felsőfokú tanulmány mellett",
-        "1202 - Megbízási jogviszony",
-        "1203 - Felhasználási szerződés",
-        "1204 - Vállalkozási jogviszony",
-        "1206 - Állami projectértékelői jogviszony",
-        "1210 - Választott tisztségviselő",
-        "1230 - Társadalmi megbízatású polgármester",
-        "1301 - Egyhazi személy",
-        "1341 - Főfoglalkozású egyéni vállalkozó",
-        "1342 - Egyéni vállalkozó munkaviszony mellett",
-        "1344 - Egyéni vállalkozó nappali tagozatos tanulmány mellett",
-        "1451 - Társas vállalkozó",
-        "1452 - Társas vállakozó heti 36 órás munkaviszony mellett",
-        "1454 - Társas vállalkozó nappali tagozatos tanulmány mellett",
-        "1460 - Biztosított őstermelő",
-        "1511 - Álláskeresők támogatása",
-        "3110 - Munkaviszonyban álló nyugdíjas",
-        "3210 - Nyugdíjas egyéb munkavégzére irányuló jogviszony",
-    };
-    return l;
-}
+const std::vector<std::string>& t1041_jogcimek() { return shell::bejelentes_jogviszony_lista(); }
 
 const std::vector<std::string>& t1042e_munkafajtak() {
     static const std::vector<std::string> l = {"03-Mezőgazdasági idénymunka", "05-Turisztikai idénymunka",

@@ -114,6 +114,20 @@ void eves_sorok(ImpFajl& doc, const EvesOsszesites& o, std::span<const EvesMezo>
     }
 }
 
+// The monthly contribution table: per month the TB base, the TB, the
+// allowance (as a positive amount) at `elso` + 3 x (m - 1) and the two after
+// it, and the TB net of the allowance at `netto` + (m - 1).
+void tb_sorok(ImpFajl& doc, const EvesOsszesites& o, int elso, int netto) {
+    for (int m = 1; m <= 12; ++m) {
+        const auto& h = o.honapok[static_cast<std::size_t>(m - 1)];
+        const int k = 3 * (m - 1);
+        doc.sor(mezo(elso + k), ft(h.tb_alap));
+        doc.sor(mezo(elso + 1 + k), ft(h.tb));
+        doc.sor(mezo(elso + 2 + k), ft(-h.tb_kedv));
+        doc.sor(mezo(netto + m - 1), ft(h.tb + h.tb_kedv));
+    }
+}
+
 std::string teljes(const SzemelyAdat& sz) { return ertek::teljes_nev(sz.d.nev); }
 
 }  // namespace
@@ -154,14 +168,7 @@ ImpFajl adatlap_fajl(const BevallasFutas& f, const SzemelyAdat& sz, const EvesOs
         doc.sor(mezo(27695 + m - 1), ft(h.anya3));
         doc.sor(mezo(27708 + m - 1), ft(h.anya4));
     }
-    for (int m = 1; m <= 12; ++m) {
-        const auto& h = o.honapok[static_cast<std::size_t>(m - 1)];
-        const int k = 3 * (m - 1);
-        doc.sor(mezo(23616 + k), ft(h.tb_alap));
-        doc.sor(mezo(23617 + k), ft(h.tb));
-        doc.sor(mezo(23618 + k), ft(-h.tb_kedv));
-        doc.sor(mezo(23708 + m - 1), ft(h.tb + h.tb_kedv));
-    }
+    tb_sorok(doc, o, 23616, 23708);
     if (!ceg.varos.empty()) doc.sor("27584", ceg.varos);
     doc.sor("27585", ma.yyyymmdd());
     return doc;
@@ -206,14 +213,7 @@ ImpFajl m30_fajl(const BevallasFutas& f, const SzemelyAdat& sz, const EvesOsszes
         doc.sor(mezo(30694 + m - 1), ft(h.osszeg25));
         doc.sor(mezo(30707 + m - 1), ft(h.osszeg30));
     }
-    for (int m = 1; m <= 12; ++m) {
-        const auto& h = o.honapok[static_cast<std::size_t>(m - 1)];
-        const int k = 3 * (m - 1);
-        doc.sor(mezo(30632 + k), ft(h.tb_alap));
-        doc.sor(mezo(30633 + k), ft(h.tb));
-        doc.sor(mezo(30634 + k), ft(-h.tb_kedv));
-        doc.sor(mezo(30668 + m - 1), ft(h.tb + h.tb_kedv));
-    }
+    tb_sorok(doc, o, 30632, 30668);
     if (!ceg.varos.empty()) doc.sor("30687", ceg.varos);
     doc.sor("30686", ma.yyyymmdd());
     return doc;

@@ -17,10 +17,8 @@ namespace ber::employees {
 inline constexpr const char* kDokuFile = "doku.dbf";
 inline constexpr const char* kDokuMappa = "doku";
 
-// The document types by their stored index, and the captions of the list's
-// filter boxes in the same order.
-inline constexpr std::array<const char*, 4> kDokuTipusok = {"Iskolai végzettség", "Szerződések", "Eü. dokumentum",
-                                                           "Egyéb dokumentum"};
+// The document types by their stored index are shell::dokumentum_tipusok();
+// the captions of the list's filter boxes in the same order:
 inline constexpr std::array<const char*, 4> kDokuSzurok = {"Iskolai végzettségek", "Szerződések",
                                                           "Eü. dokumentumok", "Egyéb dokumentumok"};
 

@@ -22,6 +22,7 @@
 #include "common/messages.hpp"
 #include "common/text.hpp"
 #include "employees/scanner.hpp"
+#include "shell/pick_lists.hpp"
 #include "ui/app_state.hpp"
 #include "ui/printing.hpp"
 #include "ui/qt_messenger.hpp"
@@ -119,7 +120,7 @@ DokumentumFul::DokumentumFul(AppState& app, QWidget* parent) : QWidget(parent), 
     auto* f = urlap();
     tipus_ = new QComboBox;
     tipus_->setObjectName("dokumentum_tipus");
-    for (const char* t : emp::kDokuTipusok) tipus_->addItem(t);
+    for (const auto& t : shell::dokumentum_tipusok()) tipus_->addItem(qs(t));
     tipus_->setCurrentIndex(-1);
     nev_ = new QLineEdit;
     nev_->setObjectName("dokumentum_megnevezes");
@@ -184,7 +185,7 @@ void DokumentumFul::lista_mutatasa() {
     for (const auto& d : emp::szurt(lista_, be)) {
         auto* item = new QListWidgetItem(qs(d.bejegyzes()));
         item->setData(Qt::UserRole, d.kod);
-        item->setToolTip(qs(emp::kDokuTipusok[static_cast<std::size_t>(d.tipus)]));
+        item->setToolTip(qs(shell::dokumentum_tipusok().at(static_cast<std::size_t>(d.tipus))));
         dokumentumok_->addItem(item);
     }
 }
