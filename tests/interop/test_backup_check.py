@@ -27,6 +27,17 @@ def data_files(data):
                   (p.suffix.lower().startswith(".db") or p.suffix.lower() == ".ini"))
 
 
+def set_fields(path, records, **values):
+    """Changes fields of some records with the independent dbf package."""
+    t = dbf.Table(str(path), codepage=s.CODEPAGE)
+    t.open(dbf.READ_WRITE)
+    try:
+        for i in records:
+            dbf.write(t[i], **values)
+    finally:
+        t.close()
+
+
 class Backup(s.DemoCase):
     @classmethod
     def setUpClass(cls):
@@ -66,10 +77,7 @@ class Backup(s.DemoCase):
     def test_restore_brings_back_the_archived_tables(self):
         archive = self.create()["archiv"]
         before = s.dbfread_records(self.d / "szemely.dbf")
-        t = dbf.Table(str(self.d / "szemely.dbf"), codepage="cp1250")
-        with t.open(dbf.READ_WRITE):
-            with t[0] as rec:
-                rec.eltartott = 7
+        set_fields(self.d / "szemely.dbf", [0], eltartott=7)
         self.assertNotEqual(s.dbfread_records(self.d / "szemely.dbf"), before)
         no = s.ber("backup", "restore", archive, workdir=self.w, data=self.d, check=False)
         self.assertEqual(no.returncode, 1, no.stderr_text)
@@ -85,11 +93,7 @@ class Backup(s.DemoCase):
 
     def test_check_json_matches_the_dependents_counted_by_dbfread(self):
         # Two employees get a wrong number of dependents.
-        t = dbf.Table(str(self.d / "szemely.dbf"), codepage="cp1250")
-        with t.open(dbf.READ_WRITE):
-            for i in (0, 2):
-                with t[i] as rec:
-                    rec.eltartott = 9
+        set_fields(self.d / "szemely.dbf", [0, 2], eltartott=9)
         proc = s.ber("check", "--json", workdir=self.w, data=self.d)
         self.assertEqual(proc.returncode, 0)
         found = json.loads(proc.stdout_text)
