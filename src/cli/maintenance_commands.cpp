@@ -20,18 +20,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
-using namespace maintenance;
 
 // Findings are data, not errors: the exit status is 0 with or without them.
-int check(const Args& a, Io& io) {
+int ellenorzes_parancs(const Args& a, Io& io) {
     const auto pdf = a.option("pdf");
     std::unique_ptr<reports::GuiAlkalmazas> gui;
     if (pdf) gui = std::make_unique<reports::GuiAlkalmazas>();
     auto e = open_employer_for(a, io);
-    const auto hibak = adatok_ellenorzese(e->ctx);
+    const auto hibak = maintenance::adatok_ellenorzese(e->ctx);
     if (pdf) {
         const fs::path cel = fs::absolute(fs::u8path(*pdf));
-        if (!hibalista_pdf(e->ctx, cel, io.msg)) return kRefused;
+        if (!maintenance::hibalista_pdf(e->ctx, cel, io.msg)) return kRefused;
     }
     if (a.flag("json")) {
         ordered_json lista = ordered_json::array();
@@ -48,22 +47,22 @@ int check(const Args& a, Io& io) {
     return kOk;
 }
 
-ordered_json tetelek_json(const std::vector<ArchivTetel>& t) {
+ordered_json mentes_tetelek_json(const std::vector<maintenance::ArchivTetel>& t) {
     ordered_json l = ordered_json::array();
     for (const auto& x : t) l.push_back({{"nev", x.nev}, {"meret", x.meret}, {"crc32", x.crc}});
     return l;
 }
 
-int create(const Args& a, Io& io) {
+int mentes_keszites(const Args& a, Io& io) {
     auto e = open_employer_for(a, io);
-    const auto r = adatmentes(e->ctx, store::today());
+    const auto r = maintenance::adatmentes(e->ctx, store::today());
     if (a.flag("json")) {
         ordered_json o;
         o["archiv"] = store::display_path(r.archiv);
         o["masodik"] = r.masodik ? ordered_json(store::display_path(*r.masodik)) : ordered_json(nullptr);
         o["masodik_kihagyva"] = r.masodik_kihagyva;
         o["masodik_hiba"] = r.masodik_hiba;
-        o["tetelek"] = tetelek_json(r.tetelek);
+        o["tetelek"] = mentes_tetelek_json(r.tetelek);
         io.out << o.dump(2) << "\n";
     } else {
         io.out << store::display_path(r.archiv) << "\n";
@@ -73,10 +72,10 @@ int create(const Args& a, Io& io) {
     return kOk;
 }
 
-int list(const Args& a, Io& io) {
+int mentes_lista(const Args& a, Io& io) {
     const bool json = a.flag("json");
     auto e = open_employer_for(a, io);
-    const auto l = mentesek(e->ctx);
+    const auto l = maintenance::mentesek(e->ctx);
     if (json) {
         ordered_json o = ordered_json::array();
         for (const auto& m : l)
@@ -92,10 +91,10 @@ int list(const Args& a, Io& io) {
     return kOk;
 }
 
-int restore(const Args& a, Io& io) {
+int mentes_visszatoltes(const Args& a, Io& io) {
     const fs::path archiv = fs::absolute(fs::u8path(a.word(0)));
     auto e = open_employer_for(a, io);
-    const auto r = visszatoltes(e->ctx, archiv, io.msg);
+    const auto r = maintenance::visszatoltes(e->ctx, archiv, io.msg);
     if (!r) throw Refusal("Nem történt visszatöltés (megerősítés: --yes).");
     if (a.flag("json")) {
         ordered_json o;
@@ -105,7 +104,7 @@ int restore(const Args& a, Io& io) {
         o["torolt"] = r->torolt;
         io.out << o.dump(2) << "\n";
     } else {
-        io.out << visszatoltes_uzenet(archiv, *r) << "\n";
+        io.out << maintenance::visszatoltes_uzenet(archiv, *r) << "\n";
     }
     return kOk;
 }
@@ -121,7 +120,7 @@ std::vector<Command> maintenance_commands() {
          "  --json      dolgozónként egy objektum: adojel, sorsz, nev, uzenetek\n"
          "  --pdf FÁJL  a hibalista PDF-be is\n"
          "Példa: ber-cli check --json\n",
-         {.options = {"pdf"}, .flags = {"json"}}, check},
+         {.options = {"pdf"}, .flags = {"json"}}, ellenorzes_parancs},
         {"backup create", "a cég adatainak mentése (mentés/mentÉÉHHNN.zip)",
          "Használat: ber-cli backup create [--json]\n"
          "A cég tábláit és ber1.ini fájlját a cég „mentés” mappájába menti mentÉÉHHNN.zip néven\n"
@@ -129,19 +128,19 @@ std::vector<Command> maintenance_commands() {
          "Mentés= sora egy másik mappát ad meg, oda is másolja. Kiírja a mentés helyét.\n"
          "  --json   a mentés helye, a második példány, a fájlok mérete és CRC-32 összege\n"
          "Példa: ber-cli backup create\n",
-         {.flags = {"json"}}, create},
+         {.flags = {"json"}}, mentes_keszites},
         {"backup list", "a cég mentései (a legújabb elöl)",
          "Használat: ber-cli backup list [--json]\n"
          "A „mentés” mappa és a Mentés= mappa .zip mentései, a legújabb elöl.\n"
          "Példa: ber-cli backup list --json\n",
-         {.flags = {"json"}}, list},
+         {.flags = {"json"}}, mentes_lista},
         {"backup restore", "mentés visszatöltése (--yes)",
          "Használat: ber-cli --yes backup restore FÁJL [--json]\n"
          "Ellenőrzi a mentést (olvasható, a cég adatait tartalmazza, az adószám ennek a cégnek\n"
          "az adószáma), a mostani adatokról biztonsági mentést készít a „mentés” mappába, majd a\n"
          "cég fájljait egy lépésben a mentésben lévőkre cseréli. --yes nélkül semmi sem változik.\n"
          "Példa: ber-cli --yes backup restore ceg/mentés/ment260315.zip\n",
-         {.flags = {"json"}, .words = {"FÁJL"}}, restore},
+         {.flags = {"json"}, .words = {"FÁJL"}}, mentes_visszatoltes},
     };
 }
 
