@@ -8,7 +8,11 @@ packages=(
   # build
   g++ cmake ninja-build pkg-config
   # libraries
-  nlohmann-json3-dev libsodium-dev qt6-base-dev libsane-dev
+  nlohmann-json3-dev libsodium-dev qt6-base-dev
+  # backups (ZIP archives)
+  libarchive-dev
+  # scanning documents (the tests use its test scanner)
+  libsane-dev
   # the desktop program's fonts ("Arial" and "Courier New" resolve to their metric twins)
   fonts-liberation2
   # Qt's own dialogs and buttons in Hungarian

@@ -129,7 +129,8 @@ std::vector<Command> all_commands() {
     std::vector<Command> all;
     for (auto&& group : {employer_commands(), table_commands(), reference_commands(), employee_commands(), record_commands(),
                        payroll_commands(), occasional_commands(), print_commands(),
-                       occasional_print_commands(), declaration_commands(), register_commands(), certificate_commands()})
+                       occasional_print_commands(), declaration_commands(), register_commands(), certificate_commands(),
+                       maintenance_commands()})
         for (auto& c : group) all.push_back(c);
     return all;
 }

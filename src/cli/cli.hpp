@@ -120,6 +120,7 @@ std::vector<Command> occasional_print_commands();
 std::vector<Command> declaration_commands();
 std::vector<Command> certificate_commands();
 std::vector<Command> register_commands();
+std::vector<Command> maintenance_commands();
 
 // All of them, in the order the help lists them.
 std::vector<Command> all_commands();

@@ -30,6 +30,7 @@
 #include "ui/general_data_screen.hpp"
 #include "ui/home_screen.hpp"
 #include "ui/ini_editor_screen.hpp"
+#include "ui/adatmentes_parancsok.hpp"
 #include "ui/month_picker_screen.hpp"
 #include "ui/new_employer_dialog.hpp"
 #include "reports/karton.hpp"
@@ -218,7 +219,16 @@ void MainWindow::menu_epites() {
     QMenu* karb = mb->addMenu("Ka&rbantartás");
     menupont(karb, "Karbantartás/INI szerkesztés", "&INI szerkesztés", kep("INI állomány szerkesztése"));
     menupont(karb, "Karbantartás/Bérszámfejtés törlése", "Bérszámfejtés &törlése", kep("Bérszámfejtés törlése"));
-    menupont(karb, "Karbantartás/Adatok mentése", "Adatok mentése");
+    QAction* ment = karb->addAction("Adatok &mentése");
+    parancsok_["Karbantartás/Adatok mentése"] = ment;
+    cegfuggo_.push_back(ment);
+    connect(ment, &QAction::triggered, this, [this] {
+        if (kezdolap()) adatok_mentese(app_);
+    });
+    QAction* vissza = karb->addAction("Adatok &visszatöltése");
+    parancsok_["Karbantartás/Adatok visszatöltése"] = vissza;
+    cegfuggo_.push_back(vissza);
+    connect(vissza, &QAction::triggered, this, &MainWindow::visszatoltes);
     QAction* ny = karb->addAction("&Nyomtatók");
     parancsok_["Karbantartás/Nyomtatók"] = ny;
     connect(ny, &QAction::triggered, this, [this] {
@@ -237,8 +247,14 @@ void MainWindow::menu_epites() {
     QAction* info = egyeb->addAction("Program infó.");
     parancsok_["Egyéb/Program infó."] = info;
     connect(info, &QAction::triggered, this, &MainWindow::program_info);
-    for (const char* p : {"Leírás", "Program frissítés", "2027 évnyitás", "Adatok ellenőrzése", "Távsegítség"})
-        menupont(egyeb, QString("Egyéb/") + p, p);
+    for (const char* p : {"Leírás", "Program frissítés", "2027 évnyitás"}) menupont(egyeb, QString("Egyéb/") + p, p);
+    QAction* ell = egyeb->addAction("Adatok ellenőrzése");
+    parancsok_["Egyéb/Adatok ellenőrzése"] = ell;
+    cegfuggo_.push_back(ell);
+    connect(ell, &QAction::triggered, this, [this] {
+        if (kezdolap()) adatok_ellenorzese(app_);
+    });
+    menupont(egyeb, "Egyéb/Távsegítség", "Távsegítség");
 
     QAction* ki = mb->addAction("Ki&lépés");
     ki->setShortcut(QKeySequence("Ctrl+Q"));
@@ -442,6 +458,20 @@ bool MainWindow::ceg_megnyitas(const fs::path& dir) {
     return true;
 }
 
+// "Adatok visszatöltése": nothing may show the tables while their files
+// are replaced; the employer is opened again afterwards.
+void MainWindow::visszatoltes() {
+    if (!kezdolap() || !app_.open()) return;
+    const auto archiv = visszatoltendo_mentes(app_, this);
+    if (!archiv) return;
+    panelki();
+    for (auto* s : kepernyok_) s->elenged();
+    kezdo_->elenged();
+    const fs::path dir = app_.ctx->adat_konyvtar;
+    if (adatok_visszatoltese(app_, *archiv)) ceg_megnyitas(dir);
+    else kezdolap();
+}
+
 void MainWindow::cegvaltas() {
     if (!kezdolap()) return;
     panelki();
@@ -491,6 +521,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     }
     if (isVisible() && !kilepes_kesz_) {
         kilepes_kesz_ = true;
+        kilepeskori_mentes(app_);  // once, before the employer's tables are closed
         if (jelzo_) jelzo_->rendes_kilepes();
     }
     panelki();

@@ -66,6 +66,7 @@ private:
     void dolgozo_lista(bool nyomtatora);
     void eves_osszesito(bool nyomtatora);
     void cegvaltas();
+    void visszatoltes();
     void program_info();
     QAction* menupont(QMenu* m, const QString& path, const QString& text, Screen* s = nullptr);
     // The screen shown, when it is one of the menu's (or the home screen).

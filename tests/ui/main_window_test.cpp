@@ -55,7 +55,7 @@ private slots:
         QVERIFY(!w->parancs("Karbantartás/Cégváltás")->isEnabled());
         QVERIFY(std::filesystem::exists(m.work / "befejezes.txt"));
         // Screens of later work are shown but disabled; this work's are enabled.
-        QVERIFY(!w->parancs("Karbantartás/Adatok mentése")->isEnabled());
+        QVERIFY(w->parancs("Karbantartás/Adatok mentése")->isEnabled());
         QVERIFY(w->parancs("Igazolások/Kilépési igazolások")->isEnabled());
         QVERIFY(w->parancs("Igazolások/Eseti kifizetések")->isEnabled());
         QVERIFY(w->parancs("Igazolások/Bérjegyzék")->isEnabled());

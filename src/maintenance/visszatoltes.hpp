@@ -1,0 +1,59 @@
+#pragma once
+// Restoring an employer's data from a backup archive ("Adatok
+// visszatöltése"): the archive is checked first (readable, its entries plain
+// data files of an employer directory, szemely.dbf and ber1.ini among them,
+// every table sound, the tax number in its ber1.ini this employer's), the
+// current data are kept in a safety archive, and the files are then replaced
+// as one commit of the store: unpacked beside the tables under the store's
+// staged names, and renamed into place through the commit journal. A restore
+// stopped at any point leaves the directory as it was, or (once the journal
+// is written) wholly restored when the directory is next opened.
+//
+//   mentes_vizsgalata   the checks, without changing anything
+//   visszatoltes        the whole restore, with its question
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/dates.hpp"
+#include "common/messages.hpp"
+#include "maintenance/zip_archivum.hpp"
+#include "shell/employer_context.hpp"
+
+namespace ber::maintenance {
+
+struct MentesVizsgalat {
+    std::vector<ArchivTetel> tetelek;
+    std::string adoszam;  // [CEG ADATOK] "adószám" of its ber1.ini, hyphens removed
+};
+
+// Refusal naming the archive and what is wrong with it: missing or
+// unreadable, damaged, an entry that is not a plain data file name (a folder,
+// a link, an absolute path, "..", a name of another kind), no szemely.dbf or
+// ber1.ini, another employer's tax number.
+MentesVizsgalat mentes_vizsgalata(const shell::EmployerContext& ctx, const std::filesystem::path& archiv);
+
+struct VisszatoltesEredmeny {
+    std::filesystem::path biztonsagi_mentes;  // the data as they were before
+    std::vector<std::string> visszatoltott;   // files written from the archive
+    std::vector<std::string> torolt;          // data files the archive did not hold
+};
+
+// The name of the safety archive made before a restore at `most` (local
+// time): "visszatoltes_elott_YYMMDD_HHMMSS.zip"; no dated backup name, so it
+// neither replaces nor stands in for the regular archive of the day.
+std::string biztonsagi_nev();
+
+// Checks the archive, asks ("Figyelmeztetés") and restores. nullopt when
+// the user said no (nothing changed). The employer must be open for writing;
+// after a restore its tables are closed (ctx.data is released) and must be
+// opened again. Refusal when anything fails before the commit; nothing is
+// changed then.
+std::optional<VisszatoltesEredmeny> visszatoltes(shell::EmployerContext& ctx, const std::filesystem::path& archiv,
+                                                 Messenger& msg);
+
+// "Az adatok visszatöltve ..." with the safety archive's place.
+std::string visszatoltes_uzenet(const std::filesystem::path& archiv, const VisszatoltesEredmeny& e);
+
+}  // namespace ber::maintenance
