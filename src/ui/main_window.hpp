@@ -20,6 +20,7 @@ namespace ber::ui {
 class Screen;
 class EmployerListScreen;
 class HomeScreen;
+class KarbantartasParancsok;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -90,7 +91,8 @@ private:
     std::vector<Screen*> kepernyok_;
     QMap<QString, QAction*> parancsok_;
     bool kilepes_kesz_ = false;
-    std::unique_ptr<shell::FutasJelzo> jelzo_;  // the abnormal-exit marker, held while running
+    std::unique_ptr<shell::FutasJelzo> jelzo_;
+    KarbantartasParancsok* karbantartas_ = nullptr;  // the "Egyéb" menu's maintenance commands  // the abnormal-exit marker, held while running
 };
 
 }  // namespace ber::ui

@@ -6,7 +6,8 @@
 // of the account is built into the program:
 //
 //   [FRISSITES]
-//   szerver=ftp://frissites.example.hu      (ftp://, ftps:// or https://, optionally :port)
+//   szerver=ftp://frissites.example.hu      (ftp://, ftps:// or https://, optionally :port;
+//                                            not set: no update server)
 //   mappa=kovra2026
 //   felhasználó=...
 //   jelszó=...
@@ -39,7 +40,7 @@ inline constexpr const char* kAlapEvnyito = "zalnit27";
 #endif
 
 struct Beallitasok {
-    std::string szerver = "ftp://frissites.example.invalid";
+    std::string szerver;  // empty: not set up, nothing is checked or fetched
     std::string mappa = "kovra2026";
     std::string felhasznalo;  // empty: anonymous
     std::string jelszo;

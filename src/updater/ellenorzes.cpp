@@ -32,9 +32,11 @@ Ellenorzes ujverzioell(const Beallitasok& b, const Konyvtarak& k, const Nyilvano
             } catch (const std::exception& x) {
                 fs::remove(cs.ideiglenes, ec);
                 e.frissito = std::string("A frissítő program nem telepíthető: ") + x.what();
+                e.frissito_hibas = true;
             }
         } else {
             e.frissito = "A frissítő program letöltése nem sikerült: " + cs.ok();
+            e.frissito_hibas = true;
         }
     }
 

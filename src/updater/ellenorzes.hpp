@@ -17,6 +17,7 @@ struct Ellenorzes {
     std::string szerver;     // the server's version; empty when it gave none that can be read
     std::vector<std::string> valtozasok;
     std::string frissito;    // what happened to a missing updater (a message), empty when nothing
+    bool frissito_hibas = false;  // it could not be fetched or installed
     // Only a readable, newer server version is worth a question.
     bool uj_verzio() const;
 };
