@@ -1,6 +1,8 @@
 // The "Egyéb" menu's maintenance items in the main window: the update
 // launch without a tax number, remote help by argument vector, the program
 // information, and the new-version question at start from a real server.
+#include <QMenu>
+#include <QMenuBar>
 #include <QtTest>
 #include <fstream>
 
@@ -25,6 +27,27 @@ void munka_ini(const fs::path& work, const char* szakasz, std::vector<std::pair<
 class KarbantartasMenuTest : public QObject {
     Q_OBJECT
 private slots:
+    void azEgyebMenuPontjai() {
+        test::Munkakonyvtar m;
+        auto w = test::ablak(m.work.path());
+        QMenu* egyeb = nullptr;
+        for (QAction* a : w->menuBar()->actions())
+            if (a->text() == "&Egyéb") egyeb = a->menu();
+        QVERIFY(egyeb);
+        QStringList pontok;
+        for (QAction* a : egyeb->actions()) pontok << a->text() + (a->isEnabled() ? "" : " (tiltott)");
+        // Remote help is not set here; the data check belongs elsewhere.
+        QCOMPARE(pontok.mid(0, 4), (QStringList{"Program infó.", "Leírás", "Program frissítés", "2027 évnyitás"}));
+        QCOMPARE(pontok.last(), QString("Távsegítség (tiltott)"));
+        if (const QByteArray kep = qgetenv("BER_KEPERNYOKEP_MENU"); !kep.isEmpty()) {
+            egyeb->popup(w->mapToGlobal(QPoint(300, 30)));
+            QTest::qWait(300);
+            egyeb->grab().save(QString(kep));
+            egyeb->close();
+        }
+        w->close();
+    }
+
     void frissitesAdoszamNelkulAzIniSzerkesztotNyitjaMeg() {
         test::Munkakonyvtar m;
         shell::IniFile(m.ceg / "ber1.ini").ini_beszur(shell::cfg::kCegAdatok, "adószám=", "12345");
