@@ -91,8 +91,8 @@ private:
     std::vector<Screen*> kepernyok_;
     QMap<QString, QAction*> parancsok_;
     bool kilepes_kesz_ = false;
-    std::unique_ptr<shell::FutasJelzo> jelzo_;
-    KarbantartasParancsok* karbantartas_ = nullptr;  // the "Egyéb" menu's maintenance commands  // the abnormal-exit marker, held while running
+    std::unique_ptr<shell::FutasJelzo> jelzo_;  // the abnormal-exit marker, held while running
+    KarbantartasParancsok* karbantartas_ = nullptr;  // the "Egyéb" menu's maintenance commands
 };
 
 }  // namespace ber::ui
