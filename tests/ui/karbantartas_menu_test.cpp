@@ -3,6 +3,7 @@
 // information, and the new-version question at start from a real server.
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QtTest>
 #include <fstream>
 
@@ -12,6 +13,9 @@
 #include "ui/screen.hpp"
 #include "ui_test_support.hpp"
 #include "updater/frissito_szerver.hpp"
+#include "updater/futo_program.hpp"
+
+#include <future>
 
 using namespace ber;
 namespace fs = std::filesystem;
@@ -46,6 +50,34 @@ private slots:
             egyeb->close();
         }
         w->close();
+    }
+
+    // The updater's request closes the window in order (the marker goes);
+    // with typed changes kept the window stays and the updater gives up.
+    void aFrissitoKereseraRendbenBezarul() {
+        test::Munkakonyvtar m;
+        auto w = test::ablak(m.work.path());
+        const fs::path munka = m.work.path();
+        auto keres = [&](std::chrono::milliseconds ido) {
+            auto f = std::async(std::launch::async, [&] { return updater::program_bezarasa(munka, ido); });
+            while (f.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+                QCoreApplication::processEvents();
+            return f.get();
+        };
+        QVERIFY(updater::program_fut(munka));
+        w->parancs("Karbantartás/INI szerkesztés")->trigger();
+        auto* ini = w->aktualis()->findChild<QPlainTextEdit*>();
+        QVERIFY(ini);
+        ini->appendPlainText("[BEALLITASOK]");
+        test::valasz(QMessageBox::Cancel);  // "Menti a módosításokat?": stays
+        QVERIFY(!keres(std::chrono::milliseconds(1500)));
+        QVERIFY(w->isVisible());
+        test::dobozok().clear();
+        test::valasz(QMessageBox::No);  // discards the change and closes
+        QVERIFY(keres(std::chrono::seconds(10)));
+        QVERIFY(!w->isVisible());
+        QVERIFY(!fs::exists(munka / "befejezes.txt"));
+        QCOMPARE(test::dobozok(), QStringList{"Menti a módosításokat?"});
     }
 
     void frissitesAdoszamNelkulAzIniSzerkesztotNyitjaMeg() {
