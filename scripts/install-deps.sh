@@ -13,12 +13,16 @@ packages=(
   libarchive-dev
   # scanning documents (the tests use its test scanner)
   libsane-dev
+  # the updater's connection (FTP/FTPS/HTTPS)
+  libcurl4-openssl-dev
   # the desktop program's fonts ("Arial" and "Courier New" resolve to their metric twins)
   fonts-liberation2
   # Qt's own dialogs and buttons in Hungarian
   qt6-translations-l10n
   # tests
   libgtest-dev libgmock-dev clang python3 python3-dbfread python3-dbf poppler-utils libxml2-utils
+  # the update tests' FTP server with TLS (its certificate made by openssl)
+  python3-pyftpdlib python3-openssl openssl
   # screens under a virtual display (screenshots; the run command without a display)
   xvfb xauth
   # benchmarks

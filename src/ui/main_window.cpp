@@ -31,6 +31,7 @@
 #include "ui/home_screen.hpp"
 #include "ui/ini_editor_screen.hpp"
 #include "ui/adatmentes_parancsok.hpp"
+#include "ui/karbantartas_parancsok.hpp"
 #include "ui/month_picker_screen.hpp"
 #include "ui/new_employer_dialog.hpp"
 #include "reports/karton.hpp"
@@ -164,6 +165,7 @@ QAction* MainWindow::menupont(QMenu* m, const QString& path, const QString& text
 
 void MainWindow::menuk_frissitese() {
     for (QAction* a : cegfuggo_) a->setEnabled(app_.open());
+    if (karbantartas_) karbantartas_->menuk_frissitese();
 }
 
 void MainWindow::menu_epites() {
@@ -255,6 +257,10 @@ void MainWindow::menu_epites() {
         if (kezdolap()) adatok_ellenorzese(app_);
     });
     menupont(egyeb, "Egyéb/Távsegítség", "Távsegítség");
+    karbantartas_ = new KarbantartasParancsok(app_, this, [this] {
+        if (QAction* ini = parancs("Karbantartás/INI szerkesztés"); ini && ini->isEnabled()) ini->trigger();
+    });
+    karbantartas_->bekotes([this](const QString& ut) { return parancs(ut); });
 
     QAction* ki = mb->addAction("Ki&lépés");
     ki->setShortcut(QKeySequence("Ctrl+Q"));
@@ -404,16 +410,7 @@ QString MainWindow::allapotsor() const {
     return r.join(" | ");
 }
 
-void MainWindow::program_info() {
-    QString s = "Bér bérszámfejtő program\nVerzió: " BER_VERSION "\n\nMunkakönyvtár: " + qs(app_.workdir.string());
-    if (app_.open()) {
-        s += "\nA megnyitott cég adatkönyvtára: " + qs(app_.ctx->adat_konyvtar.string());
-        if (app_.ctx->data->read_only()) s += " (csak olvasásra)";
-    } else {
-        s += "\nNincs megnyitott cég.";
-    }
-    messenger_.info(ss(s));
-}
+void MainWindow::program_info() { messenger_.info(ss(karbantartas_->program_info())); }
 
 bool MainWindow::ceg_megnyitas(const fs::path& dir) {
     auto ctx = std::make_unique<shell::EmployerContext>();
@@ -486,6 +483,7 @@ void MainWindow::indulas() {
     jelzo_ = std::make_unique<shell::FutasJelzo>(app_.workdir);
     if (jelzo_->indulas() == shell::FutasJelzo::Indulas::HibasKilepes)
         messenger_.warning("Hibás utolsó kilépés. Lehetséges adatsérülés");
+    karbantartas_->bezaras_figyelese(jelzo_->indulas());
     // Leftovers of earlier printouts.
     reports::deletetmp(app_.workdir, false);
     nyomtato_betoltes(app_);
@@ -512,6 +510,7 @@ void MainWindow::indulas() {
         stack_->setCurrentWidget(ceglista_);
         cim_->setText("Cégválasztás");
     }
+    karbantartas_->indulaskori_ellenorzes();
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -20,6 +20,7 @@ namespace ber::ui {
 class Screen;
 class EmployerListScreen;
 class HomeScreen;
+class KarbantartasParancsok;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -92,6 +93,7 @@ private:
     QMap<QString, QAction*> parancsok_;
     bool kilepes_kesz_ = false;
     std::unique_ptr<shell::FutasJelzo> jelzo_;  // the abnormal-exit marker, held while running
+    KarbantartasParancsok* karbantartas_ = nullptr;  // the "Egyéb" menu's maintenance commands
 };
 
 }  // namespace ber::ui
