@@ -3,6 +3,9 @@
 // folder; pages scanned from SANE's test scanner and turned into files.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <sane/sane.h>
+
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
@@ -121,6 +124,11 @@ TEST(Dokumentumok, FileNamesFromTheTable) {
     }
 }
 
+// SANE's test backend keeps a buffer it never frees. Kept loaded, the
+// leak checker can name the library, and the leak is left out of its
+// report; anything of ours is still reported.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libsane-test.so\n"; }
+
 // SANE's test scanner, configured for the tests alone: only its backend is
 // loaded (no real device is probed). SANE reads where its configuration is
 // once a process, the files themselves at every start: one folder for the
@@ -128,6 +136,13 @@ TEST(Dokumentumok, FileNamesFromTheTable) {
 class TesztScanner : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // SANE unloads its backend at every end of a session; held here, it
+        // stays where the leak checker can find it.
+        Dl_info sane{};
+        if (dladdr(reinterpret_cast<void*>(&sane_init), &sane) && sane.dli_fname) {
+            const auto backend = fs::path(sane.dli_fname).parent_path() / "sane" / "libsane-test.so.1";
+            dlopen(backend.c_str(), RTLD_NOW | RTLD_NODELETE);
+        }
         static TempDir conf;
         conf_ = &conf;
         std::ofstream(conf.path() / "dll.conf") << "test\n";
