@@ -21,11 +21,7 @@ n="${1:-1000}"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/ber-backup-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
-TMPDIR="$tmp" /usr/bin/python3 "$root/bench/payroll_year.py" --cli "$cli" --employees "$n" --fill-only >/dev/null
-work=$(ls -d "$tmp"/ber-payroll-year-*/n"$n")
-for m in 01 02 03 04 05 06 07 08 09 10 11 12; do
-  "$cli" --workdir "$work" payroll run-month --month "$m" >/dev/null 2>&1 || true
-done
+stored_year "$tmp" "$n"
 data=$(ls -d "$work"/*/ | head -1)
 data=${data%/}
 files=()

@@ -277,7 +277,7 @@ EvesExport eves_export(shell::EmployerContext& ctx, EvesNyomtatvany ny, const st
     }
 
     BevallasFutas f(ctx);
-    const auto eseti = ev_kifizetesei(ctx);
+    const EvesForras forras(f, ev_kifizetesei(ctx));
     EvesExport out;
     for (const auto& adojel : valasztott) {
         const auto rec = f.szemely(adojel);
@@ -291,7 +291,7 @@ EvesExport eves_export(shell::EmployerContext& ctx, EvesNyomtatvany ny, const st
         std::string fajlnev, bajtok;
         try {
             fajlnev = adatlap ? adatlap_fajlnev(adojel, nev) : m30_fajlnev(adojel, nev);
-            const EvesOsszesites o = eves_osszesites(f, adojel, eseti);
+            const EvesOsszesites o = forras.osszesites(adojel);
             if (!o.van_adat()) {
                 msg.warning(nev + ": " + std::to_string(ctx.ev()) +
                             ". évben nincs tárolt bérszámfejtése és eseti kifizetése, " + nyomtatvany + " nem készült.");

@@ -95,28 +95,35 @@ bool igazolasba_szamit(const occasional::EsetiRekord& e) {
     return !e.torolt() && trim(e.e_tipus) != "06" && !trim(e.onallo).empty();
 }
 
-EvesOsszesites eves_osszesites(BevallasFutas& f, const std::string& adojel_,
-                               const std::vector<occasional::EsetiRekord>& eseti) {
-    const std::string adojel = trim(adojel_);
+EvesForras::EvesForras(BevallasFutas& f, const std::vector<occasional::EsetiRekord>& eseti) {
     const int ev = f.ctx.ev();
-    EvesOsszesites o;
     for (int m = 1; m <= 12; ++m) {
         const auto* blokkok = f.tarolt.blokkjai(ev, m);
         if (!blokkok) continue;
         const store::DbfTable& t = f.ctx.data->table(payroll::honap_fajl(ev, m));
-        auto& h = o.honapok[static_cast<std::size_t>(m - 1)];
-        for (const auto& b : *blokkok) {
-            if (b.adojel != adojel || b.rekordok.size() < 2) continue;
+        for (const auto& b : *blokkok)
+            if (b.rekordok.size() >= 2) blokkok_[b.adojel].push_back({m, &t, &b});
+    }
+    for (const auto& e : eseti)
+        if (igazolasba_szamit(e)) kifizetesek_[trim(e.adojel)].push_back(e);
+}
+
+EvesOsszesites EvesForras::osszesites(const std::string& adojel_) const {
+    const std::string adojel = trim(adojel_);
+    EvesOsszesites o;
+    if (const auto it = blokkok_.find(adojel); it != blokkok_.end()) {
+        for (const auto& [m, t, b] : it->second) {
+            auto& h = o.honapok[static_cast<std::size_t>(m - 1)];
             h.van = true;
             ++o.blokkok;
             // The block's employment type as stored with it (the tax-id line's `minimum`).
-            const int alkalmaz = int_or_zero(payroll::tarolt_szam(t, b.rekordok[1], "minimum"));
-            const auto sorok = payroll::blokk_sorai(t, b);
+            const int alkalmaz = int_or_zero(payroll::tarolt_szam(*t, b->rekordok[1], "minimum"));
+            const auto sorok = payroll::blokk_sorai(*t, *b);
             for (std::size_t i = 1; i < sorok.size(); ++i) sor_osszesites(sorok[i], m, alkalmaz, h, o);
         }
     }
-    for (const auto& e : eseti)
-        if (trim(e.adojel) == adojel && igazolasba_szamit(e)) kifizetes_osszesites(e, o);
+    if (const auto it = kifizetesek_.find(adojel); it != kifizetesek_.end())
+        for (const auto& e : it->second) kifizetes_osszesites(e, o);
     return o;
 }
 

@@ -13,6 +13,8 @@
 #include "common/numbers.hpp"
 #include "declarations/futas.hpp"
 #include "occasional/eseti_tabla.hpp"
+#include "payroll/tarolt.hpp"
+#include "store/dbf_table.hpp"
 
 namespace ber::declarations {
 
@@ -58,10 +60,25 @@ struct EvesOsszesites {
 // simplified employment type "06", with an `onallo` kind.
 bool igazolasba_szamit(const occasional::EsetiRekord& e);
 
-// The year of tax id `adojel` (trimmed) in the run's year: the stored months
-// January to December and the occasional payments `eseti` of the year (the
-// person's are picked out here).
-EvesOsszesites eves_osszesites(BevallasFutas& f, const std::string& adojel,
-                               const std::vector<occasional::EsetiRekord>& eseti);
+// The year's stored blocks (every month file of the run's year) and the
+// occasional payments a certificate counts, by tax id: read once for a run
+// over many persons. The run changes no data, so the blocks indexed stay
+// true to its end.
+class EvesForras {
+public:
+    EvesForras(BevallasFutas& f, const std::vector<occasional::EsetiRekord>& eseti);
+
+    // The year of tax id `adojel` (trimmed).
+    EvesOsszesites osszesites(const std::string& adojel) const;
+
+private:
+    struct BlokkHely {
+        int honap;
+        const store::DbfTable* tabla;
+        const payroll::Blokk* blokk;
+    };
+    std::map<std::string, std::vector<BlokkHely>> blokkok_;
+    std::map<std::string, std::vector<occasional::EsetiRekord>> kifizetesek_;
+};
 
 }  // namespace ber::declarations

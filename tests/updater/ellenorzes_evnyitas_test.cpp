@@ -12,13 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::fajl_tartalma;
 
-class SzerverTest : public ::testing::Test {
+class SzerverTest : public test::SzerverTeszt {
 protected:
-    static void SetUpTestSuite() { szerver_ = new test::FrissitoSzerver; }
-    static void TearDownTestSuite() {
-        delete szerver_;
-        szerver_ = nullptr;
-    }
     void SetUp() override {
         szerver_->urites();
         szerver_->fajl("kovra26.ver", "17.30\r\n");
@@ -27,7 +22,6 @@ protected:
         std::ofstream(k_.program / "velkor") << "frissito";
         std::ofstream(k_.program / "kovra26.ver") << "17.4\r\n";
     }
-    static inline test::FrissitoSzerver* szerver_ = nullptr;
     test::TempDir dir_;
     Konyvtarak k_{dir_ / "program", dir_.path()};
 };

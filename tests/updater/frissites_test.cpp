@@ -23,13 +23,8 @@ struct FeluletNaplo : FrissitesFelulet {
     }
 };
 
-class FrissitesTest : public ::testing::Test {
+class FrissitesTest : public test::SzerverTeszt {
 protected:
-    static void SetUpTestSuite() { szerver_ = new test::FrissitoSzerver; }
-    static void TearDownTestSuite() {
-        delete szerver_;
-        szerver_ = nullptr;
-    }
 
     void SetUp() override {
         szerver_->urites();
@@ -72,7 +67,6 @@ protected:
 
     static constexpr const char* kRegi = "#!/bin/sh\necho regi\n";
     static inline const std::string kUj = std::string(200000, 'x') + "uj program";
-    static inline test::FrissitoSzerver* szerver_ = nullptr;
     test::TempDir dir_;
     RecordingMessenger msg_;
     FeluletNaplo felulet_;

@@ -3,6 +3,7 @@
 // (pyftpdlib under the system Python) with TLS required on the control and
 // data connections and a certificate made for the run, over a folder the
 // test fills. Packages are signed with the test's own key pair.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -112,5 +113,17 @@ inline std::string fajl_tartalma(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
+
+// The tests of a suite share one server, started before the first of them
+// and stopped after the last.
+class SzerverTeszt : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { szerver_ = new FrissitoSzerver; }
+    static void TearDownTestSuite() {
+        delete szerver_;
+        szerver_ = nullptr;
+    }
+    static inline FrissitoSzerver* szerver_ = nullptr;
+};
 
 }  // namespace ber::test
