@@ -80,15 +80,15 @@ def main():
             with open(batch, "w", encoding="utf-8") as f:
                 for d in payments(n, people, rnd):
                     f.write(json.dumps(d, ensure_ascii=False) + "\n")
-            code, out, err, dry_wall, dry_cpu, dry_rss = cli.measured("occasional", "add", "--batch", batch,
+            code, out, err, dry_wall, dry_cpu, dry_rss, _ = cli.measured("occasional", "add", "--batch", batch,
                                                                       "--dry-run")
             if code != 0:
                 sys.exit(f"dry run failed:\n{out}{err[:2000]}")
-            code, out, err, wall, cpu, rss = cli.measured("--yes", "occasional", "add", "--batch", batch)
+            code, out, err, wall, cpu, rss, _ = cli.measured("--yes", "occasional", "add", "--batch", batch)
             if code != 0:
                 sys.exit(f"batch failed:\n{out}{err[:2000]}")
             pdf = os.path.join(workdir, "lista.pdf")
-            lcode, lout, lerr, lwall, lcpu, lrss = cli.measured(
+            lcode, lout, lerr, lwall, lcpu, lrss, _ = cli.measured(
                 "occasional", "print", "list", "--from", f"{py.YEAR}.01.01.", "--to", f"{py.YEAR}.12.31.",
                 "--by", "payment", "--pdf", pdf)
             if lcode != 0:

@@ -282,14 +282,22 @@ class Cli:
             sys.exit(f"ber-cli failed ({p.returncode}): {' '.join(args[:3])}\n{p.stdout}{p.stderr}")
         return p
 
-    def measured(self, *args):
-        """Runs one command; returns (exit code, stdout, stderr, wall s, CPU s, peak RSS KB) of that process.
+    @staticmethod
+    def measured_plain(cmd):
+        t0 = time.perf_counter()
+        subprocess.run(cmd, check=True)
+        return time.perf_counter() - t0
+
+    def measured(self, *args, prefix=(), data=None):
+        """Runs one command; returns (exit code, stdout, stderr, wall s, CPU s, peak RSS KB, bytes written)
+        of that process (bytes written: the blocks it sent to the disk, ru_oublock).
 
         The peak comes from os.wait4 (ru_maxrss). A child forked from this
         Python process starts out with Python's own high-water mark, so when
         ru_maxrss does not exceed ours, the child's own VmHWM, read from
         /proc every 2 ms while it runs, is taken instead."""
-        cmd = self.base() + list(args)
+        base = self.base() if data is None else [self.path, "--workdir", self.workdir, "--data", data]
+        cmd = list(prefix) + base + list(args)
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
             t0 = time.perf_counter()
             p = subprocess.Popen(cmd, stdout=out, stderr=err)
@@ -313,7 +321,7 @@ class Cli:
             out.seek(0)
             err.seek(0)
             return (p.returncode, out.read().decode("utf-8", "replace"), err.read().decode("utf-8", "replace"),
-                    wall, ru.ru_utime + ru.ru_stime, peak)
+                    wall, ru.ru_utime + ru.ru_stime, peak, ru.ru_oublock * 512)
 
 
 def fill(cli, n, seed, detail_limit, log):
@@ -398,19 +406,115 @@ def fill(cli, n, seed, detail_limit, log):
     return phases
 
 
-def run_year(cli, log):
+def dir_bytes(path):
+    return {e.name.lower(): e.stat().st_size for e in os.scandir(path) if e.is_file()}
+
+
+def durable_write(path, n):
+    """Seconds to write n bytes as a new file and make it durable (file and directory flushed)."""
+    block = b"\x20" * (1 << 20)
+    t0 = time.perf_counter()
+    fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    left = n
+    while left > 0:
+        left -= os.write(fd, block[:min(left, len(block))])
+    os.fsync(fd)
+    os.close(fd)
+    dfd = os.open(os.path.dirname(path), os.O_RDONLY)
+    os.fsync(dfd)
+    os.close(dfd)
+    wall = time.perf_counter() - t0
+    os.unlink(path)
+    return wall
+
+
+def fsync_count(cli, data, month):
+    """The flush calls of one month run (on a copy), counted by strace."""
+    trace = os.path.join(cli.workdir, "fsync.trace")
+    cli.measured("payroll", "run-month", "--month", f"{month:02d}", "--json", data=data,
+                 prefix=["strace", "-f", "-c", "-U", "calls,name", "-e", "trace=fsync,fdatasync,syncfs,sync_file_range",
+                         "-o", trace])
+    calls = 0
+    with open(trace) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 2 and parts[0].isdigit() and parts[1] != "total":
+                calls += int(parts[0])
+    os.unlink(trace)
+    return calls
+
+
+def opening(cli, data_dir, rounds=5):
+    """Fastest of `rounds` openings of the employer (a command that opens it and prints little) and the
+    fastest plain read of every byte of its directory, both with the files in the page cache."""
+    best_open = min(cli.measured("general", "show")[3] for _ in range(rounds))
+    best_read = None
+    for _ in range(rounds):
+        t0 = time.perf_counter()
+        for e in os.scandir(data_dir):
+            if e.is_file():
+                with open(e.path, "rb", buffering=0) as f:
+                    while f.read(1 << 20):
+                        pass
+        t = time.perf_counter() - t0
+        best_read = t if best_read is None else min(best_read, t)
+    true = min(cli.measured_plain(["/bin/true"]) for _ in range(rounds))
+    return best_open, best_read + true
+
+
+def run_year(cli, log, floors=False):
     months = []
+    data_dir = os.path.join(cli.workdir, cli.data)
+    copy_dir = os.path.join(cli.workdir, "masolat")
     for m in range(1, 13):
-        code, out, err, wall, cpu, rss = cli.measured("payroll", "run-month", "--month", f"{m:02d}", "--json")
+        fl = {}
+        if floors:
+            # The same month on copies of the employer: computed with nothing stored, stored with the
+            # flushes made no-ops (eatmydata), and stored under strace to count the flushes.
+            shutil.rmtree(copy_dir, ignore_errors=True)
+            shutil.copytree(data_dir, copy_dir)
+            dry = cli.measured("payroll", "run-month", "--month", f"{m:02d}", "--dry-run", "--json", data="masolat")
+            nosync = cli.measured("payroll", "run-month", "--month", f"{m:02d}", "--json", data="masolat",
+                                  prefix=["eatmydata"])
+            shutil.rmtree(copy_dir)
+            shutil.copytree(data_dir, copy_dir)
+            fl["fsyncs"] = fsync_count(cli, "masolat", m)
+            shutil.rmtree(copy_dir)
+            fl["dry_s"], fl["dry_peak_kb"] = dry[3], dry[5]
+            fl["nosync_s"] = nosync[3]
+        before = dir_bytes(data_dir)
+        code, out, err, wall, cpu, rss, written = cli.measured("payroll", "run-month", "--month", f"{m:02d}", "--json")
         try:
             res = json.loads(out.strip().splitlines()[-1])
         except (ValueError, IndexError):
             sys.exit(f"run-month {m:02d} failed ({code}):\n{out}{err}")
         refused = res["elutasitva"]
-        months.append({"month": m, "stored": res["tarolva"], "refused": len(refused), "wall_s": wall,
-                       "cpu_s": cpu, "peak_rss_kb": rss, "refusals": refused[:20]})
+        entry = {"month": m, "stored": res["tarolva"], "refused": len(refused), "wall_s": wall,
+                 "cpu_s": cpu, "peak_rss_kb": rss, "refusals": refused[:20]}
+        months.append(entry)
         log(f"  month {m:02d}: stored {res['tarolva']:5d}, refused {len(refused):3d}, "
             f"{wall:7.3f} s (CPU {cpu:6.3f} s), peak RSS {rss / 1024:7.1f} MB")
+        if floors:
+            after = dir_bytes(data_dir)
+            added = sum(max(0, v - before.get(k, 0)) for k, v in after.items())
+            month_file = after.get(f"ber{YEAR % 100:02d}{m:02d}p.dbf", 0)
+            prev_file = after.get(f"ber{YEAR % 100:02d}{m - 1:02d}p.dbf", 0) if m > 1 else 0
+            others = sum(v for k, v in after.items() if k.endswith(".dbf") and not k.startswith(f"ber{YEAR % 100:02d}"))
+            write_s = durable_write(os.path.join(cli.workdir, "floor.bin"), added)
+            fl.update({"added_bytes": added, "written_bytes": written, "write_floor_s": write_s,
+                       "floor_s": fl["dry_s"] + write_s, "inputs_bytes": month_file + prev_file + others})
+            fl["over_floor"] = wall / fl["floor_s"]
+            fl["over_nosync"] = wall / fl["nosync_s"]
+            fl["written_over_added"] = written / max(1, added)
+            fl["peak_over_inputs"] = rss * 1024 / max(1, fl["inputs_bytes"])
+            fl["open_s"], fl["read_s"] = opening(cli, data_dir)
+            entry.update(fl)
+            log(f"      floor {fl['floor_s']:.3f} s (computation {fl['dry_s']:.3f} + durable write "
+                f"{write_s:.3f}) -> {fl['over_floor']:.2f}x; flushes off {fl['nosync_s']:.3f} s -> "
+                f"{fl['over_nosync']:.2f}x; {fl['fsyncs']} flushes; written {written / 1e6:.1f} MB for "
+                f"{added / 1e6:.1f} MB added -> {fl['written_over_added']:.2f}x; peak {rss / 1024:.0f} MB for "
+                f"{fl['inputs_bytes'] / 1e6:.0f} MB of inputs -> {fl['peak_over_inputs']:.2f}x; opening "
+                f"{fl['open_s']:.3f} s for reading {fl['read_s']:.3f} s -> {fl['open_s'] / fl['read_s']:.2f}x")
         for r in refused[:5]:
             log(f"      refused: {r['nev'].strip()}: {r['uzenet']}")
     return months
@@ -427,6 +531,10 @@ def main():
     ap.add_argument("--fill-only", action="store_true",
                     help="only create the working directories (implies --keep), run no month")
     ap.add_argument("--json", help="write the figures to this file")
+    ap.add_argument("--floors", action="store_true",
+                    help="measure each month against its floor too: the same month computed with nothing stored, "
+                         "stored with flushes off, its flushes counted, a durable write of the bytes it adds, "
+                         "and the opening against a plain read (on copies of the employer; needs eatmydata, strace)")
     args = ap.parse_args()
     sizes = args.employees or [1000, 2000]
 
@@ -444,7 +552,7 @@ def main():
             fill_info = fill(cli, n, args.seed, args.detail_limit, log)
             if args.fill_only:
                 continue
-            months = run_year(cli, log)
+            months = run_year(cli, log, args.floors)
             total = sum(m["wall_s"] for m in months)
             peak = max(m["peak_rss_kb"] for m in months)
             ratio = months[11]["wall_s"] / months[0]["wall_s"]
@@ -473,6 +581,19 @@ def main():
         refused = sum(m["refused"] for m in r["months"])
         log(f"{r['employees']} employees: year {r['year_s']:.2f} s (goal: well within 60 s), "
             f"month 12 / month 1 = {r['m12_over_m1']:.2f} (goal <= 1.5), refusals in the year: {refused}")
+    if args.floors:
+        log("\n| employees | month | run s | floor s | run / floor | flushes | written / added | "
+            "with / without flushes | peak MB | peak / inputs | opening / read |")
+        log("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+        for r in runs:
+            for mo in r["months"]:
+                log(f"| {r['employees']} | {mo['month']:02d} | {mo['wall_s']:.3f} | {mo['floor_s']:.3f} | "
+                    f"{mo['over_floor']:.2f} | {mo['fsyncs']} | {mo['written_over_added']:.2f} | "
+                    f"{mo['over_nosync']:.2f} | {mo['peak_rss_kb'] / 1024:.0f} | {mo['peak_over_inputs']:.2f} | "
+                    f"{mo['open_s'] / mo['read_s']:.2f} |")
+            worst = max(r["months"], key=lambda mo: mo["over_floor"])
+            log(f"{r['employees']} employees: worst month {worst['month']:02d} at {worst['over_floor']:.2f}x its floor "
+                f"(goal <= 2), at most {max(mo['fsyncs'] for mo in r['months'])} flushes a run (goal <= 6)")
     if len(runs) >= 2:
         small, large = runs[0], runs[-1]
         scale = large["year_s"] / small["year_s"]

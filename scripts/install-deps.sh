@@ -26,7 +26,7 @@ packages=(
   # screens under a virtual display (screenshots; the run command without a display)
   xvfb xauth
   # benchmarks
-  libbenchmark-dev libshp-dev
+  libbenchmark-dev libshp-dev eatmydata strace
 )
 
 missing=()

@@ -180,20 +180,24 @@ int payroll_delete_last(const Args& a, Io& io) {
 int payroll_run_month(const Args& a, Io& io) {
     const int honap = honap_opcio(a);
     auto e = open_employer_for(a, io);
-    const auto r = havi_futas(e->ctx, io.msg, honap);
+    const bool proba = a.flag("dry-run");
+    const auto r = havi_futas(e->ctx, io.msg, honap, !proba);
     // The month's payslips filed in "doku" when ber1.ini asks for it.
     std::size_t iktatott = 0;
-    if (r.tarolt > 0 && reports::rogzites_utani_masolatok(e->ctx).archiv) {
+    if (!proba && r.tarolt > 0 && reports::rogzites_utani_masolatok(e->ctx).archiv) {
         reports::GuiAlkalmazas gui;
         iktatott = reports::havi_berjegyzekek_archiv(e->ctx, honap, {}, io.msg).size();
     }
     if (a.flag("json")) {
         json el = json::array();
         for (const auto& [nev, uzenet] : r.elutasitva) el.push_back({{"nev", nev}, {"uzenet", uzenet}});
-        io.out << json{{"tarolva", r.tarolt}, {"elutasitva", el}, {"pdf", iktatott}}.dump() << "\n";
+        json j{{"tarolva", r.tarolt}, {"elutasitva", el}, {"pdf", iktatott}};
+        if (proba) j["proba"] = true;
+        io.out << j.dump() << "\n";
     } else {
         for (const auto& [nev, uzenet] : r.elutasitva) io.out << nev << ": " << uzenet << "\n";
-        io.out << "Tárolva: " << r.tarolt << ", elutasítva: " << r.elutasitva.size() << "\n";
+        io.out << (proba ? "Próbafutás, semmi sem tárolódott. Tárolható: " : "Tárolva: ") << r.tarolt
+               << ", elutasítva: " << r.elutasitva.size() << "\n";
         if (iktatott > 0) io.out << "Bérjegyzék PDF a doku mappában: " << iktatott << "\n";
     }
     return r.elutasitva.empty() ? kOk : kRefused;
@@ -230,8 +234,10 @@ std::vector<Command> payroll_commands() {
          "Használat: ber-cli --yes payroll delete-last ADÓJEL[/SORSZ]\n",
          {.words = {"ADÓJEL[/SORSZ]"}}, payroll_delete_last},
         {"payroll run-month", "a hónap bérszámfejtése minden dolgozóra, kieső idők nélkül",
-         "Használat: ber-cli payroll run-month --month HH [--json]\nPélda: ber-cli payroll run-month --month 01\n",
-         {.options = {"month"}, .flags = {"json"}}, payroll_run_month},
+         "Használat: ber-cli payroll run-month --month HH [--dry-run] [--json]\n"
+         "  --dry-run  mindent kiszámol, de semmit sem tárol (próbafutás)\n"
+         "Példa: ber-cli payroll run-month --month 01\n",
+         {.options = {"month"}, .flags = {"json", "dry-run"}}, payroll_run_month},
     };
 }
 

@@ -1,8 +1,10 @@
 #include "common/numbers.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "common/messages.hpp"
 #include "common/text.hpp"
@@ -98,12 +100,37 @@ int int_or_zero(double v) {
 
 double number_or_zero(std::string_view text) { return parse_number(text).value_or(0.0); }
 
-std::string format_fixed(double value, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    std::string s(buf);
+std::size_t fixed_chars(char* buf, std::size_t size, double value, int decimals) {
+    // to_chars in fixed form with a precision writes exactly what printf's
+    // "%.*f" writes in the C locale, without parsing a format or consulting
+    // the locale: the month run formats every stored number this way.
+    const auto r = std::to_chars(buf, buf + size, value, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc()) return 0;
+    std::size_t n = static_cast<std::size_t>(r.ptr - buf);
     // "-0", "-0.00": a negative that rounds to zero prints as zero.
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+    if (buf[0] == '-') {
+        bool zero = true;
+        for (std::size_t i = 1; i < n && zero; ++i) zero = buf[i] == '0' || buf[i] == '.';
+        if (zero) {
+            std::memmove(buf, buf + 1, n - 1);
+            --n;
+        }
+    }
+    return n;
+}
+
+std::string format_fixed(double value, int decimals) {
+    if (!std::isfinite(value)) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+        return buf;
+    }
+    decimals = std::max(decimals, 0);
+    char buf[64];
+    if (const std::size_t n = fixed_chars(buf, sizeof buf, value, decimals)) return std::string(buf, n);
+    // The widest finite double has 309 digits before the point.
+    std::string s(312 + static_cast<std::size_t>(decimals), '\0');
+    s.resize(fixed_chars(s.data(), s.size(), value, decimals));
     return s;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Numbers as the payroll rules use them: one rounding rule, one parser.
 #include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -59,5 +60,11 @@ double number_or_zero(std::string_view text);
 // Fixed-point text with `decimals` digits after the point, no grouping,
 // never "-0" ("12.50", "-3", "0").
 std::string format_fixed(double value, int decimals);
+
+// The same characters written into `buf` (printf's "%.*f" in the C locale,
+// a negative that rounds to zero without its sign), without going through
+// the C library's formatting; the characters' count, or 0 when they do not
+// fit `size`. `value` must be finite, `decimals` at least 0.
+std::size_t fixed_chars(char* buf, std::size_t size, double value, int decimals);
 
 }  // namespace ber

@@ -47,10 +47,6 @@ bool any_record(const store::DbfTable* alt, const char* megnevezes) {
     return false;
 }
 
-std::string ini_value(const shell::EmployerContext& ctx, const char* section, const char* key) {
-    return ctx.ini().ini_beolvas(section, key);
-}
-
 // A messenger that names the employee in front of every message of a
 // whole-month run.
 class NevesMessenger : public Messenger {
@@ -75,6 +71,7 @@ struct SzamfejtesAlap {
     std::vector<std::string> alkalm;
     std::map<int, std::vector<reference::JutalekSav>> jutalekok;
     std::string fiz_unnep;
+    std::string varos;  // the employer's town, printed on the lists
 };
 
 namespace {
@@ -86,6 +83,7 @@ SzamfejtesAlap alap_betoltes(shell::EmployerContext& ctx) {
     a.alt = AltalanosErtekek::load(alt);
     const auto ini = ctx.ini();
     a.fiz_unnep = ini.ini_beolvas(shell::cfg::kBeallitasok, "fiz.ünnep");
+    a.varos = trim(ini.ini_beolvas(shell::cfg::kCegAdatok, shell::cfg::kVaros));
     const std::string f = trim(a.fiz_unnep);
     a.beall.fiz_unnep = !(f.empty() || f == "N");
     a.beall.kjt = trim(ini.ini_beolvas(shell::cfg::kBeallitasok, "KJT szerinti számítás")) == "I";
@@ -234,7 +232,7 @@ void Szamfejtes::megnyitas(std::size_t rec) {
     const int ev = ctx_.ev();
     ctx_.aktualis_honap = (honap_ < 10 ? "0" : "") + std::to_string(honap_);
     ctx_.lista_idoszak = "20" + ctx_.ev_rovid + " " + Honapnev(honap_);
-    ctx_.lista_helyseg = trim(ini_value(ctx_, shell::cfg::kCegAdatok, shell::cfg::kVaros));
+    ctx_.lista_helyseg = alap_->varos;
 
     MunkanapNaptar naptar = MunkanapNaptar::load(alt, ev, honap_, alap_->fiz_unnep);
     const HonapKeret k = honap_keret({d.belepes, d.kilepes, d.munkaido, d.alkalmaz, d.kepzesi}, naptar);
@@ -524,7 +522,12 @@ Szamfejtes::Futas Szamfejtes::futtatas(bool tarol) {
     f.eves = eves_kereses(tb, eves_rekordjai(), honap_, lap_.F(), lap_.L(), belepett);
     f.be.nyito = f.eves.nyito;
     f.be.athuzodo_tappenz = f.eves.athuzodo_tappenz;
-    if (d_.atalany > 0) f.be.atalany_elozmeny = tarolt_.atalany_elozmeny(f.be.ev, honap_, d_.adojel, d_.sorsz);
+    if (d_.atalany > 0) {
+        const int elso = !d_.belepes || d_.belepes->year < f.be.ev ? 1
+                         : d_.belepes->year > f.be.ev              ? honap_
+                                                                   : d_.belepes->month;
+        f.be.atalany_elozmeny = tarolt_.atalany_elozmeny(f.be.ev, honap_, d_.adojel, d_.sorsz, elso);
+    }
     for (int r = sor::ElsoTetel; r <= lap_.sorok(); ++r)
         if (int_or_zero(lap_.num(r, cella::SzazKod)) == c::kAlapAtlagber) {
             f.be.atlagber = tarolt_.atlagber(f.be.ev, honap_, 6, d_.adojel);
@@ -565,7 +568,7 @@ HaviLap Szamfejtes::rogzites_commit_nelkul() {
     return f.lap;
 }
 
-HaviFutasEredmeny havi_futas(shell::EmployerContext& ctx, Messenger& msg, int honap) {
+HaviFutasEredmeny havi_futas(shell::EmployerContext& ctx, Messenger& msg, int honap, bool tarol) {
     shell::hianyzo_tablak_ellenorzes(ctx);
     HaviFutasEredmeny e;
     NevesMessenger nm(msg);
@@ -574,6 +577,7 @@ HaviFutasEredmeny havi_futas(shell::EmployerContext& ctx, Messenger& msg, int ho
     const int ev = ctx.ev();
     const Date elso{ev, honap, 1}, utolso{ev, honap, days_in_month(ev, honap)};
     std::vector<std::pair<std::size_t, std::string>> dolgozok;
+    const std::size_t feldolgozott_elotte = ctx.feldolgozott_dolgozok.size();
     {
         const store::DbfTable& sz = ctx.data->table("szemely.dbf");
         for (const auto rec : sz.ordered("nev")) {
@@ -586,29 +590,15 @@ HaviFutasEredmeny havi_futas(shell::EmployerContext& ctx, Messenger& msg, int ho
                                   ber::jonev(sz.raw_text(rec, "nev"), std::max(1, int_or_zero(sz.number(rec, "sorsz")))));
         }
     }
-    // Employees are stored in groups, each group one commit: a durable
-    // commit per employee would make the disk's flushes the cost of the
-    // run. A refusal comes before anything changes and only skips that
-    // employee; an error while writing rolls the group back, and the group
-    // is then stored again one employee per commit, so that only the one
-    // that fails is left out.
-    constexpr std::size_t kCsoport = 64;
-    std::vector<std::size_t> csoport;  // indexes into dolgozok, not yet committed
-    auto egyenkent = [&](std::size_t i) {
-        nm.nev = dolgozok[i].second;
-        try {
-            s.megnyitas(dolgozok[i].first);
-            s.rogzites();
-            ++e.tarolt;
-        } catch (const Refusal& r) {
-            e.elutasitva.emplace_back(nm.nev, r.what());
-        }
-    };
-    auto lezar = [&] {
-        if (csoport.empty()) return;
-        ctx.data->commit();
-        csoport.clear();
-    };
+    // The whole month is one commit: a durable commit per employee, or per
+    // group of employees, would make the disk's flushes the cost of the run.
+    // A refusal comes before anything changes and only skips that employee;
+    // an error while writing one employee's block (a value that does not
+    // fit its field) undoes that employee's changes alone, back to the
+    // savepoint taken before them, and the others are stored.
+    const store::DbfTable* meglevo = ctx.data->table_if_exists(honap_fajl(ev, honap));
+    const std::size_t honap_elotte = meglevo ? meglevo->size() : 0;
+    bool foglalva = false;
     for (std::size_t i = 0; i < dolgozok.size(); ++i) {
         nm.nev = dolgozok[i].second;
         try {
@@ -617,25 +607,43 @@ HaviFutasEredmeny havi_futas(shell::EmployerContext& ctx, Messenger& msg, int ho
             e.elutasitva.emplace_back(nm.nev, r.what());
             continue;
         }
+        ctx.data->savepoint();
         try {
             s.rogzites_commit_nelkul();
-            csoport.push_back(i);
             ++e.tarolt;
-            if (csoport.size() >= kCsoport) lezar();
+            if (!foglalva) {
+                // Room for the whole month at once, sized by the first
+                // block: growing the month table step by step would copy it
+                // and touch fresh memory again at every step.
+                foglalva = true;
+                if (store::DbfTable* t = ctx.data->table_if_exists(honap_fajl(ev, honap))) {
+                    const std::size_t blokk = t->size() - std::min(t->size(), honap_elotte);
+                    t->reserve(t->size() + (blokk + 4) * (dolgozok.size() - i) * 5 / 4);
+                }
+            }
         } catch (const Refusal& r) {
             e.elutasitva.emplace_back(nm.nev, r.what());  // nothing was changed
-        } catch (const TarolasiHiba&) {
-            ctx.data->rollback();
+        } catch (const TarolasiHiba& h) {
+            ctx.data->rollback_to_savepoint();
             s.tarolt().elfelejt();
-            e.tarolt -= static_cast<int>(csoport.size());
-            ctx.feldolgozott_dolgozok.resize(ctx.feldolgozott_dolgozok.size() - csoport.size());
-            const auto ujra = csoport;
-            csoport.clear();
-            for (const auto j : ujra) egyenkent(j);
-            egyenkent(i);
+            e.elutasitva.emplace_back(nm.nev, h.what());
         }
     }
-    lezar();
+    auto elfelejt = [&] {
+        ctx.data->rollback();
+        s.tarolt().elfelejt();
+        ctx.feldolgozott_dolgozok.resize(feldolgozott_elotte);
+    };
+    if (!tarol) {
+        elfelejt();
+        return e;
+    }
+    try {
+        ctx.data->commit();
+    } catch (...) {
+        elfelejt();
+        throw;
+    }
     return e;
 }
 

@@ -138,7 +138,10 @@ struct HaviFutasEredmeny {
     int tarolt = 0;
     std::vector<std::pair<std::string, std::string>> elutasitva;  // name, message
 };
-HaviFutasEredmeny havi_futas(shell::EmployerContext& ctx, Messenger& msg, int honap);
+// With `tarol` false everything is computed and written into the tables in
+// memory as a real run would, then forgotten: nothing reaches the disk (a
+// trial run, and the measure of what the run costs besides the disk).
+HaviFutasEredmeny havi_futas(shell::EmployerContext& ctx, Messenger& msg, int honap, bool tarol = true);
 
 // "Bérszámfejtés törlése": the last stored period of the relationship.
 struct TorolhetoHonap {

@@ -39,19 +39,21 @@ std::vector<int> tarolt_honapok(const std::filesystem::path& adat_konyvtar, int 
 
 std::vector<Blokk> blokkok(const store::DbfTable& t) {
     std::vector<Blokk> out;
+    const store::FieldDef &kod = t.field("kod"), &minimum = t.field("minimum"), &maximum = t.field("maximum"),
+                          &megnevezes = t.field("megnevezes"), &alap1 = t.field("alap1");
     for (const auto r : t.live()) {
-        if (int_or_zero(t.number(r, "kod")) == c::kBlokkKezdet) {
+        if (int_or_zero(t.number(r, kod)) == c::kBlokkKezdet) {
             Blokk b;
-            b.F = int_or_zero(t.number(r, "minimum"));
-            b.L = int_or_zero(t.number(r, "maximum"));
+            b.F = int_or_zero(t.number(r, minimum));
+            b.L = int_or_zero(t.number(r, maximum));
             out.push_back(std::move(b));
         }
         if (out.empty()) continue;  // records before the first block belong to none
         Blokk& b = out.back();
         b.rekordok.push_back(r);
         if (b.rekordok.size() == 2) {
-            b.adojel = trim(t.text(r, "megnevezes"));
-            b.sorsz = int_or_zero(t.number(r, "alap1"));
+            b.adojel = trim(t.text(r, megnevezes));
+            b.sorsz = int_or_zero(t.number(r, alap1));
         }
     }
     return out;
@@ -75,9 +77,11 @@ const std::vector<std::uint32_t>& TaroltHonapok::eves(int ev, const std::string&
     auto it = eves_.find(ev);
     if (it == eves_.end()) {
         auto& m = eves_[ev];
-        if (const store::DbfTable* tb = dir_.table_if_exists(eves_fajl(ev)))
+        if (const store::DbfTable* tb = dir_.table_if_exists(eves_fajl(ev))) {
+            const store::FieldDef &adojel_m = tb->field("adojel"), &sorsz_m = tb->field("sorsz");
             for (const auto r : tb->live())
-                m[{trim(tb->text(r, "adojel")), std::max(1, int_or_zero(tb->number(r, "sorsz")))}].push_back(r);
+                m[{trim(tb->text(r, adojel_m)), std::max(1, int_or_zero(tb->number(r, sorsz_m)))}].push_back(r);
+        }
         it = eves_.find(ev);
     }
     return it->second[{adojel, sorsz}];
@@ -118,14 +122,15 @@ double TaroltHonapok::atlagber(int ev, int honap, int n, const std::string& adoj
     return napok == 0 ? 0.0 : Rnd(ber / napok);
 }
 
-AtalanyElozmeny TaroltHonapok::atalany_elozmeny(int ev, int honap, const std::string& adojel, int sorsz) {
+AtalanyElozmeny TaroltHonapok::atalany_elozmeny(int ev, int honap, const std::string& adojel, int sorsz,
+                                                int elso_honap) {
     // A flat-rate employee's stored month carries the sums of the months
     // before it in its "----" information lines. So the sums up to this
     // month are the latest earlier month's own lines plus its information
     // lines, and only that month is read; months without information lines
     // (before the employee was on a flat rate) are summed one by one.
     AtalanyElozmeny h;
-    for (int m = honap - 1; m >= 1; --m) {
+    for (int m = honap - 1; m >= std::max(1, elso_honap); --m) {
         const auto* bl = blokkjai(ev, m);
         if (!bl) continue;
         const store::DbfTable& t = dir_.table(honap_fajl(ev, m));
@@ -248,26 +253,38 @@ EvesKeresesEredmeny eves_kereses(const store::DbfTable* tb, const std::vector<st
 
 namespace {
 
-void sor_iras(store::DbfTable& t, std::size_t rec, const HaviLap::Sor& s) {
+// The month file's fields a block line is written into, looked up once a
+// block rather than once a line.
+struct SorMezok {
+    explicit SorMezok(const store::DbfTable& t)
+        : megnevezes(t.field("megnevezes")), orak(t.field("orak")), napok(t.field("napok")),
+          osszeg(t.field("osszeg")), minimum(t.field("minimum")), maximum(t.field("maximum")), kod(t.field("kod")),
+          szazalek(t.field("szazalek")), tipus(t.field("tipus")), tbkod(t.field("tbkod")), alap(t.field("alap")),
+          alap1(t.field("alap1")), bank(t.field("bank")), adokod(t.field("adokod")), szamitott(t.field("szamitott")) {}
+    const store::FieldDef &megnevezes, &orak, &napok, &osszeg, &minimum, &maximum, &kod, &szazalek, &tipus, &tbkod,
+        &alap, &alap1, &bank, &adokod, &szamitott;
+};
+
+void sor_iras(store::DbfTable& t, const SorMezok& m, std::size_t rec, const HaviLap::Sor& s) {
     auto num = [&](const std::string& v) { return number_or_zero(v); };
-    t.set_text(rec, "megnevezes", s[cella::Szoveg]);
-    t.set_number(rec, "orak", num(s[cella::Orak]));
-    t.set_number(rec, "napok", num(s[cella::Napok]));
-    t.set_number(rec, "osszeg", num(s[cella::Osszeg]));
-    t.set_number(rec, "minimum", num(s[cella::Minimum]));
-    t.set_number(rec, "maximum", num(s[cella::Maximum]));
-    t.set_number(rec, "kod", num(s[cella::SzazKod]));
-    if (!s[cella::Szazalek].empty()) t.set_number(rec, "szazalek", num(s[cella::Szazalek]));
-    t.set_text(rec, "tipus", s[cella::Tipus]);
+    t.set_text(rec, m.megnevezes, s[cella::Szoveg]);
+    t.set_number(rec, m.orak, num(s[cella::Orak]));
+    t.set_number(rec, m.napok, num(s[cella::Napok]));
+    t.set_number(rec, m.osszeg, num(s[cella::Osszeg]));
+    t.set_number(rec, m.minimum, num(s[cella::Minimum]));
+    t.set_number(rec, m.maximum, num(s[cella::Maximum]));
+    t.set_number(rec, m.kod, num(s[cella::SzazKod]));
+    if (!s[cella::Szazalek].empty()) t.set_number(rec, m.szazalek, num(s[cella::Szazalek]));
+    t.set_text(rec, m.tipus, s[cella::Tipus]);
     std::string tbkod = s[cella::Idoszak];
     if (!tbkod.empty() && HaviLap::idoszak(tbkod).kod == "19") tbkod = columns(tbkod, 1, 4) + "11";
-    t.set_text(rec, "tbkod", tbkod);
+    t.set_text(rec, m.tbkod, tbkod);
     const double alap = num(s[cella::Alap]);
-    t.set_number(rec, "alap", alap < 1 ? 0.0 : alap);
-    if (num(s[cella::Alap2]) > 0) t.set_number(rec, "alap1", num(s[cella::Alap2]));
-    t.set_text(rec, "bank", s[cella::Bank]);
-    if (num(s[cella::KedvTipus]) > 0) t.set_number(rec, "adokod", num(s[cella::KedvTipus]));
-    if (num(s[cella::Szamitott]) > 0) t.set_number(rec, "szamitott", num(s[cella::Szamitott]));
+    t.set_number(rec, m.alap, alap < 1 ? 0.0 : alap);
+    if (num(s[cella::Alap2]) > 0) t.set_number(rec, m.alap1, num(s[cella::Alap2]));
+    t.set_text(rec, m.bank, s[cella::Bank]);
+    if (num(s[cella::KedvTipus]) > 0) t.set_number(rec, m.adokod, num(s[cella::KedvTipus]));
+    if (num(s[cella::Szamitott]) > 0) t.set_number(rec, m.szamitott, num(s[cella::Szamitott]));
 }
 
 }  // namespace
@@ -318,6 +335,7 @@ EvesOsszegek blokk_iras(store::DbfTable& t, HaviLap& lap, const Egyenlegek& nyit
                         TarolasEredmeny& er) {
     EvesOsszegek e{nyito, 0};
     Egyenlegek& o = e.o;
+    const SorMezok mezok(t);
     for (int r = 1; r <= lap.sorok(); ++r) {
         const std::string s = lap.cell(r, cella::Szoveg);
         if (r >= sor::Idober) {
@@ -345,10 +363,10 @@ EvesOsszegek blokk_iras(store::DbfTable& t, HaviLap& lap, const Egyenlegek& nyit
             // longer than it, and the readers know a block by its tax id
             // and relationship number, not by its name.
             HaviLap::Sor nev = lap.sor(r);
-            nev[cella::Szoveg] = columns(nev[cella::Szoveg], 1, static_cast<std::size_t>(t.field("megnevezes").length));
-            sor_iras(t, rec, nev);
+            nev[cella::Szoveg] = columns(nev[cella::Szoveg], 1, static_cast<std::size_t>(mezok.megnevezes.length));
+            sor_iras(t, mezok, rec, nev);
         } else {
-            sor_iras(t, rec, lap.sor(r));
+            sor_iras(t, mezok, rec, lap.sor(r));
         }
         blokk.rekordok.push_back(static_cast<std::uint32_t>(rec));
     }

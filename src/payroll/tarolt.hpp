@@ -60,8 +60,11 @@ public:
     // atlagber: average daily pay over the `n` months before `honap` (months
     // before January from the previous year's files). 0 without data.
     double atlagber(int ev, int honap, int n, const std::string& adojel);
-    // Sums over the employee's blocks in the months of the year before `honap`.
-    AtalanyElozmeny atalany_elozmeny(int ev, int honap, const std::string& adojel, int sorsz);
+    // Sums over the employee's blocks in the months of the year before
+    // `honap`, looking no further back than `elso_honap` (the month the
+    // relationship began, when that was this year: no earlier month holds a
+    // block of it, and a newcomer's month reads no earlier file at all).
+    AtalanyElozmeny atalany_elozmeny(int ev, int honap, const std::string& adojel, int sorsz, int elso_honap = 1);
     // Base of the social contribution tax allowance already used by earlier
     // periods (ending before `F`) of this month.
     double korabbi_kedv_alap(int ev, int honap, const std::string& adojel, int sorsz, int F);

@@ -266,6 +266,10 @@ OpenReport open_employer(EmployerContext& ctx, Messenger& msg, const OpenOptions
         if (std::any_of(store::table_def(id).fields.begin(), store::table_def(id).fields.end(),
                         [&](const store::FieldSpec& spec) { return !t.has_field(spec.name); }))
             lacking.emplace_back(name, id);
+        // A month file is checked here once and read again when it is used:
+        // keeping every month loaded would make the memory of every run
+        // grow with the months stored.
+        if (id == TableId::BerHonap) dir.release(name);
     }
 
     if (write) {

@@ -1,5 +1,6 @@
 #include "store/data_dir.hpp"
 
+#include <algorithm>
 #include <ctime>
 
 #include "common/text.hpp"
@@ -66,6 +67,7 @@ DbfTable& DataDir::table(const std::string& name) {
     auto it = tables_.find(k);
     if (it != tables_.end()) return *it->second;
     auto t = std::make_unique<DbfTable>(read_table(name));
+    if (sp_) t->begin_savepoint();
     disk_names_[k] = resolve(name).filename().string();
     return *tables_.emplace(k, std::move(t)).first->second;
 }
@@ -100,6 +102,13 @@ void DataDir::retire(const std::string& k) {
     tables_.erase(it);
 }
 
+void DataDir::release(const std::string& name) {
+    const std::string k = key(name);
+    auto it = tables_.find(k);
+    if (it == tables_.end() || it->second->dirty() || created_.count(k) || sp_) return;
+    tables_.erase(it);
+}
+
 DbfTable* DataDir::table_if_exists(const std::string& name) {
     if (!exists(name)) return nullptr;
     return &table(name);
@@ -117,6 +126,7 @@ DbfTable& DataDir::create_table(const std::string& name, const std::string& imag
     disk_names_[k] = p.filename().string();
     retire(k);
     tables_[k] = std::make_unique<DbfTable>(DbfTable::parse(p.filename().string(), image));
+    if (sp_) tables_[k]->begin_savepoint();
     created_.insert(k);
     return *tables_[k];
 }
@@ -144,7 +154,52 @@ bool DataDir::has_changes() const {
     return false;
 }
 
+void DataDir::savepoint() {
+    sp_.emplace();
+    for (auto& [k, t] : tables_) {
+        sp_->tables[k] = t.get();
+        t->begin_savepoint();
+    }
+    sp_->created = created_;
+    sp_->pending_files = pending_files_.size();
+}
+
+void DataDir::rollback_to_savepoint() {
+    if (!sp_) return;
+    // Tables created, replaced or removed since go back to what was in use.
+    auto reclaim = [&](DbfTable* t) {
+        for (auto it = retired_.begin(); it != retired_.end(); ++it)
+            if (it->get() == t) {
+                auto owned = std::move(*it);
+                retired_.erase(it);
+                return owned;
+            }
+        return std::unique_ptr<DbfTable>();
+    };
+    std::vector<std::string> keys;
+    for (const auto& [k, t] : tables_) keys.push_back(k);
+    for (const auto& k : keys) {
+        const auto was = sp_->tables.find(k);
+        if (was != sp_->tables.end() && was->second == tables_[k].get()) continue;
+        if (was == sp_->tables.end() && !created_.count(k)) continue;  // merely loaded since
+        retire(k);
+    }
+    for (const auto& [k, t] : sp_->tables)
+        if (!tables_.count(k))
+            if (auto owned = reclaim(t)) tables_[k] = std::move(owned);
+    for (auto& [k, t] : tables_) t->rollback_to_savepoint();
+    created_ = sp_->created;
+    pending_files_.resize(sp_->pending_files);
+}
+
+void DataDir::end_savepoint() {
+    for (auto& [k, t] : tables_) t->end_savepoint();
+    for (auto& t : retired_) t->end_savepoint();
+    sp_.reset();
+}
+
 void DataDir::commit(const Date& date) {
+    end_savepoint();
     if (!has_changes()) return;
     require_writable();
     // A production index (.mdx) of another dBASE program would no longer
@@ -166,6 +221,11 @@ void DataDir::commit(const Date& date) {
     check_files_writable(files);
 
     std::vector<JournalEntry> entries = pending_files_;
+    // Records added at the end of a table go into the file once, not through
+    // the journal too, unless the commit changes more in place than it adds
+    // (the journal would then hold the old bytes of all of that as well).
+    std::vector<JournalEntry> appended;
+    std::uint64_t in_place = 0, adding = 0;
     for (auto& [k, t] : tables_) {
         const std::string& file = disk_names_[k];
         // A whole table (new, or rewritten by an upgrade) is written beside
@@ -178,11 +238,29 @@ void DataDir::commit(const Date& date) {
             continue;
         }
         if (!t->dirty()) continue;
-        const TablePatch p = t->patch(date);
-        for (const auto& w : p.writes) entries.push_back({JournalEntry::Op::Write, file, w.offset, w.bytes});
+        TablePatch p = t->patch(date);
+        for (std::size_t i = 0; i < p.writes.size(); ++i) {
+            auto& w = p.writes[i];
+            const bool adds = p.appends && i + 1 == p.writes.size();
+            (adds ? adding : in_place) += w.bytes.size();
+            (adds ? appended : entries).push_back({JournalEntry::Op::Write, file, w.offset, std::move(w.bytes)});
+        }
         if (p.size) entries.push_back({JournalEntry::Op::SetSize, file, *p.size, {}});
     }
-    commit_journal(dir_, entries);
+    if (in_place < adding) {
+        std::vector<AddedBytes> added;
+        for (const auto& a : appended) added.push_back({a.file, a.offset, a.bytes});
+        commit_journal(dir_, entries, added);
+    } else {
+        // The added bytes as ordinary writes, before the file's new size.
+        for (auto& a : appended) {
+            const auto at = std::find_if(entries.begin(), entries.end(), [&](const JournalEntry& e) {
+                return e.op == JournalEntry::Op::SetSize && e.file == a.file;
+            });
+            entries.insert(at, std::move(a));
+        }
+        commit_journal(dir_, entries);
+    }
     pending_files_.clear();
     created_.clear();
     for (auto& [k, t] : tables_) t->mark_clean();
@@ -204,6 +282,7 @@ void DataDir::check_files_writable(const std::vector<std::string>& files) const 
 }
 
 void DataDir::rollback() {
+    end_savepoint();
     pending_files_.clear();
     // Tables made by the forgotten operation go; changed ones are read
     // again into the same objects, so that whoever still shows a table

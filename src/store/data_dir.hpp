@@ -59,6 +59,13 @@ public:
     DbfTable& table(const std::string& name);
     DbfTable* table_if_exists(const std::string& name);
 
+    // Drops a table that is loaded and has no pending change, freeing its
+    // memory (a large file's mapping); it is read again on next use. Only
+    // for a table no one holds a reference to (opening checks every month
+    // file and lets go of it, so that a run's memory holds only the months
+    // it reads).
+    void release(const std::string& name);
+
     // Queued file operations, done at commit together with the table changes.
     // A created table is usable at once through table().
     DbfTable& create_table(const std::string& name, const std::string& image);
@@ -75,6 +82,15 @@ public:
     // object handed out stays valid (possibly stale) while the DataDir lives,
     // even when an operation replaces, removes or recreates its file.
     void rollback();
+
+    // A savepoint inside the pending changes: rollback_to_savepoint()
+    // forgets what was changed after it (records, appended records, tables
+    // created, queued file operations) and keeps what came before, so that a
+    // long operation committed as one unit can leave out one part that
+    // failed. Starting one again moves it; commit() and rollback() end it.
+    void savepoint();
+    void rollback_to_savepoint();
+    void end_savepoint();
 
     // Runs one operation that changes data: commits what it changed, or,
     // when it throws (a refusal, a value that does not fit), forgets every
@@ -112,6 +128,13 @@ private:
     std::map<std::string, std::string> disk_names_;            // lower-case -> name on disk
     std::vector<JournalEntry> pending_files_;
     std::set<std::string> created_;  // tables created here, written whole
+
+    struct Savepoint {
+        std::map<std::string, DbfTable*> tables;  // the tables in use then
+        std::set<std::string> created;
+        std::size_t pending_files = 0;
+    };
+    std::optional<Savepoint> sp_;
 };
 
 // Today's date from the system clock (local time).

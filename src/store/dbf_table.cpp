@@ -114,6 +114,17 @@ constexpr std::uint64_t kMapThreshold = 256 * 1024;
 // dBASE keeps file offsets in 32-bit signed numbers: no table is larger.
 constexpr std::uint64_t kMaxTableBytes = 0x7FFFFFFFULL;
 
+// What a savepoint restores: the record count, the change tracking and
+// the bytes of every record that existed then and changed since.
+struct DbfTable::Savepoint {
+    std::size_t count = 0;
+    std::size_t dirty_size = 0;
+    std::size_t low_water = 0;
+    std::string header;
+    bool header_dirty = false;
+    std::vector<std::pair<std::uint32_t, std::string>> saved;
+};
+
 DbfTable::DbfTable(DbfTable&&) noexcept = default;
 DbfTable& DbfTable::operator=(DbfTable&&) noexcept = default;
 DbfTable::~DbfTable() = default;
@@ -348,7 +359,11 @@ std::string DbfTable::raw_text(std::size_t rec, std::string_view name) const {
 }
 
 std::string DbfTable::text(std::size_t rec, std::string_view name) const {
-    const FieldDef& f = field_at(rec, name);
+    return text(rec, field_at(rec, name));
+}
+
+std::string DbfTable::text(std::size_t rec, const FieldDef& f) const {
+    check_record(rec);
     return cp1250_to_utf8(rtrim_blanks(raw(rec, f)));
 }
 
@@ -363,7 +378,11 @@ std::optional<double> DbfTable::parse_numeric(std::size_t rec, const FieldDef& f
 }
 
 double DbfTable::number(std::size_t rec, std::string_view name) const {
-    const FieldDef& f = field_at(rec, name);
+    return number(rec, field_at(rec, name));
+}
+
+double DbfTable::number(std::size_t rec, const FieldDef& f) const {
+    check_record(rec);
     if (f.type == FieldType::Character) return number_or_zero(cp1250_to_utf8(raw(rec, f)));
     if (f.type != FieldType::Numeric && f.type != FieldType::Float)
         throw DbfError("A(z) " + file_name_ + " tábla „" + cp1250_to_utf8(f.name) + "” mezője nem szám típusú.");
@@ -409,20 +428,58 @@ std::string DbfTable::as_text(std::size_t rec, const FieldDef& f) const {
     return cp1250_to_utf8(rtrim_blanks(raw(rec, f)));
 }
 
+char* DbfTable::change(std::size_t rec) {
+    char* p = rec_ptr(rec);
+    if (sp_ && rec < sp_->count &&
+        std::none_of(sp_->saved.begin(), sp_->saved.end(), [&](const auto& s) { return s.first == rec; }))
+        sp_->saved.emplace_back(static_cast<std::uint32_t>(rec), std::string(p, record_len_));
+    return p;
+}
+
+void DbfTable::begin_savepoint() {
+    sp_ = std::make_unique<Savepoint>();
+    sp_->count = count_;
+    sp_->dirty_size = dirty_records_.size();
+    sp_->low_water = low_water_;
+    sp_->header = header_;
+    sp_->header_dirty = header_dirty_;
+}
+
+void DbfTable::rollback_to_savepoint() {
+    if (!sp_) return;
+    for (const auto& [rec, bytes] : sp_->saved) std::memcpy(rec_ptr(rec), bytes.data(), record_len_);
+    sp_->saved.clear();
+    if (count_ > sp_->count) {
+        count_ = sp_->count;
+        tail_.resize(count_ > base_count_ ? (count_ - base_count_) * record_len_ : 0);
+    }
+    dirty_records_.resize(sp_->dirty_size);
+    low_water_ = sp_->low_water;
+    header_ = sp_->header;
+    header_dirty_ = sp_->header_dirty;
+    ++version_;
+}
+
+void DbfTable::end_savepoint() { sp_.reset(); }
+
 void DbfTable::touch(std::size_t rec) {
     if (rec < low_water_) dirty_records_.push_back(static_cast<std::uint32_t>(rec));
     ++version_;
 }
 
 void DbfTable::put(std::size_t rec, const FieldDef& f, const std::string& bytes) {
-    std::memcpy(rec_ptr(rec) + f.offset, bytes.data(), static_cast<std::size_t>(f.length));
+    std::memcpy(change(rec) + f.offset, bytes.data(), static_cast<std::size_t>(f.length));
     touch(rec);
 }
 
 void DbfTable::set_text(std::size_t rec, std::string_view name, std::string_view utf8) {
-    const FieldDef& f = field_at(rec, name);
+    set_text(rec, field_at(rec, name), utf8);
+}
+
+void DbfTable::set_text(std::size_t rec, const FieldDef& f, std::string_view utf8) {
+    check_record(rec);
     if (f.type != FieldType::Character) {
-        set_from_text(rec, name, utf8);
+        set_from_text(rec, f.name, utf8);
         return;
     }
     std::string bytes;
@@ -435,31 +492,33 @@ void DbfTable::set_text(std::size_t rec, std::string_view name, std::string_view
     if (len > static_cast<std::size_t>(f.length))
         throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mező legfeljebb " + std::to_string(f.length) +
                               " karakter lehet (" + std::to_string(char_count(utf8)) + " karaktert kapott).");
-    char* dst = rec_ptr(rec) + f.offset;
+    char* dst = change(rec) + f.offset;
     std::memcpy(dst, bytes.data(), len);
     std::memset(dst + len, ' ', static_cast<std::size_t>(f.length) - len);
     touch(rec);
 }
 
 void DbfTable::set_number(std::size_t rec, std::string_view name, double value) {
-    const FieldDef& f = field_at(rec, name);
+    set_number(rec, field_at(rec, name), value);
+}
+
+void DbfTable::set_number(std::size_t rec, const FieldDef& f, double value) {
+    check_record(rec);
     if (f.type == FieldType::Character) {
-        set_text(rec, name, format_fixed(value, value == std::floor(value) ? 0 : 2));
+        set_text(rec, f, format_fixed(value, value == std::floor(value) ? 0 : 2));
         return;
     }
     if (f.type != FieldType::Numeric && f.type != FieldType::Float)
         throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mező nem szám típusú.");
     if (!std::isfinite(value)) throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mező értéke nem szám.");
-    char buf[64];
-    int n = std::snprintf(buf, sizeof buf, "%.*f", f.decimals, value);
-    if (n < 0 || n >= static_cast<int>(sizeof buf)) n = static_cast<int>(sizeof buf);  // far too wide anyway
-    std::string_view s(buf, static_cast<std::size_t>(std::min<int>(n, sizeof buf - 1)));
-    // A negative that rounds to zero is written as zero.
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string_view::npos) s.remove_prefix(1);
-    if (n >= static_cast<int>(sizeof buf) || s.size() > static_cast<std::size_t>(f.length))
+    // A field is at most 255 characters wide: what does not fit 256 does not
+    // fit the field either (fixed_chars then writes nothing).
+    char buf[256];
+    const std::string_view s(buf, fixed_chars(buf, sizeof buf, value, f.decimals));
+    if (s.empty() || s.size() > static_cast<std::size_t>(f.length))
         throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mezőbe a(z) " + format_fixed(value, f.decimals) +
                               " érték nem fér el (legfeljebb " + std::to_string(f.length) + " számjegy).");
-    char* dst = rec_ptr(rec) + f.offset;
+    char* dst = change(rec) + f.offset;
     const std::size_t pad = static_cast<std::size_t>(f.length) - s.size();
     std::memset(dst, ' ', pad);
     std::memcpy(dst + pad, s.data(), s.size());
@@ -544,11 +603,12 @@ std::size_t DbfTable::append() {
 
 void DbfTable::set_deleted(std::size_t rec, bool deleted) {
     check_record(rec);
-    *rec_ptr(rec) = deleted ? '*' : ' ';
+    *change(rec) = deleted ? '*' : ' ';
     touch(rec);
 }
 
 void DbfTable::zap() {
+    if (sp_) throw std::logic_error("zap inside a savepoint of " + file_name_);
     tail_.clear();
     owned_.clear();
     map_.reset();
@@ -562,6 +622,7 @@ void DbfTable::zap() {
 
 void DbfTable::add_field(const FieldSpec& spec) {
     if (has_field(spec.name)) return;
+    if (sp_) throw std::logic_error("add_field inside a savepoint of " + file_name_);
     std::vector<FieldSpec> specs;
     for (const FieldDef& f : fields_) specs.push_back({f.name, f.type, f.length, f.decimals});
     specs.push_back({ascii_upper(spec.name), spec.type, spec.length, spec.decimals});
@@ -664,13 +725,47 @@ void DbfTable::set_language_driver(std::uint8_t v) {
     header_dirty_ = true;
 }
 
+namespace {
+
+// Whether a stored number is plainly well formed by its characters alone:
+// blanks, an optional sign, digits with at most one point, blanks. Such a
+// field always converts, so it need not be converted to be checked; any
+// other form (an exponent, garbage) goes to the full conversion, which
+// accepts it or names the damage.
+bool plain_number(std::string_view v) {
+    std::size_t i = 0;
+    const std::size_t n = v.size();
+    while (i < n && static_cast<unsigned char>(v[i]) <= ' ') ++i;
+    if (i == n) return true;  // blank
+    if (v[i] == '-' || v[i] == '+') ++i;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = v[i];
+        if (c >= '0' && c <= '9') ++digits;
+        else if (c == '.' && !point) point = true;
+        else break;
+    }
+    while (i < n && static_cast<unsigned char>(v[i]) <= ' ') ++i;
+    return i == n && digits > 0;
+}
+
+}  // namespace
+
 void DbfTable::validate() const {
+    // Record by record, the way the bytes lie, and each numeric field by its
+    // characters: opening checks every stored number of every table.
+    std::vector<const FieldDef*> numbers, dates;
     for (const FieldDef& f : fields_) {
-        if (f.type == FieldType::Character || f.type == FieldType::Logical) continue;
-        for (std::size_t r = 0; r < count_; ++r) {
-            if (f.type == FieldType::Date) (void)date(r, f.name);
-            else (void)parse_numeric(r, f);
-        }
+        if (f.type == FieldType::Numeric || f.type == FieldType::Float) numbers.push_back(&f);
+        else if (f.type == FieldType::Date) dates.push_back(&f);
+    }
+    for (std::size_t r = 0; r < count_; ++r) {
+        const char* p = rec_ptr(r);
+        for (const FieldDef* f : numbers)
+            if (!plain_number(std::string_view(p + f->offset, static_cast<std::size_t>(f->length))))
+                (void)parse_numeric(r, *f);
+        for (const FieldDef* f : dates) (void)date(r, f->name);
     }
 }
 
@@ -745,6 +840,7 @@ TablePatch DbfTable::patch(const Date& today) const {
         tail += kEndMarker;
         p.writes.push_back({record_offset(kept), std::move(tail)});
         p.size = image_size() + 1;
+        p.appends = kept == disk_count_ && count_ > disk_count_;
     }
     return p;
 }

@@ -33,6 +33,9 @@ struct TablePatch {
     std::string whole;
     std::vector<FileWrite> writes;        // otherwise: these writes
     std::optional<std::uint64_t> size;    // and then this file size
+    // The last write only adds: it starts where the records on disk end
+    // (the appended records and the end marker).
+    bool appends = false;
 };
 
 // A value to search for: text (compared after trimming blanks on the right)
@@ -90,9 +93,17 @@ public:
     // The value as display text in any field type (used by dumps).
     std::string as_text(std::size_t rec, const FieldDef& f) const;
 
+    // The same by a field looked up once (field()) for many records: a
+    // loop over a table's records need not find its fields by name again
+    // for every record. The FieldDef must be this table's own.
+    std::string text(std::size_t rec, const FieldDef& f) const;
+    double number(std::size_t rec, const FieldDef& f) const;
+
     // Writing. Values that do not fit raise FieldValueError and change nothing.
     void set_text(std::size_t rec, std::string_view field, std::string_view utf8);
     void set_number(std::size_t rec, std::string_view field, double value);
+    void set_text(std::size_t rec, const FieldDef& f, std::string_view utf8);
+    void set_number(std::size_t rec, const FieldDef& f, double value);
     void set_blank(std::size_t rec, std::string_view field);
     void set_date(std::size_t rec, std::string_view field, std::optional<Date> value);
     void set_logical(std::size_t rec, std::string_view field, bool value);
@@ -126,6 +137,15 @@ public:
     // it changes anything.
     void validate() const;
 
+    // A savepoint inside a pending change: the changes made after it can be
+    // undone alone, so that one part of a larger unit that fails leaves the
+    // rest in place. It covers appended records and changed records (zap
+    // and add_field are not allowed meanwhile). Starting one again moves it.
+    void begin_savepoint();
+    void rollback_to_savepoint();
+    void end_savepoint();
+    bool in_savepoint() const { return sp_ != nullptr; }
+
     // Pending changes, and forgetting them once committed.
     bool dirty() const;
     TablePatch patch(const Date& today) const;
@@ -156,6 +176,8 @@ private:
     void index_fields();
     std::string_view raw(std::size_t rec, const FieldDef& f) const;
     void put(std::size_t rec, const FieldDef& f, const std::string& bytes);
+    // The record about to change (kept for the savepoint first).
+    char* change(std::size_t rec);
     void touch(std::size_t rec);
     void check_record(std::size_t rec) const;
     std::optional<double> parse_numeric(std::size_t rec, const FieldDef& f) const;
@@ -188,6 +210,9 @@ private:
         std::vector<std::uint32_t> order;
     };
     mutable std::vector<OrderCache> orders_;
+
+    struct Savepoint;
+    std::unique_ptr<Savepoint> sp_;
 };
 
 }  // namespace ber::store

@@ -67,6 +67,26 @@ std::optional<std::string> try_read_file(const fs::path& path) {
     return out;
 }
 
+std::optional<std::string> read_range(const fs::path& path, std::uint64_t offset, std::size_t len) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return std::nullopt;
+    std::string out(len, '\0');
+    std::size_t done = 0;
+    while (done < len) {
+        const ssize_t n = ::pread(fd, out.data() + done, len - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    out.resize(done);
+    return out;
+}
+
 std::string read_file(const fs::path& path) {
     auto s = try_read_file(path);
     if (!s) fail("A fájl nem olvasható", path);
@@ -198,8 +218,9 @@ std::unique_ptr<FileMapping> FileMapping::map(const fs::path& path) {
         ::close(fd);
         return nullptr;
     }
-    void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    // Not populated in advance: a reader that needs only part of a large
+    // file (the blocks of a few employees) pays only for that part.
+    void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
     ::close(fd);
     if (p == MAP_FAILED) return nullptr;
     return std::unique_ptr<FileMapping>(new FileMapping(static_cast<char*>(p), static_cast<std::size_t>(st.st_size)));

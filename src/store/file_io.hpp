@@ -3,6 +3,7 @@
 // writes, case-insensitive lookup and the per-directory writer lock. The
 // platform-specific parts live in file_io.cpp only.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -23,6 +24,10 @@ public:
 // Reads a whole file; IoError with a Hungarian message naming it on failure.
 std::string read_file(const fs::path& path);
 std::optional<std::string> try_read_file(const fs::path& path);
+
+// Up to `len` bytes of a file from `offset` (fewer at its end); nullopt when
+// the file cannot be read.
+std::optional<std::string> read_range(const fs::path& path, std::uint64_t offset, std::size_t len);
 
 // Replaces a file atomically and durably: a temporary beside it (created
 // anew, never an existing file or link), flushed, renamed over the target,

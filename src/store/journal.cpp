@@ -1,5 +1,6 @@
 #include "store/journal.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -109,7 +110,7 @@ std::optional<std::vector<JournalEntry>> decode_journal(const std::string& in) {
         if (pos >= body) return std::nullopt;
         JournalEntry e;
         const auto op = static_cast<std::uint8_t>(in[pos++]);
-        if (op < 1 || op > 5) return std::nullopt;
+        if (op < 1 || op > 8) return std::nullopt;
         e.op = static_cast<JournalEntry::Op>(op);
         std::uint64_t len = 0;
         // A length field running past the body into the checksum leaves
@@ -123,24 +124,31 @@ std::optional<std::vector<JournalEntry>> decode_journal(const std::string& in) {
         pos += len;
         if (!valid_name(e.file)) return std::nullopt;
         if (e.op == JournalEntry::Op::Rename && !valid_name(e.bytes)) return std::nullopt;
+        if (e.op == JournalEntry::Op::Appended && e.bytes.size() != 16) return std::nullopt;
         out.push_back(std::move(e));
     }
     if (pos != body) return std::nullopt;
     return out;
 }
 
-void apply_journal(const std::filesystem::path& dir, const std::vector<JournalEntry>& entries) {
-    std::map<std::string, std::unique_ptr<WritableFile>> open;
-    bool dir_changed = false;
-    auto file = [&](const std::string& name) -> WritableFile& {
-        auto& f = open[name];
+namespace {
+
+// Applies entries one by one, keeping each file open once; finish() flushes
+// every file touched and, when a name changed, the directory.
+class Applier {
+public:
+    explicit Applier(const std::filesystem::path& dir) : dir_(dir) {}
+
+    WritableFile& file(const std::string& name) {
+        auto& f = open_[name];
         if (!f) {
-            if (!std::filesystem::exists(dir / name)) dir_changed = true;
-            f = std::make_unique<WritableFile>(dir / name);
+            if (!std::filesystem::exists(dir_ / name)) dir_changed_ = true;
+            f = std::make_unique<WritableFile>(dir_ / name);
         }
         return *f;
-    };
-    for (const auto& e : entries) {
+    }
+
+    void apply(const JournalEntry& e) {
         switch (e.op) {
             case JournalEntry::Op::Write:
                 file(e.file).write_at(e.offset, e.bytes.data(), e.bytes.size());
@@ -156,39 +164,183 @@ void apply_journal(const std::filesystem::path& dir, const std::vector<JournalEn
             }
             case JournalEntry::Op::Rename: {
                 // Done already when the staged file is gone (a replay).
-                open.erase(e.file);
+                open_.erase(e.file);
                 std::error_code ec;
-                if (std::filesystem::exists(dir / e.bytes, ec)) {
-                    std::filesystem::rename(dir / e.bytes, dir / e.file, ec);
-                    if (ec) throw IoError("A fájl nem nevezhető át: " + display_path(dir / e.file) + " (" + ec.message() + ")");
-                    dir_changed = true;
+                if (std::filesystem::exists(dir_ / e.bytes, ec)) {
+                    std::filesystem::rename(dir_ / e.bytes, dir_ / e.file, ec);
+                    if (ec)
+                        throw IoError("A fájl nem nevezhető át: " + display_path(dir_ / e.file) + " (" + ec.message() +
+                                      ")");
+                    dir_changed_ = true;
                 }
                 break;
             }
             case JournalEntry::Op::Remove: {
-                open.erase(e.file);
+                open_.erase(e.file);
                 std::error_code ec;
-                if (std::filesystem::remove(dir / e.file, ec)) dir_changed = true;
+                if (std::filesystem::remove(dir_ / e.file, ec)) dir_changed_ = true;
                 break;
             }
+            case JournalEntry::Op::Undo:
+            case JournalEntry::Op::OldSize:
+            case JournalEntry::Op::Appended:
+                break;  // what undoes the commit, or checks it: not part of doing it
         }
     }
-    for (auto& [name, f] : open) f->sync();
-    if (dir_changed) sync_directory(dir);
+
+    void finish() {
+        for (auto& [name, f] : open_) f->sync();
+        if (dir_changed_) sync_directory(dir_);
+    }
+
+private:
+    std::filesystem::path dir_;
+    std::map<std::string, std::unique_ptr<WritableFile>> open_;
+    bool dir_changed_ = false;
+};
+
+}  // namespace
+
+void apply_journal(const std::filesystem::path& dir, const std::vector<JournalEntry>& entries) {
+    Applier a(dir);
+    for (const auto& e : entries) a.apply(e);
+    a.finish();
 }
 
-void commit_journal(const std::filesystem::path& dir, const std::vector<JournalEntry>& entries) {
-    if (entries.empty()) return;
-    const auto jpath = dir / kJournalFileName;
-    {
-        WritableFile j(jpath, WritableFile::Open::Fresh);
-        const std::string bytes = encode_journal(entries);
-        j.write_at(0, bytes.data(), bytes.size());
-        j.sync();
+namespace {
+
+std::string fingerprint(std::string_view bytes) {
+    std::string out;
+    put_u64(out, bytes.size());
+    put_u64(out, journal_checksum(bytes.data(), bytes.size()));
+    return out;
+}
+
+bool has_added(const std::vector<JournalEntry>& entries) {
+    for (const auto& e : entries)
+        if (e.op == JournalEntry::Op::Appended) return true;
+    return false;
+}
+
+// Whether every run of added bytes the journal names is in its file whole:
+// then the commit had flushed its files and can be finished; otherwise it
+// had not got that far and is undone.
+bool added_intact(const std::filesystem::path& dir, const std::vector<JournalEntry>& entries) {
+    for (const auto& e : entries) {
+        if (e.op != JournalEntry::Op::Appended) continue;
+        std::size_t pos = 0;
+        std::uint64_t len = 0;
+        if (!get_u64(e.bytes, pos, len)) return false;
+        const auto bytes = read_range(dir / e.file, e.offset, static_cast<std::size_t>(len));
+        if (!bytes || bytes->size() != len || fingerprint(*bytes) != e.bytes) return false;
     }
-    sync_directory(dir);
-    stage("journal-written");
+    return true;
+}
+
+// Puts back the old bytes and sizes of the files a commit with added bytes
+// had begun to change.
+void roll_back(const std::filesystem::path& dir, const std::vector<JournalEntry>& entries) {
+    std::map<std::string, std::unique_ptr<WritableFile>> open;
+    auto file = [&](const std::string& name) -> WritableFile& {
+        auto& f = open[name];
+        if (!f) f = std::make_unique<WritableFile>(dir / name);
+        return *f;
+    };
+    for (const auto& e : entries) {
+        if (e.op == JournalEntry::Op::Undo) file(e.file).write_at(e.offset, e.bytes.data(), e.bytes.size());
+        else if (e.op == JournalEntry::Op::OldSize) file(e.file).truncate(e.offset);
+    }
+    for (auto& [name, f] : open) f->sync();
+}
+
+// Finishes a complete journal: a commit with added bytes first makes those
+// durable (they may still be only in memory), then everything is applied.
+// True when the commit was finished, false when it was undone.
+bool settle(const std::filesystem::path& dir, const std::vector<JournalEntry>& entries) {
+    if (has_added(entries) && !added_intact(dir, entries)) {
+        roll_back(dir, entries);
+        return false;
+    }
+    for (const auto& e : entries)
+        if (e.op == JournalEntry::Op::Appended) WritableFile(dir / e.file).sync();
     apply_journal(dir, entries);
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+void write_journal(const std::filesystem::path& dir, const std::vector<JournalEntry>& entries) {
+    WritableFile j(dir / kJournalFileName, WritableFile::Open::Fresh);
+    const std::string bytes = encode_journal(entries);
+    j.write_at(0, bytes.data(), bytes.size());
+    j.sync();
+}
+
+bool in_place(const JournalEntry& e) { return e.op == JournalEntry::Op::Write || e.op == JournalEntry::Op::SetSize; }
+
+// The journal of a commit with added bytes: what undoes the changes made in
+// place (the old bytes under every write, the old size of every file
+// written), the added bytes' fingerprints, then the commit itself.
+std::vector<JournalEntry> undoable(const std::filesystem::path& dir, const std::vector<JournalEntry>& entries,
+                                   const std::vector<AddedBytes>& added) {
+    std::vector<JournalEntry> j;
+    std::map<std::string, std::uint64_t> sizes;
+    auto old_bytes = [&](const std::string& file, std::uint64_t offset, std::size_t len) {
+        auto it = sizes.find(file);
+        if (it == sizes.end()) {
+            std::error_code ec;
+            const auto n = std::filesystem::file_size(dir / file, ec);
+            if (ec) throw IoError("A fájl nem olvasható: " + display_path(dir / file) + " (" + ec.message() + ")");
+            it = sizes.emplace(file, n).first;
+        }
+        if (offset >= it->second) return;
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(len, it->second - offset));
+        auto bytes = read_range(dir / file, offset, n);
+        if (!bytes || bytes->size() != n) throw IoError("A fájl nem olvasható: " + display_path(dir / file));
+        j.push_back({JournalEntry::Op::Undo, file, offset, std::move(*bytes)});
+    };
+    for (const auto& e : entries) {
+        if (e.op == JournalEntry::Op::Write) old_bytes(e.file, e.offset, e.bytes.size());
+        else if (e.op == JournalEntry::Op::SetSize) old_bytes(e.file, e.offset, 0);
+    }
+    for (const auto& a : added) old_bytes(a.file, a.offset, a.bytes.size());
+    for (const auto& [file, size] : sizes) j.push_back({JournalEntry::Op::OldSize, file, size, {}});
+    for (const auto& a : added) j.push_back({JournalEntry::Op::Appended, a.file, a.offset, fingerprint(a.bytes)});
+    j.insert(j.end(), entries.begin(), entries.end());
+    return j;
+}
+
+}  // namespace
+
+void commit_journal(const std::filesystem::path& dir, const std::vector<JournalEntry>& entries,
+                    const std::vector<AddedBytes>& added) {
+    if (entries.empty() && added.empty()) return;
+    const auto jpath = dir / kJournalFileName;
+    if (added.empty()) {
+        write_journal(dir, entries);
+        sync_directory(dir);
+        stage("journal-written");
+        apply_journal(dir, entries);
+    } else {
+        write_journal(dir, undoable(dir, entries, added));
+        sync_directory(dir);
+        stage("journal-written");
+        // The added bytes and the changes in place, flushed, before any file
+        // is renamed, replaced or removed: until then the commit can still
+        // be undone.
+        Applier tables(dir);
+        for (const auto& a : added) tables.file(a.file).write_at(a.offset, a.bytes.data(), a.bytes.size());
+        stage("added");
+        for (const auto& e : entries)
+            if (in_place(e)) tables.apply(e);
+        tables.finish();
+        Applier files(dir);
+        for (const auto& e : entries)
+            if (!in_place(e)) files.apply(e);
+        files.finish();
+    }
     stage("applied");
     std::error_code ec;
     std::filesystem::remove(jpath, ec);
@@ -206,6 +358,20 @@ std::optional<std::map<std::string, std::optional<std::string>>> journal_outcome
         if (it == files.end()) it = files.emplace(name, try_read_file(dir / name)).first;
         return it->second;
     };
+    if (has_added(*entries) && !added_intact(dir, *entries)) {
+        // The commit had not got far enough: the files as it found them.
+        for (const auto& e : *entries) {
+            auto& f = current(e.file);
+            if (!f) continue;
+            if (e.op == JournalEntry::Op::Undo) {
+                if (f->size() < e.offset + e.bytes.size()) f->resize(e.offset + e.bytes.size(), '\0');
+                f->replace(e.offset, e.bytes.size(), e.bytes);
+            } else if (e.op == JournalEntry::Op::OldSize) {
+                f->resize(e.offset, '\0');
+            }
+        }
+        return files;
+    }
     // The same steps as apply_journal, on copies. Applying is repeatable, so
     // a journal that was partly applied already gives the same result.
     for (const auto& e : *entries) {
@@ -234,6 +400,10 @@ std::optional<std::map<std::string, std::optional<std::string>>> journal_outcome
             case JournalEntry::Op::Remove:
                 current(e.file).reset();
                 break;
+            case JournalEntry::Op::Undo:
+            case JournalEntry::Op::OldSize:
+            case JournalEntry::Op::Appended:
+                break;
         }
     }
     return files;
@@ -249,10 +419,7 @@ bool recover_journal(const std::filesystem::path& dir) {
     const auto bytes = try_read_file(jpath);
     bool rolled = false;
     if (bytes) {
-        if (auto entries = decode_journal(*bytes)) {
-            apply_journal(dir, *entries);
-            rolled = true;
-        }
+        if (auto entries = decode_journal(*bytes)) rolled = settle(dir, *entries);
     }
     std::filesystem::remove(jpath, ec);
     sync_directory(dir);

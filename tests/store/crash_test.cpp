@@ -2,6 +2,7 @@
 // every kill that both tables open and hold one whole committed state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <thread>
@@ -28,6 +29,7 @@ void make_tables(const std::filesystem::path& dir) {
     DbfTable& b = d.create_table("b.dbf", DbfTable::empty_image({{"VAL", FieldType::Numeric, 8, 0},
                                                                  {"NOTE", FieldType::Character, 30, 0}}));
     b.set_number(b.append(), "val", 0);
+    d.create_table("d.dbf", DbfTable::empty_image({{"VAL", FieldType::Numeric, 8, 0}, {"PAD", FieldType::Character, 60, 0}}));
     d.commit();
 }
 
@@ -71,11 +73,19 @@ TEST(CrashSafety, KilledWriterLeavesOneWholeCommittedState) {
         const DbfTable& b = d.table("b.dbf");
         ASSERT_NO_THROW(a.validate());
         ASSERT_NO_THROW(b.validate());
+        const DbfTable& t = d.table("d.dbf");
+        ASSERT_NO_THROW(t.validate());
         const double n = b.number(0, "val");
         ASSERT_GE(n, last) << "a committed state was lost";
-        ASSERT_EQ(a.size(), static_cast<std::size_t>(kBase + n)) << "round " << round;
-        for (std::size_t r = 0; r < a.size(); ++r) ASSERT_EQ(a.number(r, "val"), n) << "round " << round << " record " << r;
+        const long odd = static_cast<long>(n) % 2 == 1 ? static_cast<long>(n) : static_cast<long>(n) - 1;
+        ASSERT_EQ(a.size(), static_cast<std::size_t>(kBase + (static_cast<long>(n) + 1) / 2)) << "round " << round;
+        for (std::size_t r = 0; r < a.size(); ++r)
+            ASSERT_EQ(a.number(r, "val"), std::max(0L, odd)) << "round " << round << " record " << r;
         ASSERT_EQ(std::filesystem::file_size(dir / "a.dbf"), a.image().size() + 1) << "header and file size agree";
+        ASSERT_EQ(t.size(), static_cast<std::size_t>(200 * (static_cast<long>(n) / 2))) << "round " << round;
+        for (std::size_t r = 0; r < t.size(); ++r)
+            ASSERT_EQ(t.number(r, "val"), 2.0 * static_cast<double>(r / 200 + 1)) << "round " << round << " record " << r;
+        ASSERT_EQ(std::filesystem::file_size(dir / "d.dbf"), t.image().size() + 1) << "header and file size agree";
         if (n >= 3) {
             const DbfTable& c = d.table("c.dbf");
             ASSERT_EQ(c.size(), 1u);
@@ -86,5 +96,5 @@ TEST(CrashSafety, KilledWriterLeavesOneWholeCommittedState) {
         last = n;
     }
     EXPECT_GT(last, kRounds) << "the writer made progress";
-    std::printf("commits: %.0f, kills: %d, interrupted commits rolled forward: %d\n", last, kRounds, recovered);
+    std::printf("commits: %.0f, kills: %d, interrupted commits finished at opening: %d\n", last, kRounds, recovered);
 }

@@ -1,8 +1,11 @@
 // A writer for the crash test: commits forever, each commit changing two
-// tables together, until it is killed. Every commit n sets VAL = n in every
-// record of a.dbf, appends one more record with VAL = n, and sets the single
-// record of b.dbf to n. So in any committed state all records of a.dbf and
-// the record of b.dbf hold the same n, and a.dbf holds base + n records.
+// tables together, until it is killed. Every commit n sets the single record
+// of b.dbf to n. An odd commit sets VAL = n in every record of a.dbf and
+// appends one more record with VAL = n (changes in place, journaled whole);
+// an even one appends 200 records with VAL = n to d.dbf (added records,
+// written straight into the table). So in any committed state the record of
+// b.dbf holds n, all records of a.dbf the last odd number up to n, a.dbf
+// holds base + (n + 1) / 2 records and d.dbf 200 * (n / 2).
 #include <cstdio>
 #include <string>
 
@@ -19,8 +22,13 @@ int main(int argc, char** argv) {
         DbfTable& a = d.table("a.dbf");
         DbfTable& b = d.table("b.dbf");
         const double n = b.number(0, "val") + 1;
-        for (std::size_t r = 0; r < a.size(); ++r) a.set_number(r, "val", n);
-        a.set_number(a.append(), "val", n);
+        if (static_cast<long>(n) % 2 == 1) {
+            for (std::size_t r = 0; r < a.size(); ++r) a.set_number(r, "val", n);
+            a.set_number(a.append(), "val", n);
+        } else {
+            DbfTable& t = d.table("d.dbf");
+            for (int i = 0; i < 200; ++i) t.set_number(t.append(), "val", n);
+        }
         b.set_number(0, "val", n);
         // Every third commit also replaces c.dbf as a whole (as a new month
         // file or an upgrade does), holding that commit's number.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "store/catalogue.hpp"
 #include "store/data_dir.hpp"
@@ -327,4 +328,136 @@ TEST(DataDir, ACommitDoesNotWriteThroughLinksLeftUnderItsOwnFileNames) {
     EXPECT_FALSE(std::filesystem::is_symlink(dir / "c.dbf"));
     EXPECT_EQ(DbfTable::load(dir / "c.dbf").size(), 0u);
     EXPECT_EQ(DbfTable::load(dir / "a.dbf").size(), 2u);
+}
+
+// A savepoint undoes only what came after it: the changes before it are
+// committed with the unit, the file bytes equal those of a unit that made
+// only the earlier changes, whatever kind the later ones were.
+TEST(DataDir, RollingBackToASavepointKeepsWhatCameBefore) {
+    using Step = std::function<void(DataDir&)>;
+    const Step before = [](DataDir& d) {
+        DbfTable& t = d.table("csoporto.dbf");
+        t.set_text(0, "megnevezes", "előtte");
+        t.set_number(t.append(), "kod", 99);
+        t.set_deleted(1, true);
+    };
+    const std::vector<std::pair<const char*, Step>> later = {
+        {"changed records", [](DataDir& d) {
+             DbfTable& t = d.table("csoporto.dbf");
+             t.set_text(0, "megnevezes", "utána");
+             t.set_deleted(2, true);
+             t.set_number(3, "kod", 1234);
+         }},
+        {"appended records", [](DataDir& d) {
+             DbfTable& t = d.table("csoporto.dbf");
+             for (int i = 0; i < 50; ++i) t.set_number(t.append(), "kod", 500 + i);
+             t.set_text(4, "megnevezes", "a hozzáfűzött után");  // the record appended before the savepoint
+         }},
+        {"a created table", [](DataDir& d) {
+             DbfTable& u = d.create_table("uj.dbf", template_image(TableId::Csoporto));
+             u.set_number(u.append(), "kod", 1);
+         }},
+        {"a replaced and a removed file", [](DataDir& d) {
+             d.create_table("csoporto.dbf", template_image(TableId::Csoporto));
+             d.remove_file("masik.dbf");
+         }},
+        {"a table first loaded after it", [](DataDir& d) {
+             DbfTable& m = d.table("masik.dbf");
+             m.set_text(0, "megnevezes", "utána");
+             m.set_number(m.append(), "kod", 7);
+         }},
+    };
+    auto bytes_of = [](const std::filesystem::path& p) { return read_file(p); };
+    test::TempDir ref;
+    make_table(ref.path(), "csoporto.dbf", 4);
+    make_table(ref.path(), "masik.dbf", 2);
+    {
+        DataDir d(ref.path());
+        before(d);
+        d.commit(Date{2026, 12, 18});
+    }
+    for (const auto& [what, step] : later) {
+        test::TempDir dir;
+        make_table(dir.path(), "csoporto.dbf", 4);
+        make_table(dir.path(), "masik.dbf", 2);
+        {
+            DataDir d(dir.path());
+            DbfTable& t = d.table("csoporto.dbf");
+            before(d);
+            d.savepoint();
+            step(d);
+            d.rollback_to_savepoint();
+            EXPECT_EQ(&d.table("csoporto.dbf"), &t) << what << ": the table handed out is the one in use again";
+            EXPECT_EQ(t.size(), 5u) << what;
+            d.commit(Date{2026, 12, 18});
+        }
+        EXPECT_EQ(bytes_of(dir / "csoporto.dbf"), bytes_of(ref / "csoporto.dbf")) << what;
+        EXPECT_EQ(bytes_of(dir / "masik.dbf"), bytes_of(ref / "masik.dbf")) << what;
+        EXPECT_FALSE(std::filesystem::exists(dir / "uj.dbf")) << what;
+    }
+}
+
+// A commit that mostly adds records writes them once, straight into the
+// table, and journals what undoes the rest: interrupted anywhere, the next
+// opening (and a reader before it) sees it wholly done when the added
+// records are there whole, and wholly undone otherwise, byte for byte.
+TEST(DataDir, AnInterruptedCommitOfAddedRecordsIsDoneOrUndoneWhole) {
+    struct Case {
+        const char* stage;
+        bool lose_added;  // the added records never reached the disk (a power cut)
+        bool done;
+    };
+    for (const Case c : {Case{"journal-written", false, false}, Case{"added", false, true},
+                         Case{"applied", false, true}, Case{"added", true, false}, Case{"applied", true, false}}) {
+        SCOPED_TRACE(std::string(c.stage) + (c.lose_added ? ", added records lost" : ""));
+        test::TempDir dir;
+        make_table(dir.path(), "a.dbf", 3);
+        make_table(dir.path(), "b.dbf", 3);
+        const std::string a0 = read_file(dir / "a.dbf"), b0 = read_file(dir / "b.dbf");
+        set_commit_hook(&CrashAt::hook);
+        CrashAt::stage = c.stage;
+        {
+            DataDir d(dir.path());
+            d.table("a.dbf").set_text(1, "megnevezes", "A új");
+            DbfTable& b = d.table("b.dbf");
+            b.set_deleted(0, true);
+            for (int i = 0; i < 40; ++i) b.set_text(b.append(), "megnevezes", "B új " + std::to_string(i));
+            EXPECT_THROW(d.commit(Date{2026, 12, 18}), std::runtime_error);
+        }
+        CrashAt::stage = nullptr;
+        set_commit_hook(nullptr);
+        // The journal holds no copy of the added records.
+        std::size_t record = 1;
+        for (const auto& f : DbfTable::peek_fields(dir / "b.dbf")) record += static_cast<std::size_t>(f.length);
+        EXPECT_LT(std::filesystem::file_size(dir / kJournalFileName), 40 * record / 2);
+        if (c.lose_added) {
+            std::string b = read_file(dir / "b.dbf");
+            b.resize(b0.size() + 100);
+            std::ofstream(dir / "b.dbf", std::ios::binary | std::ios::trunc) << b;
+        }
+        const auto check = [&](DataDir& d) {
+            const DbfTable& a = d.table("a.dbf");
+            const DbfTable& b = d.table("b.dbf");
+            EXPECT_EQ(a.text(1, "megnevezes"), c.done ? "A új" : "tétel 2");
+            ASSERT_EQ(b.size(), c.done ? 43u : 3u);
+            EXPECT_EQ(b.is_deleted(0), c.done);
+            if (c.done) {
+                EXPECT_EQ(b.text(42, "megnevezes"), "B új 39");
+            }
+        };
+        {
+            DataDir r(dir.path(), DataDir::Mode::ReadOnly);
+            check(r);
+        }
+        {
+            DataDir w(dir.path());
+            EXPECT_EQ(w.recovered(), c.done);
+            check(w);
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / kJournalFileName));
+        if (!c.done) {
+            EXPECT_EQ(read_file(dir / "a.dbf"), a0);
+            EXPECT_EQ(read_file(dir / "b.dbf"), b0);
+        }
+    }
 }

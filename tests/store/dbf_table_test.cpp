@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <random>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/numbers.hpp"
 #include "common/text.hpp"
 #include "store/catalogue.hpp"
 #include "store/data_dir.hpp"
@@ -94,6 +98,48 @@ TEST(DbfTable, RefusesValuesThatDoNotFitAndLeavesTheRecordAlone) {
     EXPECT_THROW(t.field("nincs"), DbfError);
 }
 
+// Stored numbers are formatted without the C library's printf; the bytes
+// must stay exactly what "%.*f" right-aligned in the field gives, for every
+// width and number of decimals a table may declare, and a value that does
+// not fit must still be refused.
+TEST(DbfTable, StoredNumbersAreTheBytesPrintfWrites) {
+    std::mt19937_64 rnd(20261218);
+    std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 1e-7, -1e-7, -0.004, 0.005,
+                                  0.015, 1.005, 2.675, 123456.785, 999999.995, -999999.995, 4503599627370495.5,
+                                  9007199254740993.0, 1e15, -1e15, 1e19, 1.7976931348623157e308, 5e-324};
+    for (int i = 0; i < 1500; ++i) {
+        const int scale = static_cast<int>(rnd() % 16);
+        const double v = static_cast<double>(static_cast<std::int64_t>(rnd() % 2000000001) - 1000000000) /
+                         std::pow(10.0, scale);
+        values.push_back(v);
+        values.push_back(std::ldexp(static_cast<double>(rnd() >> 11), -static_cast<int>(rnd() % 60)));  // exact binary fractions
+    }
+    int checked = 0, refused = 0;
+    for (int width = 1; width <= 20; ++width)
+        for (int decimals = 0; decimals <= std::min(width - 1, 15); ++decimals) {
+            DbfTable t = DbfTable::parse("szam.dbf", DbfTable::empty_image({{"V", FieldType::Numeric, width, decimals}}));
+            const auto r = t.append();
+            for (const double v : values) {
+                char ref[512];
+                const int n = std::snprintf(ref, sizeof ref, "%.*f", decimals, v);
+                std::string want(ref, static_cast<std::size_t>(n));
+                if (want[0] == '-' && want.find_first_not_of("-0.") == std::string::npos) want.erase(0, 1);
+                EXPECT_EQ(format_fixed(v, decimals), want) << v << " with " << decimals << " decimals";
+                if (want.size() > static_cast<std::size_t>(width)) {
+                    EXPECT_THROW(t.set_number(r, "v", v), FieldValueError) << v << " in N(" << width << "," << decimals << ")";
+                    ++refused;
+                    continue;
+                }
+                t.set_number(r, "v", v);
+                ASSERT_EQ(t.raw_text(r, "v"), std::string(static_cast<std::size_t>(width) - want.size(), ' ') + want)
+                    << v << " in N(" << width << "," << decimals << ")";
+                ++checked;
+            }
+        }
+    EXPECT_GT(checked, 100000);
+    EXPECT_GT(refused, 100000);
+}
+
 TEST(DbfTable, DamagedFilesAreNamedAndExplained) {
     const std::string good = small_table(2).file_image(Date{2026, 1, 1});
     auto with = [&](std::size_t at, std::string bytes) {
@@ -135,6 +181,24 @@ TEST(DbfTable, DamagedFilesAreNamedAndExplained) {
     EXPECT_THROW(bad.number(0, "osszeg"), DbfError);
     EXPECT_THROW(bad.validate(), DbfError);
     EXPECT_NO_THROW(t.validate());
+    // validate() checks the usual forms by their characters alone: it must
+    // refuse exactly what reading the number refuses, whatever the form.
+    const std::vector<std::string> fields = {"   12.50", "  -12.5 ", "+5      ", "5.      ", "      .5",
+                                             "        ", std::string(8, '\0'), "1.5e3   ", "  1E-2  ", "  1e999 ",
+                                             "1.2.3   ", "   -    ", "   .    ", "--1     ", "12 45   ",
+                                             "\t12\t    ", "0x1F    ", "inf     "};
+    for (const std::string& bytes : fields) {
+        ASSERT_EQ(bytes.size(), 8u);
+        DbfTable one = DbfTable::parse("szemely.dbf", with(193 + 1 + 10, bytes));
+        bool reads = true;
+        try {
+            (void)one.number(0, "osszeg");
+        } catch (const DbfError&) {
+            reads = false;
+        }
+        if (reads) EXPECT_NO_THROW(one.validate()) << "„" << bytes << "”";
+        else EXPECT_THROW(one.validate(), DbfError) << "„" << bytes << "”";
+    }
 }
 
 TEST(DbfTable, AddedFieldKeepsEveryRecord) {
