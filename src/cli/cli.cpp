@@ -113,8 +113,9 @@ std::filesystem::path choose_data_dir(const Args& a) {
     throw Refusal("Több cég van a munkakönyvtárban; válassza ki a --data kapcsolóval:" + names);
 }
 
-std::unique_ptr<OpenedEmployer> open_employer_for(const Args& a, Io& io) {
-    auto e = std::make_unique<OpenedEmployer>();
+std::shared_ptr<OpenedEmployer> open_employer_for(const Args& a, Io& io) {
+    if (io.employer) return io.employer;
+    auto e = std::make_shared<OpenedEmployer>();
     e->ctx.munka_konyvtar = a.workdir_path();
     shell::prepare_workdir(e->ctx.munka_konyvtar);
     e->ctx.adat_konyvtar = choose_data_dir(a);
@@ -130,7 +131,7 @@ std::vector<Command> all_commands() {
     for (auto&& group : {employer_commands(), table_commands(), reference_commands(), employee_commands(), record_commands(),
                        payroll_commands(), occasional_commands(), print_commands(),
                        occasional_print_commands(), declaration_commands(), register_commands(), certificate_commands(),
-                       maintenance_commands()})
+                       maintenance_commands(), batch_commands()})
         for (auto& c : group) all.push_back(c);
     return all;
 }
@@ -214,48 +215,6 @@ std::string unknown_option(const std::string& word, const Usage& u) {
 }
 
 bool is_option_word(const std::string& s) { return s.size() > 2 && s.rfind("--", 0) == 0; }
-
-// What follows the command's name, checked against its
-// declaration. A value never starts with "--" (that is the next option
-// given after a forgotten value); "--" alone ends the options, so what
-// follows is positional even if it looks like one.
-void parse_command_args(Args& a, const Usage& u, int i, int argc, char** argv) {
-    bool only_words = false;
-    for (; i < argc; ++i) {
-        const std::string s = argv[i];
-        if (!only_words && s == "--") {
-            only_words = true;
-        } else if (!only_words && is_option_word(s)) {
-            const std::string name = s.substr(2);
-            if (listed(u.options, name)) {
-                if (a.options.count(name)) throw UsageError("a " + s + " kapcsoló többször szerepel");
-                if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0)
-                    throw UsageError("a " + s + " kapcsolónak érték kell");
-                a.options[name] = argv[++i];
-            } else if (listed(u.repeated, name)) {
-                if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0)
-                    throw UsageError("a " + s + " kapcsolónak érték kell");
-                a.repeated[name].push_back(argv[++i]);
-            } else if (listed(u.flags, name)) {
-                if (!listed(a.flags, name)) a.flags.push_back(name);
-            } else if (std::find(std::begin(kGlobalOptions), std::end(kGlobalOptions), name) !=
-                       std::end(kGlobalOptions)) {
-                throw UsageError("a " + s + " általános kapcsoló, a parancs neve elé kell írni");
-            } else {
-                throw UsageError(unknown_option(s, u));
-            }
-        } else {
-            a.words.push_back(s);
-        }
-    }
-    if (a.words.size() > u.words.size()) throw UsageError("fölösleges argumentum: " + a.words[u.words.size()]);
-    if (a.words.size() < u.words.size() && u.words[a.words.size()].front() != '[') {
-        std::string missing;
-        for (std::size_t k = a.words.size(); k < u.words.size(); ++k)
-            if (u.words[k].front() != '[') missing += (missing.empty() ? "" : ", ") + u.words[k];
-        throw UsageError("hiányzó argumentum: " + missing);
-    }
-}
 
 // The command whose name is the longest run of words at argv[i].
 const Command* match_command(const std::vector<Command>& cmds, int i, int argc, char** argv, int& used) {
@@ -341,6 +300,73 @@ int without_command(const std::vector<Command>& cmds, const std::vector<std::str
 
 }  // namespace
 
+// A value never starts with "--" (that is the next option given after a
+// forgotten value); "--" alone ends the options, so what follows is
+// positional even if it looks like one.
+void scan_command_args(Args& a, const Usage& u, const std::vector<std::string>& rest) {
+    bool only_words = false;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const std::string& s = rest[i];
+        if (!only_words && s == "--") {
+            only_words = true;
+        } else if (!only_words && is_option_word(s)) {
+            const std::string name = s.substr(2);
+            if (listed(u.options, name)) {
+                if (a.options.count(name)) throw UsageError("a " + s + " kapcsoló többször szerepel");
+                if (i + 1 >= rest.size() || rest[i + 1].rfind("--", 0) == 0)
+                    throw UsageError("a " + s + " kapcsolónak érték kell");
+                a.options[name] = rest[++i];
+            } else if (listed(u.repeated, name)) {
+                if (i + 1 >= rest.size() || rest[i + 1].rfind("--", 0) == 0)
+                    throw UsageError("a " + s + " kapcsolónak érték kell");
+                a.repeated[name].push_back(rest[++i]);
+            } else if (listed(u.flags, name)) {
+                if (!listed(a.flags, name)) a.flags.push_back(name);
+            } else if (std::find(std::begin(kGlobalOptions), std::end(kGlobalOptions), name) !=
+                       std::end(kGlobalOptions)) {
+                throw UsageError("a " + s + " általános kapcsoló, a parancs neve elé kell írni");
+            } else {
+                throw UsageError(unknown_option(s, u));
+            }
+        } else {
+            a.words.push_back(s);
+        }
+    }
+}
+
+void check_word_count(const Args& a, const Usage& u) {
+    if (a.words.size() > u.words.size()) throw UsageError("fölösleges argumentum: " + a.words[u.words.size()]);
+    if (a.words.size() < u.words.size() && u.words[a.words.size()].front() != '[') {
+        std::string missing;
+        for (std::size_t k = a.words.size(); k < u.words.size(); ++k)
+            if (u.words[k].front() != '[') missing += (missing.empty() ? "" : ", ") + u.words[k];
+        throw UsageError("hiányzó argumentum: " + missing);
+    }
+}
+
+Outcome run_guarded(const std::function<int()>& body) {
+    try {
+        return {body(), std::nullopt, false};
+    } catch (const UsageError& e) {
+        return {kUsage, e.what(), true};
+    } catch (const shell::NotAnEmployerError& e) {
+        return {kRefused,
+                std::string(e.what()) +
+                    "\nÚj cég létrehozása: ber-cli employer create KÖNYVTÁR --name NÉV --tax-number ADÓSZÁM",
+                false};
+    } catch (const Refusal& e) {
+        return {kRefused, e.what(), false};
+    } catch (const store::DbfError& e) {
+        return {kRefused, e.what(), false};
+    } catch (const store::IoError& e) {
+        return {kRefused, e.what(), false};
+    } catch (const EncodingError& e) {
+        return {kRefused, e.what(), false};
+    } catch (const std::exception& e) {
+        return {kRefused, std::string("Váratlan hiba: ") + e.what(), false};
+    }
+}
+
 int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const auto cmds = all_commands();
     Args args;
@@ -361,34 +387,16 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
             return kOk;
         }
     CliMessenger msg(err, args.yes);
-    Io io{out, err, msg};
-    try {
-        parse_command_args(args, cmd->usage, i, argc, argv);
+    Io io{out, err, msg, nullptr};
+    const Outcome r = run_guarded([&] {
+        scan_command_args(args, cmd->usage, std::vector<std::string>(argv + i, argv + argc));
+        check_word_count(args, cmd->usage);
         args.usage = &cmd->usage;
         return cmd->run(args, io);
-    } catch (const UsageError& e) {
-        err << "ber-cli " << cmd->name << ": " << e.what() << "\n" << cmd->help;
-        return kUsage;
-    } catch (const shell::NotAnEmployerError& e) {
-        err << e.what() << "\n"
-            << "Új cég létrehozása: ber-cli employer create KÖNYVTÁR --name NÉV --tax-number ADÓSZÁM\n";
-        return kRefused;
-    } catch (const Refusal& e) {
-        err << e.what() << "\n";
-        return kRefused;
-    } catch (const store::DbfError& e) {
-        err << e.what() << "\n";
-        return kRefused;
-    } catch (const store::IoError& e) {
-        err << e.what() << "\n";
-        return kRefused;
-    } catch (const EncodingError& e) {
-        err << e.what() << "\n";
-        return kRefused;
-    } catch (const std::exception& e) {
-        err << "Váratlan hiba: " << e.what() << "\n";
-        return kRefused;
-    }
+    });
+    if (r.usage) err << "ber-cli " << cmd->name << ": " << *r.message << "\n" << cmd->help;
+    else if (r.message) err << *r.message << "\n";
+    return r.code;
 }
 
 }  // namespace ber::cli

@@ -91,10 +91,15 @@ private:
     bool yes_;
 };
 
+struct OpenedEmployer;
+
 struct Io {
     std::ostream& out;
     std::ostream& err;
     Messenger& msg;
+    // The employer a batch opened for all its commands: open_employer_for
+    // hands this one out instead of opening the directory again.
+    std::shared_ptr<OpenedEmployer> employer;
 };
 
 using Handler = std::function<int(const Args&, Io&)>;
@@ -121,6 +126,7 @@ std::vector<Command> declaration_commands();
 std::vector<Command> certificate_commands();
 std::vector<Command> register_commands();
 std::vector<Command> maintenance_commands();
+std::vector<Command> batch_commands();
 
 // All of them, in the order the help lists them.
 std::vector<Command> all_commands();
@@ -146,9 +152,26 @@ std::size_t dolgozo_rekord(const store::DbfTable& sz, const std::string& key);
 std::filesystem::path choose_data_dir(const Args& a);
 
 // Opens the chosen employer as the program does (upgrades included); its
-// messages go to standard error.
-struct OpenedEmployer;
-std::unique_ptr<OpenedEmployer> open_employer_for(const Args& a, Io& io);
+// messages go to standard error. Within a batch: the batch's employer.
+std::shared_ptr<OpenedEmployer> open_employer_for(const Args& a, Io& io);
+
+// The words after a command's name (options, flags, positional words) into
+// `a`, each checked against the declaration; UsageError naming the first
+// one it lacks. The number of positional words is checked apart, so that a
+// batch can add the one its line gives as "input".
+void scan_command_args(Args& a, const Usage& u, const std::vector<std::string>& rest);
+void check_word_count(const Args& a, const Usage& u);
+
+// How a command ended: its exit status and, for a failure it threw, what
+// ber-cli says about it (a usage error without the command's help).
+struct Outcome {
+    int code = kOk;
+    std::optional<std::string> message;  // set when it threw
+    bool usage = false;
+};
+// Runs `body` with the failures every command may throw turned into an
+// Outcome.
+Outcome run_guarded(const std::function<int()>& body);
 
 int run(int argc, char** argv, std::ostream& out, std::ostream& err);
 

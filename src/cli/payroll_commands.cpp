@@ -4,6 +4,7 @@
 #include <map>
 
 #include "cli/json_input.hpp"
+#include "common/contracts.hpp"
 #include "common/numbers.hpp"
 #include "common/text.hpp"
 #include "payroll/szamfejtes.hpp"
@@ -137,6 +138,36 @@ void muveletek(Szamfejtes& s, const json& lista) {
     }
 }
 
+// A record as it was written: every field by its lower-case name, as its
+// stored characters read from code page 1250: text without the blanks that
+// pad it on the right, numbers, dates and logicals without the blanks around
+// them (a blank one is ""). "rekord" is its number in the file, from 1.
+json irt_rekord_json(const store::DbfTable& t, std::size_t r) {
+    json mezok = json::object();
+    for (const auto& f : t.fields())
+        mezok[ascii_lower(f.name)] =
+            f.type == store::FieldType::Character ? t.text(r, f.name) : trim(t.raw_text(r, f.name));
+    return {{"rekord", r + 1}, {"mezok", mezok}};
+}
+
+// What a store wrote: the new block of the month file, from its first
+// record (kod 99) up to the next block or the end of the file, and the
+// period's yearly record.
+json tarolt_json(store::DataDir& dir, int ev, int honap, const TarolasEredmeny& er) {
+    const std::string hf = honap_fajl(ev, honap), ef = eves_fajl(ev);
+    const store::DbfTable& t = dir.table(hf);
+    json blokk = json::array();
+    for (std::size_t r = er.elso_blokk_rekord; r < t.size(); ++r) {
+        if (t.is_deleted(r)) continue;
+        if (r > er.elso_blokk_rekord && int_or_zero(t.number(r, "kod")) == contract::kBlokkKezdet) break;
+        blokk.push_back(irt_rekord_json(t, r));
+    }
+    return {{"honap_fajl", hf},
+            {"blokk", blokk},
+            {"eves_fajl", ef},
+            {"eves", irt_rekord_json(dir.table(ef), er.eves_rekord)}};
+}
+
 int futtat(const Args& a, Io& io, const std::string& mit) {
     const int honap = honap_opcio(a);
     const Lap l = lap_beolvasas(a);
@@ -151,6 +182,8 @@ int futtat(const Args& a, Io& io, const std::string& mit) {
     if (mit == "preview") lap = s.mutat();
     else if (mit == "store") lap = s.rogzites();
     json out = {{"lap", lap_json(lap)}, {"uzenetek", msg.log_}};
+    if (mit == "store" && a.flag("json"))
+        out["tarolt"] = tarolt_json(e->dir(), e->ctx.ev(), honap, *s.utolso_tarolas());
     // The stored payslip filed in "doku" when ber1.ini asks for it (printed
     // copies are made by the desktop program, which has the printer).
     if (mit == "store" && reports::rogzites_utani_masolatok(e->ctx).archiv) {
@@ -228,7 +261,11 @@ std::vector<Command> payroll_commands() {
                         "\"tol\": 9, \"ig\": 13}]'\n",
          kEgyLap, payroll_preview},
         {"payroll store", "bérszámfejtés rögzítése",
-         std::string("Használat: ber-cli payroll store ADÓJEL[/SORSZ] --month HH [--sheet LAP] [--json]\n") + kLapSugo,
+         std::string("Használat: ber-cli payroll store ADÓJEL[/SORSZ] --month HH [--sheet LAP] [--json]\n") + kLapSugo +
+             "A --json kimenetben a „tarolt” a hónapfájlba írt blokk rekordjait és az éves tábla (tbÉÉ.dbf)\n"
+             "rekordját is megadja: rekordonként a sorszámát („rekord”, 1-től) és minden mezőjét („mezok”)\n"
+             "úgy, ahogy a fájlba került (a szöveg a jobb oldali kitöltő szóközök nélkül, a szám, a dátum és\n"
+             "a logikai mező a körülötte álló szóközök nélkül).\n",
          kEgyLap, payroll_store},
         {"payroll delete-last", "a dolgozó utolsó tárolt hónapjának törlése (--yes)",
          "Használat: ber-cli --yes payroll delete-last ADÓJEL[/SORSZ]\n",

@@ -542,13 +542,16 @@ Szamfejtes::Futas Szamfejtes::futtatas(bool tarol) {
 HaviLap Szamfejtes::mutat() { return futtatas(false).lap; }
 
 HaviLap Szamfejtes::rogzites() {
+    tarolas_.reset();
     Futas f = futtatas(true);
+    TarolasEredmeny er;
     try {
-        ctx_.data->update([&] { tarolas(*ctx_.data, tarolt_, f.lap, f.be, f.eves.ugyanaz); });
+        ctx_.data->update([&] { er = tarolas(*ctx_.data, tarolt_, f.lap, f.be, f.eves.ugyanaz); });
     } catch (...) {
         tarolt_.elfelejt();
         throw;
     }
+    tarolas_ = er;
     ctx_.feldolgozott_dolgozok.push_back({d_.adojel, d_.sorsz});
     lap_.clear();
     rec_.reset();
@@ -556,12 +559,15 @@ HaviLap Szamfejtes::rogzites() {
 }
 
 HaviLap Szamfejtes::rogzites_commit_nelkul() {
+    tarolas_.reset();
     Futas f = futtatas(true);
+    TarolasEredmeny er;
     try {
-        tarolas(*ctx_.data, tarolt_, f.lap, f.be, f.eves.ugyanaz);
+        er = tarolas(*ctx_.data, tarolt_, f.lap, f.be, f.eves.ugyanaz);
     } catch (const std::exception& e) {
         throw TarolasiHiba(e.what());
     }
+    tarolas_ = er;
     ctx_.feldolgozott_dolgozok.push_back({d_.adojel, d_.sorsz});
     lap_.clear();
     rec_.reset();

@@ -93,6 +93,10 @@ public:
     // together: refusals come before anything changes; an error while
     // writing is a TarolasiHiba, after which the caller rolls back.
     HaviLap rogzites_commit_nelkul();
+    // Where the last store wrote: the first record of the new block in the
+    // month file and the yearly record. None before a store, or after a
+    // store that failed.
+    const std::optional<TarolasEredmeny>& utolso_tarolas() const { return tarolas_; }
 
     // For a whole-month run: the tables' indexes are kept between employees.
     TaroltHonapok& tarolt() { return tarolt_; }
@@ -122,6 +126,7 @@ private:
     BerDolgozo d_;
     MunkanapNaptar naptar_;
     HaviLap lap_;
+    std::optional<TarolasEredmeny> tarolas_;
 };
 
 // An item line (row 7 on) as the payroll screen lists it: absences by

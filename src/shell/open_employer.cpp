@@ -180,6 +180,8 @@ void complete_alkalm(const EmployerContext& ctx, Messenger& msg, OpenReport& rep
     }
 }
 
+}  // namespace
+
 void load_lists(EmployerContext& ctx) {
     ctx.koltseghely_lista.clear();
     ctx.telephely_lista.clear();
@@ -206,8 +208,6 @@ void load_lists(EmployerContext& ctx) {
                                              static_cast<int>(cs->number(r, "szaz_kod"))});
     }
 }
-
-}  // namespace
 
 namespace {
 OpenReport open_employer(EmployerContext& ctx, Messenger& msg, const OpenOptions& opt);

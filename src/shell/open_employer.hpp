@@ -45,6 +45,11 @@ struct OpenOptions {
 // save is still waiting to be finished.
 OpenReport file_nyitasok(EmployerContext& ctx, Messenger& msg, const OpenOptions& opt = {});
 
+// The pick lists of the context (cost centres, sites, the modifier
+// catalogue) from the tables as they are now; opening loads them, and so does
+// whatever changed those tables while the employer stays open.
+void load_lists(EmployerContext& ctx);
+
 // The employer's identity from [CEG ADATOK] of ber1.ini (name, address lines,
 // tax number without hyphens) and the export directory; printouts reload it
 // before they start, as the INI editor may have changed it.

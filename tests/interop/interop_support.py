@@ -31,14 +31,14 @@ CODEPAGE = "cp1250"
 BER_CLI = None  # set by main()
 
 
-def ber(*args, workdir, data=None, check=True, env=None):
-    """Runs ber-cli with --workdir (and --data), in `env` when given; returns
-    the CompletedProcess."""
+def ber(*args, workdir, data=None, check=True, env=None, stdin=None):
+    """Runs ber-cli with --workdir (and --data), in `env` when given, with
+    the bytes `stdin` on its standard input; returns the CompletedProcess."""
     cmd = [BER_CLI, "--workdir", str(workdir)]
     if data is not None:
         cmd += ["--data", str(data)]
     cmd += [str(a) for a in args]
-    proc = subprocess.run(cmd, capture_output=True, timeout=60, env=env)
+    proc = subprocess.run(cmd, capture_output=True, timeout=60, env=env, input=stdin)
     proc.stdout_text = proc.stdout.decode("utf-8")
     proc.stderr_text = proc.stderr.decode("utf-8", errors="replace")
     if check and proc.returncode != 0:
