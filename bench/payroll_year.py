@@ -362,25 +362,30 @@ def fill(cli, n, seed, detail_limit, log):
         sys.exit(f"employee import refused {rep['elutasitva']} lines, e.g. {bad}")
     phases["employees"] = rep["rogzitve"]
 
-    # Dependents and standing modifiers: one ber-cli process each.
     if detail_limit is not None:
         keep = set(list(dict.fromkeys(a for a, _, _ in modifiers))[:detail_limit])
         modifiers = [m for m in modifiers if m[0] in keep]
         keep = set(list(dict.fromkeys(a for a, _ in dependents))[:detail_limit])
         dependents = [d for d in dependents if d[0] in keep]
+    # Dependents and standing modifiers: one ber-cli batch (one process, the employer opened once).
     t0 = time.perf_counter()
     calls = 0
+    lines = []
     for adojel, d in dependents:
-        cli.run("dependent", "add", adojel, json.dumps(d, ensure_ascii=False))
-        calls += 1
+        lines.append({"command": ["dependent", "add"], "args": [adojel], "input": d})
     count = {}
     for adojel, key, edit in modifiers:
-        cli.run("modifier", "add", adojel, str(codes[key]))
-        calls += 1
+        lines.append({"command": ["modifier", "add"], "args": [adojel, str(codes[key])]})
         count[adojel] = count.get(adojel, 0) + 1
         if edit:
-            cli.run("modifier", "edit", adojel, str(count[adojel]), json.dumps(edit))
-            calls += 1
+            lines.append({"command": ["modifier", "edit"], "args": [adojel, str(count[adojel])], "input": edit})
+    calls = len(lines)
+    batch = os.path.join(cli.workdir, "reszletek.jsonl")
+    with open(batch, "w", encoding="utf-8") as f:
+        for line in lines:
+            f.write(json.dumps(line, ensure_ascii=False) + "\n")
+    if lines:
+        cli.run("batch", batch)
     phases["detail_s"] = time.perf_counter() - t0
     phases["detail_calls"] = calls
     phases["dependents"] = len(dependents)
@@ -401,8 +406,8 @@ def fill(cli, n, seed, detail_limit, log):
         f"{phases['starters']} starting and {phases['leavers']} leaving in {YEAR}, {phases['cash']} paid in cash")
     log(f"  {len(modifiers)} standing modifiers on {len(count)} employees, {len(dependents)} dependents")
     log(f"  setup {phases['setup_s']:.2f} s, import {phases['import_s']:.2f} s, "
-        f"{calls} dependent/modifier calls {phases['detail_s']:.2f} s "
-        f"({1000 * phases['detail_s'] / max(1, calls):.1f} ms per call)")
+        f"{calls} dependent/modifier commands in one batch {phases['detail_s']:.2f} s "
+        f"({1000 * phases['detail_s'] / max(1, calls):.1f} ms per command)")
     return phases
 
 

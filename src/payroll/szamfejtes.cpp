@@ -81,7 +81,7 @@ SzamfejtesAlap alap_betoltes(shell::EmployerContext& ctx) {
     store::DataDir& dir = *ctx.data;
     const store::DbfTable* alt = dir.table_if_exists(reference::kAltAdatFile);
     a.alt = AltalanosErtekek::load(alt);
-    const auto ini = ctx.ini();
+    const shell::IniKep ini(ctx.ini());
     a.fiz_unnep = ini.ini_beolvas(shell::cfg::kBeallitasok, "fiz.ünnep");
     a.varos = trim(ini.ini_beolvas(shell::cfg::kCegAdatok, shell::cfg::kVaros));
     const std::string f = trim(a.fiz_unnep);

@@ -10,10 +10,15 @@ IniFile EmployerContext::ini() const {
     return IniFile(store::resolve_case_insensitive(adat_konyvtar, cfg::kIniFileName));
 }
 
-bool kiva_ceg(const IniFile& ini) {
-    const std::string k = trim(ini.ini_beolvas(cfg::kCegAdatok, cfg::kKiva));
+namespace {
+bool kiva_ertek(const std::string& ertek) {
+    const std::string k = trim(ertek);
     return k.empty() || k == "I" || k == "i";
 }
+}  // namespace
+
+bool kiva_ceg(const IniFile& ini) { return kiva_ertek(ini.ini_beolvas(cfg::kCegAdatok, cfg::kKiva)); }
+bool kiva_ceg(const IniKep& ini) { return kiva_ertek(ini.ini_beolvas(cfg::kCegAdatok, cfg::kKiva)); }
 
 void nav_export_beallitas(EmployerContext& ctx, const std::string& konyvtar) {
     const std::string t = trim(konyvtar);

@@ -75,6 +75,7 @@ struct EmployerContext {
 // (opening writes "N" into an empty one, so empty is only met in a file
 // changed since).
 bool kiva_ceg(const IniFile& ini);
+bool kiva_ceg(const IniKep& ini);
 
 // Leaving the export-directory box: the directory, trimmed, goes into
 // [BEALLITASOK] "NAV export" and into nav_export_konyvtar.

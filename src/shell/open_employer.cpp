@@ -255,21 +255,21 @@ OpenReport open_employer(EmployerContext& ctx, Messenger& msg, const OpenOptions
     ctx.eseti_tol = Date{ctx.ev(), 1, 1};
     ctx.eseti_ig = Date{ctx.ev(), 12, 31};
 
-    // Read and check every table first, the month files as fully as the
-    // others (the printouts read every line of them): a damaged one stops
-    // here, before anything has been changed.
+    // Read and check every table first (loading checks every value): a
+    // damaged one stops here, before anything has been changed. The month
+    // files are only looked at here (their fields, from the header) and
+    // checked whole when they are first read: a run reads one or two of
+    // them, and opening does not grow with the months stored.
     const auto tables = present_tables(ctx);
     std::vector<std::pair<std::string, TableId>> lacking;
     for (const auto& [name, id] : tables) {
-        const DbfTable& t = dir.table(name);
-        t.validate();
+        const auto fields = id == TableId::BerHonap ? dir.fields_of(name) : dir.table(name).fields();
+        const auto has = [&](const std::string& field) {
+            return std::any_of(fields.begin(), fields.end(), [&](const store::FieldDef& f) { return iequals_ascii(f.name, field); });
+        };
         if (std::any_of(store::table_def(id).fields.begin(), store::table_def(id).fields.end(),
-                        [&](const store::FieldSpec& spec) { return !t.has_field(spec.name); }))
+                        [&](const store::FieldSpec& spec) { return !has(spec.name); }))
             lacking.emplace_back(name, id);
-        // A month file is checked here once and read again when it is used:
-        // keeping every month loaded would make the memory of every run
-        // grow with the months stored.
-        if (id == TableId::BerHonap) dir.release(name);
     }
 
     if (write) {

@@ -67,6 +67,7 @@ DbfTable& DataDir::table(const std::string& name) {
     auto it = tables_.find(k);
     if (it != tables_.end()) return *it->second;
     auto t = std::make_unique<DbfTable>(read_table(name));
+    t->validate();
     if (sp_) t->begin_savepoint();
     disk_names_[k] = resolve(name).filename().string();
     return *tables_.emplace(k, std::move(t)).first->second;
@@ -102,11 +103,13 @@ void DataDir::retire(const std::string& k) {
     tables_.erase(it);
 }
 
-void DataDir::release(const std::string& name) {
+std::vector<FieldDef> DataDir::fields_of(const std::string& name) {
     const std::string k = key(name);
-    auto it = tables_.find(k);
-    if (it == tables_.end() || it->second->dirty() || created_.count(k) || sp_) return;
-    tables_.erase(it);
+    const bool settled = settled_.count(k) > 0;
+    const bool pending = std::any_of(pending_files_.begin(), pending_files_.end(),
+                                     [&](const JournalEntry& e) { return iequals_ascii(e.file, name); });
+    if (tables_.count(k) || settled || pending) return table(name).fields();
+    return DbfTable::peek_fields(resolve(name));
 }
 
 DbfTable* DataDir::table_if_exists(const std::string& name) {

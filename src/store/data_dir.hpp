@@ -54,17 +54,15 @@ public:
     std::filesystem::path resolve(const std::string& name) const;
     bool exists(const std::string& name) const;
 
-    // The table of that name, loaded on first use. DbfError when it cannot
-    // be read; IoError when it does not exist.
+    // The table of that name, loaded on first use and then checked whole
+    // (validate()): DbfError when it cannot be read or holds a damaged
+    // value; IoError when it does not exist.
     DbfTable& table(const std::string& name);
     DbfTable* table_if_exists(const std::string& name);
 
-    // Drops a table that is loaded and has no pending change, freeing its
-    // memory (a large file's mapping); it is read again on next use. Only
-    // for a table no one holds a reference to (opening checks every month
-    // file and lets go of it, so that a run's memory holds only the months
-    // it reads).
-    void release(const std::string& name);
+    // The fields of a table without loading it when it is not loaded yet
+    // (only its header is read). DbfError when the header is damaged.
+    std::vector<FieldDef> fields_of(const std::string& name);
 
     // Queued file operations, done at commit together with the table changes.
     // A created table is usable at once through table().

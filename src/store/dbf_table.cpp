@@ -287,9 +287,16 @@ std::vector<FieldDef> DbfTable::peek_fields(const std::filesystem::path& path) {
             in.read(head.data() + kHeaderSize, static_cast<std::streamsize>(header_len - kHeaderSize));
             head.resize(kHeaderSize + static_cast<std::size_t>(in.gcount()));
         }
-        put_u32(head, 4, 0);  // the records are not read
     }
-    return parse(path.filename().string(), std::move(head)).fields_;
+    // The records are not read, but the header must agree with the file's
+    // size as a full read would require.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) throw IoError("A fájl nem olvasható: " + display_path(path));
+    DbfTable t;
+    t.file_name_ = path.filename().string();
+    t.parse_header(head, size);
+    return std::move(t.fields_);
 }
 
 std::string DbfTable::empty_image(const std::vector<FieldSpec>& fields) {

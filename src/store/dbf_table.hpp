@@ -64,7 +64,7 @@ public:
     static DbfTable load(const std::filesystem::path& path, bool map = false);
     // The fields of a table file, reading only its header (a large month
     // file need not be loaded to learn its structure). DbfError when the
-    // header is damaged.
+    // header is damaged or disagrees with the file's size.
     static std::vector<FieldDef> peek_fields(const std::filesystem::path& path);
     // The image of an empty table with these fields (dBASE III/IV, no memo,
     // language driver 0x22, no production index).

@@ -279,6 +279,34 @@ TEST(FileNyitasok, DamagedFileStopsBeforeAnyChange) {
     }
 }
 
+// Opening reads only the month files' headers, so that it does not grow
+// with the months stored; a damaged value in one is found when the month is
+// first read, with the file named, and nothing is changed by it.
+TEST(FileNyitasok, AMonthFileIsCheckedWholeWhenFirstRead) {
+    Fixture f;
+    write_old_directory(f, {{"8000000001", 0, "Őri", 40, "I"}}, {}, false);
+    {
+        DataDir d(f.data);
+        DbfTable& m = d.create_table("BER2603P.DBF", template_image(TableId::BerHonap));
+        for (int i = 0; i < 20; ++i) m.set_number(m.append(), "osszeg", 1000 + i);
+        d.commit();
+    }
+    const DbfTable m = DbfTable::load(f.data / "BER2603P.DBF");
+    const std::size_t header_len = 32 + 32 * m.fields().size() + 1;
+    damage(f.data / "BER2603P.DBF", header_len + static_cast<std::size_t>(m.field("osszeg").offset), "x");
+    auto ctx = f.context();
+    RecordingMessenger msg;
+    ASSERT_NO_THROW(file_nyitasok(ctx, msg));
+    const auto before = f.snapshot();
+    try {
+        (void)ctx.data->table("ber2603p.dbf");
+        ADD_FAILURE() << "a damaged month file was read";
+    } catch (const DbfError& e) {
+        EXPECT_NE(std::string(e.what()).find("BER2603P.DBF"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(f.snapshot(), before);
+}
+
 TEST(FileNyitasok, ADirectoryThatIsNotAnEmployersIsNotMadeOne) {
     Fixture f;
     // Empty; holding other files; holding only the program's own settings.

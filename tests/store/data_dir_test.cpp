@@ -428,7 +428,8 @@ TEST(DataDir, AnInterruptedCommitOfAddedRecordsIsDoneOrUndoneWhole) {
         set_commit_hook(nullptr);
         // The journal holds no copy of the added records.
         std::size_t record = 1;
-        for (const auto& f : DbfTable::peek_fields(dir / "b.dbf")) record += static_cast<std::size_t>(f.length);
+        const DbfTable before = DbfTable::parse("b.dbf", b0);
+        for (const auto& f : before.fields()) record += static_cast<std::size_t>(f.length);
         EXPECT_LT(std::filesystem::file_size(dir / kJournalFileName), 40 * record / 2);
         if (c.lose_added) {
             std::string b = read_file(dir / "b.dbf");
