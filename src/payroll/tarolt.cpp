@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include "common/contracts.hpp"
 #include "common/numbers.hpp"
@@ -59,18 +60,66 @@ std::vector<Blokk> blokkok(const store::DbfTable& t) {
     return out;
 }
 
-const std::vector<Blokk>* TaroltHonapok::blokkjai(int ev, int honap) {
+TaroltHonapok::HonapIndex* TaroltHonapok::honap_index(int ev, int honap) {
     const std::string name = honap_fajl(ev, honap);
     if (auto it = index_.find(name); it != index_.end()) return &it->second;
     const store::DbfTable* t = dir_.table_if_exists(name);
     if (!t) return nullptr;
-    return &(index_[name] = blokkok(*t));
+    HonapIndex& i = index_[name];
+    i.blokkok = blokkok(*t);
+    i.halott.assign(i.blokkok.size(), false);
+    for (std::size_t k = 0; k < i.blokkok.size(); ++k) i.adojel[i.blokkok[k].adojel].push_back(k);
+    return &i;
 }
 
-std::vector<Blokk>& TaroltHonapok::blokkjai_irashoz(int ev, int honap) {
-    const std::string name = honap_fajl(ev, honap);
-    if (auto it = index_.find(name); it != index_.end()) return it->second;
-    return index_[name] = blokkok(dir_.table(name));
+const std::vector<Blokk>* TaroltHonapok::blokkjai(int ev, int honap) {
+    HonapIndex* i = honap_index(ev, honap);
+    if (!i) return nullptr;
+    if (i->halottak > 0) {
+        std::vector<Blokk> elok;
+        elok.reserve(i->blokkok.size() - i->halottak);
+        for (std::size_t k = 0; k < i->blokkok.size(); ++k)
+            if (!i->halott[k]) elok.push_back(std::move(i->blokkok[k]));
+        i->blokkok = std::move(elok);
+        i->halott.assign(i->blokkok.size(), false);
+        i->halottak = 0;
+        i->adojel.clear();
+        for (std::size_t k = 0; k < i->blokkok.size(); ++k) i->adojel[i->blokkok[k].adojel].push_back(k);
+    }
+    return &i->blokkok;
+}
+
+std::vector<const Blokk*> TaroltHonapok::blokkjai(int ev, int honap, const std::string& adojel) {
+    std::vector<const Blokk*> out;
+    const HonapIndex* i = honap_index(ev, honap);
+    if (!i) return out;
+    if (auto it = i->adojel.find(adojel); it != i->adojel.end())
+        for (const auto k : it->second)
+            if (!i->halott[k]) out.push_back(&i->blokkok[k]);
+    return out;
+}
+
+void TaroltHonapok::blokk_torles(int ev, int honap, store::DbfTable& t, const std::string& adojel, int sorsz, int F,
+                                 int L) {
+    HonapIndex* i = honap_index(ev, honap);
+    if (!i) throw std::logic_error("blokk_torles: no month file " + honap_fajl(ev, honap));
+    const auto it = i->adojel.find(adojel);
+    if (it == i->adojel.end()) return;
+    for (const auto k : it->second) {
+        const Blokk& b = i->blokkok[k];
+        if (i->halott[k] || b.sorsz != sorsz || b.F != F || b.L != L) continue;
+        for (const auto r : b.rekordok) t.set_deleted(r, true);
+        i->halott[k] = true;
+        ++i->halottak;
+    }
+}
+
+void TaroltHonapok::blokk_uj(int ev, int honap, Blokk uj) {
+    HonapIndex* i = honap_index(ev, honap);
+    if (!i) throw std::logic_error("blokk_uj: no month file " + honap_fajl(ev, honap));
+    i->adojel[uj.adojel].push_back(i->blokkok.size());
+    i->blokkok.push_back(std::move(uj));
+    i->halott.push_back(false);
 }
 
 const std::vector<std::uint32_t>& TaroltHonapok::eves(int ev, const std::string& adojel, int sorsz) {
@@ -104,12 +153,11 @@ double TaroltHonapok::atlagber(int ev, int honap, int n, const std::string& adoj
             h += 12;
             --e;
         }
-        const auto* bl = blokkjai(e, h);
-        if (!bl) continue;
+        const auto bl = blokkjai(e, h, adojel);
+        if (bl.empty()) continue;
         const store::DbfTable& t = dir_.table(honap_fajl(e, h));
-        for (const auto& b : *bl) {
-            if (b.adojel != adojel) continue;
-            const auto sorok = blokk_sorai(t, b);
+        for (const Blokk* b : bl) {
+            const auto sorok = blokk_sorai(t, *b);
             for (std::size_t k = 1; k < sorok.size(); ++k) {
                 const TaroltSor& s = sorok[k];
                 const double osszeg = t.number(s.rekord(), "osszeg");
@@ -131,15 +179,15 @@ AtalanyElozmeny TaroltHonapok::atalany_elozmeny(int ev, int honap, const std::st
     // (before the employee was on a flat rate) are summed one by one.
     AtalanyElozmeny h;
     for (int m = honap - 1; m >= std::max(1, elso_honap); --m) {
-        const auto* bl = blokkjai(ev, m);
-        if (!bl) continue;
+        const auto bl = blokkjai(ev, m, adojel);
+        if (bl.empty()) continue;
         const store::DbfTable& t = dir_.table(honap_fajl(ev, m));
         bool volt = false, info = false;
         AtalanyElozmeny korabbi;
-        for (const auto& b : *bl) {
-            if (b.adojel != adojel || b.sorsz != sorsz) continue;
+        for (const Blokk* b : bl) {
+            if (b->sorsz != sorsz) continue;
             volt = true;
-            for (const TaroltSor& sor : blokk_sorai(t, b)) {
+            for (const TaroltSor& sor : blokk_sorai(t, *b)) {
                 const std::string s = sor.megnevezes();
                 const double osszeg = t.number(sor.rekord(), "osszeg"), alap = sor.alap();
                 if (sor.cimke_kezdete(c::kAtalanySzjaAlapPrefix)) h.AB += alap;
@@ -185,13 +233,13 @@ AtalanyElozmeny TaroltHonapok::atalany_elozmeny(int ev, int honap, const std::st
 }
 
 double TaroltHonapok::korabbi_kedv_alap(int ev, int honap, const std::string& adojel, int sorsz, int F) {
-    const auto* bl = blokkjai(ev, honap);
-    if (!bl) return 0;
+    const auto bl = blokkjai(ev, honap, adojel);
+    if (bl.empty()) return 0;
     const store::DbfTable& t = dir_.table(honap_fajl(ev, honap));
     double alap = 0;
-    for (const auto& b : *bl) {
-        if (b.adojel != adojel || b.sorsz != sorsz || b.L >= F) continue;
-        for (const TaroltSor& s : blokk_sorai(t, b))
+    for (const Blokk* b : bl) {
+        if (b->sorsz != sorsz || b->L >= F) continue;
+        for (const TaroltSor& s : blokk_sorai(t, *b))
             if (s.cimke(c::kSzocHozAdoKedv) || s.cimke(c::kKivaKedv)) alap += s.alap();
     }
     return alap;
@@ -442,17 +490,12 @@ TarolasEredmeny tarolas(store::DataDir& dir, TaroltHonapok& tarolt, const HaviLa
     store::DbfTable& t = honap_tabla(dir, be.ev, be.honap);
 
     // The earlier block of the same employee and period goes.
-    auto& bl = tarolt.blokkjai_irashoz(be.ev, be.honap);
-    std::erase_if(bl, [&](const Blokk& b) {
-        if (b.adojel != adojel || b.sorsz != sorsz || b.F != F || b.L != L) return false;
-        for (const auto r : b.rekordok) t.set_deleted(r, true);
-        return true;
-    });
+    tarolt.blokk_torles(be.ev, be.honap, t, adojel, sorsz, F, L);
 
     if (be.d.alkalmaz == c::kKodTanulo) alapnorma_sor(lap, be);
     Blokk uj_blokk{{}, adojel, sorsz, F, L};
     const EvesOsszegek osszegek = blokk_iras(t, lap, be.nyito, uj_blokk, er);
-    bl.push_back(std::move(uj_blokk));
+    tarolt.blokk_uj(be.ev, be.honap, std::move(uj_blokk));
 
     // The yearly record, after the block, in place of the period's earlier one.
     store::DbfTable* tb = dir.table_if_exists(eves_fajl(be.ev));

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "payroll/havi_lap.hpp"
@@ -42,9 +43,15 @@ public:
 
     // The blocks of a month file; nullptr when the file does not exist.
     const std::vector<Blokk>* blokkjai(int ev, int honap);
-    // The blocks of a month file that exists (possibly just created), for
-    // the store to keep up to date.
-    std::vector<Blokk>& blokkjai_irashoz(int ev, int honap);
+    // The blocks of one tax id in a month file, in table order (none when
+    // the file does not exist).
+    std::vector<const Blokk*> blokkjai(int ev, int honap, const std::string& adojel);
+    // The store's upkeep of a month file that exists (possibly just
+    // created): the blocks of the relationship's period `F`-`L` go (their
+    // records marked deleted in `t`) before the new block is written, which
+    // then comes at the end.
+    void blokk_torles(int ev, int honap, store::DbfTable& t, const std::string& adojel, int sorsz, int F, int L);
+    void blokk_uj(int ev, int honap, Blokk uj);
     // Forget every index (after a failed change).
     void elfelejt() {
         index_.clear();
@@ -70,8 +77,19 @@ public:
     double korabbi_kedv_alap(int ev, int honap, const std::string& adojel, int sorsz, int F);
 
 private:
+    // A month file's blocks, found by tax id too. A block replaced by the
+    // store is only marked gone (`halott`) and left out when the whole list
+    // is next asked for: a month run replaces one block per employee.
+    struct HonapIndex {
+        std::vector<Blokk> blokkok;
+        std::vector<bool> halott;
+        std::size_t halottak = 0;
+        std::unordered_map<std::string, std::vector<std::size_t>> adojel;
+    };
+    HonapIndex* honap_index(int ev, int honap);
+
     store::DataDir& dir_;
-    std::map<std::string, std::vector<Blokk>> index_;
+    std::map<std::string, HonapIndex> index_;
     std::map<int, std::map<std::pair<std::string, int>, std::vector<std::uint32_t>>> eves_;
 };
 

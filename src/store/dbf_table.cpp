@@ -120,7 +120,7 @@ struct DbfTable::Savepoint {
     std::size_t count = 0;
     std::size_t dirty_size = 0;
     std::size_t low_water = 0;
-    std::string header;
+    std::optional<std::string> header;  // kept when a header byte first changes
     bool header_dirty = false;
     std::vector<std::pair<std::uint32_t, std::string>> saved;
 };
@@ -444,12 +444,19 @@ char* DbfTable::change(std::size_t rec) {
 }
 
 void DbfTable::begin_savepoint() {
-    sp_ = std::make_unique<Savepoint>();
+    // Taken once per employee of a month run: nothing is copied until it
+    // changes.
+    if (!sp_) sp_ = std::make_unique<Savepoint>();
     sp_->count = count_;
     sp_->dirty_size = dirty_records_.size();
     sp_->low_water = low_water_;
-    sp_->header = header_;
+    sp_->header.reset();
     sp_->header_dirty = header_dirty_;
+    sp_->saved.clear();
+}
+
+void DbfTable::change_header() {
+    if (sp_ && !sp_->header) sp_->header = header_;
 }
 
 void DbfTable::rollback_to_savepoint() {
@@ -462,7 +469,8 @@ void DbfTable::rollback_to_savepoint() {
     }
     dirty_records_.resize(sp_->dirty_size);
     low_water_ = sp_->low_water;
-    header_ = sp_->header;
+    if (sp_->header) header_ = *sp_->header;
+    sp_->header.reset();
     header_dirty_ = sp_->header_dirty;
     ++version_;
 }
@@ -722,12 +730,14 @@ const std::vector<std::uint32_t>& DbfTable::ordered(std::string_view name) const
 std::uint8_t DbfTable::production_index_flag() const { return static_cast<std::uint8_t>(header_[28]); }
 void DbfTable::set_production_index_flag(std::uint8_t v) {
     if (production_index_flag() == v) return;
+    change_header();
     header_[28] = static_cast<char>(v);
     header_dirty_ = true;
 }
 std::uint8_t DbfTable::language_driver() const { return static_cast<std::uint8_t>(header_[29]); }
 void DbfTable::set_language_driver(std::uint8_t v) {
     if (language_driver() == v) return;
+    change_header();
     header_[29] = static_cast<char>(v);
     header_dirty_ = true;
 }

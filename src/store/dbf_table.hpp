@@ -178,6 +178,7 @@ private:
     void put(std::size_t rec, const FieldDef& f, const std::string& bytes);
     // The record about to change (kept for the savepoint first).
     char* change(std::size_t rec);
+    void change_header();  // the same for the header bytes
     void touch(std::size_t rec);
     void check_record(std::size_t rec) const;
     std::optional<double> parse_numeric(std::size_t rec, const FieldDef& f) const;
