@@ -255,14 +255,16 @@ OpenReport open_employer(EmployerContext& ctx, Messenger& msg, const OpenOptions
     ctx.eseti_tol = Date{ctx.ev(), 1, 1};
     ctx.eseti_ig = Date{ctx.ev(), 12, 31};
 
-    // Read and check every table first (loading checks every value): a
-    // damaged one stops here, before anything has been changed. The month
-    // files are only looked at here (their fields, from the header) and
-    // checked whole when they are first read: a run reads one or two of
-    // them, and opening does not grow with the months stored.
+    // Read and check every table first: a damaged one stops here, before
+    // anything has been changed. The month files are only looked at here
+    // (their header and size) and checked whole when they are first read: a
+    // run reads one or two of them, and opening does not grow with the
+    // months stored.
     const auto tables = present_tables(ctx);
     std::vector<std::pair<std::string, TableId>> lacking;
     for (const auto& [name, id] : tables) {
+        if (id == TableId::BerHonap) dir.check_when_loaded(name);
+        else dir.table(name).validate();
         const auto fields = id == TableId::BerHonap ? dir.fields_of(name) : dir.table(name).fields();
         const auto has = [&](const std::string& field) {
             return std::any_of(fields.begin(), fields.end(), [&](const store::FieldDef& f) { return iequals_ascii(f.name, field); });

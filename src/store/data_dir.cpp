@@ -67,7 +67,10 @@ DbfTable& DataDir::table(const std::string& name) {
     auto it = tables_.find(k);
     if (it != tables_.end()) return *it->second;
     auto t = std::make_unique<DbfTable>(read_table(name));
-    t->validate();
+    if (unchecked_.count(k)) {
+        t->validate();
+        unchecked_.erase(k);
+    }
     if (sp_) t->begin_savepoint();
     disk_names_[k] = resolve(name).filename().string();
     return *tables_.emplace(k, std::move(t)).first->second;
@@ -101,6 +104,12 @@ void DataDir::retire(const std::string& k) {
     if (it == tables_.end()) return;
     retired_.push_back(std::move(it->second));
     tables_.erase(it);
+}
+
+void DataDir::check_when_loaded(const std::string& name) {
+    const std::string k = key(name);
+    if (auto it = tables_.find(k); it != tables_.end()) it->second->validate();
+    else unchecked_.insert(k);
 }
 
 std::vector<FieldDef> DataDir::fields_of(const std::string& name) {

@@ -54,15 +54,18 @@ public:
     std::filesystem::path resolve(const std::string& name) const;
     bool exists(const std::string& name) const;
 
-    // The table of that name, loaded on first use and then checked whole
-    // (validate()): DbfError when it cannot be read or holds a damaged
-    // value; IoError when it does not exist.
+    // The table of that name, loaded on first use. DbfError when it cannot
+    // be read; IoError when it does not exist.
     DbfTable& table(const std::string& name);
     DbfTable* table_if_exists(const std::string& name);
 
     // The fields of a table without loading it when it is not loaded yet
     // (only its header is read). DbfError when the header is damaged.
     std::vector<FieldDef> fields_of(const std::string& name);
+    // The table is checked whole (validate()) when it is first loaded, and
+    // table() raises DbfError for a damaged value then: opening asks this for
+    // the month files instead of reading every one of them.
+    void check_when_loaded(const std::string& name);
 
     // Queued file operations, done at commit together with the table changes.
     // A created table is usable at once through table().
@@ -126,6 +129,7 @@ private:
     std::map<std::string, std::string> disk_names_;            // lower-case -> name on disk
     std::vector<JournalEntry> pending_files_;
     std::set<std::string> created_;  // tables created here, written whole
+    std::set<std::string> unchecked_;  // to be checked whole when loaded
 
     struct Savepoint {
         std::map<std::string, DbfTable*> tables;  // the tables in use then

@@ -278,7 +278,7 @@ void write_journal(const std::filesystem::path& dir, const std::vector<JournalEn
     j.sync();
 }
 
-bool in_place(const JournalEntry& e) { return e.op == JournalEntry::Op::Write || e.op == JournalEntry::Op::SetSize; }
+bool changes_in_place(const JournalEntry& e) { return e.op == JournalEntry::Op::Write || e.op == JournalEntry::Op::SetSize; }
 
 // The journal of a commit with added bytes: what undoes the changes made in
 // place (the old bytes under every write, the old size of every file
@@ -334,11 +334,11 @@ void commit_journal(const std::filesystem::path& dir, const std::vector<JournalE
         for (const auto& a : added) tables.file(a.file).write_at(a.offset, a.bytes.data(), a.bytes.size());
         stage("added");
         for (const auto& e : entries)
-            if (in_place(e)) tables.apply(e);
+            if (changes_in_place(e)) tables.apply(e);
         tables.finish();
         Applier files(dir);
         for (const auto& e : entries)
-            if (!in_place(e)) files.apply(e);
+            if (!changes_in_place(e)) files.apply(e);
         files.finish();
     }
     stage("applied");
