@@ -84,7 +84,11 @@ int havi_berjegyzekek_pdf(const shell::EmployerContext& ctx, int honap, const st
                           const std::filesystem::path& fajl, Messenger& msg);
 
 // Files each selected payslip in <data directory>/doku (created when
-// missing) as archiv_fajlnev names it. Returns the files written.
+// missing) as archiv_fajlnev names it, durably and with one flush for the
+// batch (store::FileBatch): every file written whole under a temporary name,
+// all flushed, then renamed into place. The files that could not be filed
+// are named in one message; none of them is left half-written under its
+// name. Returns the files written.
 std::vector<std::filesystem::path> havi_berjegyzekek_archiv(const shell::EmployerContext& ctx, int honap,
                                                             const std::vector<Kijeloles>& kik, Messenger& msg);
 
