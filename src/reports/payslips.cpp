@@ -30,8 +30,6 @@ constexpr const char* kLogoNev = "logonév";
 constexpr const char* kLogoX = "start_x";
 constexpr const char* kLogoY = "start_y";
 constexpr const char* kLogoMeret = "méret";
-constexpr const char* kPdfTarolas = "pdf tárolás";
-constexpr const char* kBerNyomtatas = "bér nyomtatás";
 
 double szam_vagy(const std::string& s, double alap) {
     const auto v = parse_number(trim(s));
@@ -357,16 +355,6 @@ int havi_berjegyzekek_nyomtatas(const shell::EmployerContext& ctx, int honap, co
 }
 
 // ---- After a store --------------------------------------------------------------
-
-RogzitesUtaniMasolatok rogzites_utani_masolatok(const shell::EmployerContext& ctx) {
-    const auto ini = ctx.ini().lines();
-    RogzitesUtaniMasolatok m;
-    const std::string pdf = shell::ini_read_lines(ini, cfg::kBeallitasok, kPdfTarolas);
-    m.archiv = !pdf.empty() && ascii_upper(pdf) == "I";
-    const std::string n = trim(shell::ini_read_lines(ini, cfg::kBeallitasok, kBerNyomtatas));
-    m.nyomtatott = is_integer_text(n) && n.size() < 4 ? std::max(0, std::stoi(n)) : 0;
-    return m;
-}
 
 std::optional<fs::path> rogzites_utan(const shell::EmployerContext& ctx, int honap, const std::string& adojel,
                                       int sorsz, int F, int L, Messenger& msg, const NyomtatoGyar& nyomtato,

@@ -22,6 +22,7 @@
 #include "reports/payslip_printout.hpp"
 #include "reports/print_jobs.hpp"
 #include "shell/employer_context.hpp"
+#include "shell/masolatok.hpp"
 
 class QPagedPaintDevice;
 
@@ -109,14 +110,9 @@ int havi_berjegyzekek_nyomtatas(const shell::EmployerContext& ctx, int honap, co
 
 // ---- Right after a payroll is stored ----------------------------------------
 
-// What [BEALLITASOK] asks for after a store: a filed PDF copy ("pdf
-// tárolás" = "I", any case) and how many printed copies ("bér nyomtatás";
-// missing or not a number: none).
-struct RogzitesUtaniMasolatok {
-    bool archiv = false;
-    int nyomtatott = 0;
-};
-RogzitesUtaniMasolatok rogzites_utani_masolatok(const shell::EmployerContext& ctx);
+// What [BEALLITASOK] asks for after a store (shell/masolatok.hpp).
+using shell::RogzitesUtaniMasolatok;
+using shell::rogzites_utani_masolatok;
 
 // Makes those copies of the stored period (tax id, relationship number, first
 // and last day) of `honap`: the filed PDF, then the printed copies, one
