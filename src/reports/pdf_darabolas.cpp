@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 
 namespace ber::reports {
 
@@ -124,7 +125,7 @@ struct Objektum {
 // The object `szam` of the span [tol, ig): "szam 0 obj", its dictionary part.
 std::optional<Objektum> objektum(std::string_view pdf, long szam, std::size_t tol, std::size_t ig) {
     const std::string elej = std::to_string(szam) + " 0 obj";
-    if (pdf.substr(tol, elej.size()) != elej) return std::nullopt;
+    if (tol + elej.size() > ig || ig > pdf.size() || pdf.substr(tol, elej.size()) != elej) return std::nullopt;
     Objektum o;
     o.tol = tol;
     o.ig = ig;
@@ -185,7 +186,8 @@ std::optional<Dokumentum> beolvasas(std::string_view pdf) {
             const std::string_view e = pdf.substr(p, 20);
             if (e[17] == 'f') continue;
             const auto hely = egesz(e.substr(0, 10));
-            if (e[17] != 'n' || !hely || e.substr(11, 5) != "00000") return std::nullopt;
+            if (e[17] != 'n' || !hely || *hely < 0 || *hely >= *xref || e.substr(11, 5) != "00000")
+                return std::nullopt;
             if (!helyek.emplace(static_cast<std::size_t>(*hely), *elso + k).second) return std::nullopt;
         }
     }
@@ -290,7 +292,12 @@ std::optional<std::string> uj_lapfa(std::string_view fej, const Fej& f, const st
 
 bool pdf_darabolas(std::string_view pdf, const std::vector<int>& oldalak,
                    const std::function<void(std::size_t, std::string&&)>& resz) {
-    const auto d = beolvasas(pdf);
+    std::optional<Dokumentum> d;
+    try {
+        d = beolvasas(pdf);
+    } catch (const std::exception&) {  // a position past the end in what is no such document
+        return false;
+    }
     if (!d) return false;
     std::size_t osszes = 0;
     for (const int n : oldalak) {
