@@ -9,6 +9,7 @@
 #include "certificates/nyomtatvanyok.hpp"
 #include "certificates/szamitas.hpp"
 #include "cli/cli.hpp"
+#include "cli/modul.hpp"
 #include "common/dates.hpp"
 #include "common/numbers.hpp"
 #include "common/text.hpp"
@@ -132,30 +133,11 @@ int fields(const Args&, Io& io) {
 
 }  // namespace
 
-std::vector<Command> certificate_commands() {
+Munkak certificate_munkak() {
     return {
-        {"certificate compute", "kilépési igazolások számított adatai JSON-ként",
-         "Használat: ber-cli certificate compute ADÓJEL[/SORSZ] [--date DÁTUM] [--set MEZŐ=ÉRTÉK …]\n"
-         "A tárolt hónapokból számolja az igazolások adatait (a „Számítás” gomb), a --set\n"
-         "javításaival; a mezők nevei: ber-cli certificate fields. Semmit nem ír a táblákba.\n"
-         "  --date DÁTUM   a kiállítás napja (alapértelmezés: ma); üres kilépési dátumnál ez a vége\n"
-         "Példa: ber-cli certificate compute 8000000008 --date 2026.05.15.\n",
-         {.options = {"date"}, .repeated = {"set"}, .words = {"ADÓJEL[/SORSZ]"}}, compute},
-        {"certificate print", "kilépési igazolások PDF-be",
-         "Használat: ber-cli certificate print ADÓJEL[/SORSZ] --kinds LISTA --pdf FÁJL [--date DÁTUM]\n"
-         "                                [--set MEZŐ=ÉRTÉK …]\n"
-         "  --kinds LISTA  vesszővel: maintenance (tartási kötelezettség), debts (tartozás igazolása),\n"
-         "                 job-seeker (munkanélküli ig.), contributions (járulékok ig.),\n"
-         "                 employer (munkáltatói ig.), employment (foglalkoztatási ig.), vagy all\n"
-         "  --set          egy mező javítása vagy kitöltése, mint a képernyő fülein; többször is\n"
-         "Az igazolások a nyomtatás sorrendjében, mindegyik új oldalon, egy PDF fájlban.\n"
-         "Példa: ber-cli certificate print 8000000008 --kinds job-seeker,employer --pdf igazolas.pdf\n"
-         "       --set tartozas1_jogcim=Letiltás --set levonando_tartozas=1\n",
-         {.options = {"kinds", "pdf", "date"}, .repeated = {"set"}, .words = {"ADÓJEL[/SORSZ]"}}, print},
-        {"certificate fields", "a kilépési igazolások mezői (a --set nevei)",
-         "Használat: ber-cli certificate fields\n"
-         "Fülenként a mezők neve, felirata és fajtája.\n",
-         {}, fields},
+        {"certificate compute", compute},
+        {"certificate print", print},
+        {"certificate fields", fields},
     };
 }
 

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/cli.hpp"
+#include "cli/modul.hpp"
 #include "common/text.hpp"
 #include "declarations/eves_export.hpp"
 #include "declarations/havi_export.hpp"
@@ -163,59 +164,13 @@ int declare_eves(const Args& a, Io& io, decl::EvesNyomtatvany ny) {
 
 }  // namespace
 
-std::vector<Command> declaration_commands() {
-    return {{"declare 08", "a havi 08-as bevallás és az 58-as bevallások importfájljai a NAV export könyvtárba",
-             "Használat: ber-cli declare 08 --month HH [--out KÖNYVTÁR] [--import] [--json]\n"
-             "Megírja a hónap 08-as bevallását (NAV<éé>08.xml: főlap és a hónap dolgozóinak munkavállalói lapjai)\n"
-             "és a 21, 26, 37 jogviszonykódú egyéni vállalkozók 58-as bevallásait (M<éé>58_<n>.xml) a beállított\n"
-             "NAV export könyvtárba, előtte törli onnan az előző havi export fájljait. Kiírja a fájlokat és a\n"
-             "rajtuk szereplő dolgozókat.\n"
-             "--out: ebbe a (létező) könyvtárba ír, a beállítás nem változik.\n"
-             "--import: a megírt fájlokat átadja a nyomtatványkitöltő program importjának.\n"
-             "A kilépési kód 1, ha a hónapra nincs tárolt adat vagy a könyvtár nem létezik.\n"
-             "Példa: ber-cli declare 08 --month 03 --out /home/kovacs/nav\n",
-             {.options = {"month", "out"}, .flags = {"import", "json"}}, declare_08},
-            {"declare datasheet", "a dolgozók éves adatlapja (ADATLAP_2026) .imp fájlba a NAV export könyvtárba",
-             "Használat: ber-cli declare datasheet (--employee ADÓJEL ... | --all) [--date ÉÉÉÉ.HH.NN]\n"
-             "                                      [--out KÖNYVTÁR] [--import] [--json]\n"
-             "Megírja a megadott dolgozók adatlapját (adatlap_<adóazonosító>.imp) az év tárolt hónapjaiból és\n"
-             "eseti kifizetéseiből; egy dolgozó minden jogviszonya egy adatlapra kerül. Kiírja a megírt fájlokat.\n"
-             "--employee: a dolgozó adóazonosító jele (ADÓJEL vagy ADÓJEL/SORSZ), többször is megadható.\n"
-             "--all: minden dolgozó, akinek van jogviszonykódja (ahogy a NAV jelentések képernyő kínálja).\n"
-             "--date: az export dátuma a fájlban (alapesetben a mai nap).\n"
-             "--out: ebbe a (létező) könyvtárba ír, a beállítás nem változik.\n"
-             "--import: a fájlokat átadja a nyomtatványkitöltő program importjának.\n"
-             "Akinek nem készülhet adatlap (nincs az évben kifizetése, hibás az adóazonosító jele), arról\n"
-             "üzenet szól, a többieké elkészül; ilyenkor a kilépési kód 1.\n"
-             "Példa: ber-cli declare datasheet --employee 8123456789 --employee 8234567890\n",
-             {.options = {"out", "date"}, .flags = {"all", "import", "json"}, .repeated = {"employee"}},
-             [](const Args& a, Io& io) { return declare_eves(a, io, decl::EvesNyomtatvany::Adatlap); }},
-            {"declare m30", "az éves M30-as igazolások .imp fájlba a NAV export könyvtárba",
-             "Használat: ber-cli declare m30 (--employee ADÓJEL ... | --all) [--date ÉÉÉÉ.HH.NN]\n"
-             "                                [--out KÖNYVTÁR] [--import] [--json]\n"
-             "Megírja a megadott személyek éves M30-as igazolását (m30_<adóazonosító>.imp, a nyomtatvány\n"
-             "azonosítója 25M30) az év tárolt hónapjaiból és eseti kifizetéseiből; egy személy minden\n"
-             "jogviszonya egy igazolásra kerül. Két vagy több személynél a fájlok útvonala a lista.txt-be is\n"
-             "bekerül, és az import ezt a listát kapja. Kiírja a megírt fájlokat.\n"
-             "--employee: a személy adóazonosító jele (ADÓJEL vagy ADÓJEL/SORSZ), többször is megadható.\n"
-             "--all: a dolgozók és az év eseti kifizetéseinek kedvezményezettjei (ahogy a képernyő kínálja).\n"
-             "--date: az igazolás dátuma (alapesetben a mai nap).\n"
-             "--out: ebbe a (létező) könyvtárba ír, a beállítás nem változik.\n"
-             "--import: a fájlokat (vagy a listát) átadja a nyomtatványkitöltő program importjának.\n"
-             "Akinek nem készülhet igazolás, arról üzenet szól, a többieké elkészül; ilyenkor a kilépési kód 1.\n"
-             "Példa: ber-cli declare m30 --all --out /home/kovacs/nav\n",
-             {.options = {"out", "date"}, .flags = {"all", "import", "json"}, .repeated = {"employee"}},
-             [](const Args& a, Io& io) { return declare_eves(a, io, decl::EvesNyomtatvany::M30); }},
-            {"declare check", "egy bevallási importfájl (XML vagy .imp) ellenőrzése és szerkezete",
-             "Használat: ber-cli declare check FÁJL [--json]\n"
-             "Beolvassa a NAV export könyvtárba írt XML vagy .imp importfájlt, és ellenőrzi, hogy olyan-e,\n"
-             "amilyet a program ír: XML-nél UTF-8 bájtsorrend-jelző nélkül, a megadott deklarációs sor, CR LF\n"
-             "sorvégek, a nyomtatvány-névtér, az abev fejléc és a nyomtatványok elemei sorrendben; .imp-nél\n"
-             "1250-es kódlap, CR LF sorvégek, a fejléc sorai és a „$sorok_száma” egyezése a sorok számával.\n"
-             "Hibás fájlnál a hiba leírása (a sor számával) a szabványos hibakimenetre kerül, a kilépési kód 1.\n"
-             "--json: a fájl szerkezete JSON-ban (fejléc, nyomtatványok, mezők).\n"
-             "Példa: ber-cli declare check /home/kovacs/nav/NAV2608.xml --json\n",
-             {.flags = {"json"}, .words = {"FÁJL"}}, declare_check}};
+Munkak declaration_munkak() {
+    return {
+        {"declare 08", declare_08},
+        {"declare datasheet", [](const Args& a, Io& io) { return declare_eves(a, io, decl::EvesNyomtatvany::Adatlap); }},
+        {"declare m30", [](const Args& a, Io& io) { return declare_eves(a, io, decl::EvesNyomtatvany::M30); }},
+        {"declare check", declare_check},
+    };
 }
 
 }  // namespace ber::cli

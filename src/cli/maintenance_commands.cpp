@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "cli/cli.hpp"
+#include "cli/modul.hpp"
 #include "common/text.hpp"
 #include "maintenance/adat_ellenorzes.hpp"
 #include "maintenance/hibalista.hpp"
@@ -111,36 +112,12 @@ int mentes_visszatoltes(const Args& a, Io& io) {
 
 }  // namespace
 
-std::vector<Command> maintenance_commands() {
+Munkak maintenance_munkak() {
     return {
-        {"check", "adatok ellenőrzése: a családi kedvezmény adatainak hibái",
-         "Használat: ber-cli check [--json] [--pdf FÁJL]\n"
-         "Dolgozónként a családi kedvezmény és az eltartottak adatainak ellentmondásai, ahogy a\n"
-         "„H I B A L I S T A” sorolja őket. A talált hibák adatok: a kilépési kód hibák esetén is 0.\n"
-         "  --json      dolgozónként egy objektum: adojel, sorsz, nev, uzenetek\n"
-         "  --pdf FÁJL  a hibalista PDF-be is\n"
-         "Példa: ber-cli check --json\n",
-         {.options = {"pdf"}, .flags = {"json"}}, ellenorzes_parancs},
-        {"backup create", "a cég adatainak mentése (mentés/mentÉÉHHNN.zip)",
-         "Használat: ber-cli backup create [--json]\n"
-         "A cég tábláit és ber1.ini fájlját a cég „mentés” mappájába menti mentÉÉHHNN.zip néven\n"
-         "(a mai napi mentést lecseréli), visszaolvasva ellenőrzi, és ha a ber1.ini [BEALLITASOK]\n"
-         "Mentés= sora egy másik mappát ad meg, oda is másolja. Kiírja a mentés helyét.\n"
-         "  --json   a mentés helye, a második példány, a fájlok mérete és CRC-32 összege\n"
-         "Példa: ber-cli backup create\n",
-         {.flags = {"json"}}, mentes_keszites},
-        {"backup list", "a cég mentései (a legújabb elöl)",
-         "Használat: ber-cli backup list [--json]\n"
-         "A „mentés” mappa és a Mentés= mappa .zip mentései, a legújabb elöl.\n"
-         "Példa: ber-cli backup list --json\n",
-         {.flags = {"json"}}, mentes_lista},
-        {"backup restore", "mentés visszatöltése (--yes)",
-         "Használat: ber-cli --yes backup restore FÁJL [--json]\n"
-         "Ellenőrzi a mentést (olvasható, a cég adatait tartalmazza, az adószám ennek a cégnek\n"
-         "az adószáma), a mostani adatokról biztonsági mentést készít a „mentés” mappába, majd a\n"
-         "cég fájljait egy lépésben a mentésben lévőkre cseréli. --yes nélkül semmi sem változik.\n"
-         "Példa: ber-cli --yes backup restore ceg/mentés/ment260315.zip\n",
-         {.flags = {"json"}, .words = {"FÁJL"}}, mentes_visszatoltes},
+        {"check", ellenorzes_parancs},
+        {"backup create", mentes_keszites},
+        {"backup list", mentes_lista},
+        {"backup restore", mentes_visszatoltes},
     };
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "cli/cli.hpp"
+#include "cli/modul.hpp"
 #include "common/dates.hpp"
 #include "common/text.hpp"
 #include "reports/eseti_lista.hpp"
@@ -90,40 +91,12 @@ int list(const Args& a, Io& io) {
 
 }  // namespace
 
-std::vector<Command> occasional_print_commands() {
+Munkak occasional_print_munkak() {
     return {
-        {"occasional print voucher", "eseti kifizetések bizonylata (másolat) PDF-be",
-         "Használat: ber-cli occasional print voucher SORSZAM[,SORSZAM...] --pdf FÁJL\n"
-         "  SORSZAM      a kifizetés sorszáma; vesszővel elválasztva több is, mindegyik új oldalon\n"
-         "  --pdf FÁJL   a PDF fájl\n"
-         "A törölt kifizetés bizonylatán „/ TÖRÖLT KIFIZETÉS /” áll.\n"
-         "Példa: ber-cli occasional print voucher 3,4 --pdf bizonylat.pdf\n",
-         {.options = {"pdf"}, .words = {"SORSZAM[,SORSZAM...]"}}, voucher},
-        {"occasional copy", "a kifizetések „Másolat” gombja: bizonylat PDF-be",
-         "Használat: ber-cli occasional copy SORSZAM[,SORSZAM...] --pdf FÁJL\n"
-         "Ugyanaz, mint az „occasional print voucher”.\n",
-         {.options = {"pdf"}, .words = {"SORSZAM[,SORSZAM...]"}}, voucher},
-        {"occasional print certificate", "személyenkénti éves igazolás az eseti kifizetésekről PDF-be",
-         "Használat: ber-cli occasional print certificate ADÓJEL[,ADÓJEL...] [--order nev|sorszam|veg|adojel]\n"
-         "               --pdf FÁJL\n"
-         "  ADÓJEL       a kifizetett személy adóazonosító jele; vesszővel elválasztva több is,\n"
-         "               mindenki egyszer, mindegyik igazolás új oldalon\n"
-         "  --order      a kifizetések sorrendje az igazoláson (alapértelmezés: nev)\n"
-         "  --pdf FÁJL   a PDF fájl\n"
-         "Az igazoláson a személy minden nem törölt kifizetése szerepel, jövedelemfajtánként összesítve.\n"
-         "Példa: ber-cli occasional print certificate 8000000008 --order sorszam --pdf igazolas.pdf\n",
-         {.options = {"order", "pdf"}, .words = {"ADÓJEL[,ADÓJEL...]"}}, certificate},
-        {"occasional print list", "az eseti kifizetések listája egy időszakra PDF-be",
-         "Használat: ber-cli occasional print list --from ÉÉÉÉ.HH.NN --to ÉÉÉÉ.HH.NN [--by contract|payment]\n"
-         "               [--cost-centre N] [--person ADÓJEL] --pdf FÁJL\n"
-         "  --from, --to   az időszak első és utolsó napja (mindkettő beleértve)\n"
-         "  --by           contract: a szerződés vége szerint (alapértelmezés), payment: a kifizetés\n"
-         "                 dátuma szerint\n"
-         "  --cost-centre  csak ennek a költséghelynek a kifizetései (a költséghely száma)\n"
-         "  --person       csak ennek a személynek a kifizetései (adóazonosító jel)\n"
-         "  --pdf FÁJL     a PDF fájl\n"
-         "Példa: ber-cli occasional print list --from 2026.01.01 --to 2026.03.31 --by payment --pdf lista.pdf\n",
-         {.options = {"from", "to", "by", "cost-centre", "person", "pdf"}}, list},
+        {"occasional print voucher", voucher},
+        {"occasional copy", voucher},
+        {"occasional print certificate", certificate},
+        {"occasional print list", list},
     };
 }
 

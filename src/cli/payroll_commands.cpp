@@ -4,12 +4,12 @@
 #include <map>
 
 #include "cli/json_input.hpp"
+#include "cli/modul.hpp"
 #include "common/contracts.hpp"
 #include "common/numbers.hpp"
 #include "common/text.hpp"
 #include "payroll/szamfejtes.hpp"
-#include "reports/page_engine.hpp"
-#include "reports/payslips.hpp"
+#include "shell/masolatok.hpp"
 #include "store/data_dir.hpp"
 
 namespace ber::cli {
@@ -186,9 +186,8 @@ int futtat(const Args& a, Io& io, const std::string& mit) {
         out["tarolt"] = tarolt_json(e->dir(), e->ctx.ev(), honap, *s.utolso_tarolas());
     // The stored payslip filed in "doku" when ber1.ini asks for it (printed
     // copies are made by the desktop program, which has the printer).
-    if (mit == "store" && reports::rogzites_utani_masolatok(e->ctx).archiv) {
-        reports::GuiAlkalmazas gui;
-        if (const auto f = reports::rogzites_utan(e->ctx, honap, lap.adojel(), lap.sorsz(), lap.F(), lap.L(), msg))
+    if (mit == "store" && shell::rogzites_utani_masolatok(e->ctx).archiv) {
+        if (const auto f = modul().rogzites_utan(e->ctx, honap, lap.adojel(), lap.sorsz(), lap.F(), lap.L(), msg))
             out["pdf"] = f->string();
         out["uzenetek"] = msg.log_;
     }
@@ -217,10 +216,8 @@ int payroll_run_month(const Args& a, Io& io) {
     const auto r = havi_futas(e->ctx, io.msg, honap, !proba);
     // The month's payslips filed in "doku" when ber1.ini asks for it.
     std::size_t iktatott = 0;
-    if (!proba && r.tarolt > 0 && reports::rogzites_utani_masolatok(e->ctx).archiv) {
-        reports::GuiAlkalmazas gui;
-        iktatott = reports::havi_berjegyzekek_archiv(e->ctx, honap, {}, io.msg).size();
-    }
+    if (!proba && r.tarolt > 0 && shell::rogzites_utani_masolatok(e->ctx).archiv)
+        iktatott = modul().havi_iktatas(e->ctx, honap, io.msg);
     if (a.flag("json")) {
         json el = json::array();
         for (const auto& [nev, uzenet] : r.elutasitva) el.push_back({{"nev", nev}, {"uzenet", uzenet}});

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli.hpp"
+#include "cli/modul.hpp"
 #include "common/text.hpp"
 #include "reports/dolgozo_lista.hpp"
 #include "reports/bankfajl.hpp"
@@ -194,74 +195,18 @@ int print_annual_summary(const Args& a, Io& io) {
 
 }  // namespace
 
-std::vector<Command> print_commands() {
+Munkak print_munkak() {
     return {
-        {"print payslip", "egy tárolt hónap bérjegyzékei PDF-be",
-         "Használat: ber-cli print payslip --month HH [--employee ADÓJEL[/SORSZ]] (--pdf FÁJL | --archive) [--json]\n"
-         "  --pdf FÁJL   a kiválasztott bérjegyzékek egy PDF fájlba, mindegyik új oldalon\n"
-         "  --archive    dolgozónként és időszakonként külön PDF a cég „doku” mappájába\n"
-         "               (ADÓJEL_HÓNAP.pdf; több jogviszony vagy időszak esetén\n"
-         "               ADÓJEL_HÓNAP_SORSZ_ELSŐNAP-UTOLSÓNAP.pdf)\n"
-         "Az --employee nélkül a hónap minden dolgozója.\n"
-         "Példa: ber-cli print payslip --month 01 --employee 8000000008 --pdf januar.pdf\n",
-         {.options = {"month", "employee", "pdf"}, .flags = {"archive", "json"}}, print_payslip},
-        {"print employees", "a dolgozók listája PDF-be",
-         "Használat: ber-cli print employees --pdf FÁJL\n"
-         "  --pdf FÁJL   a bérszámfejtésben lévő dolgozók (alkalmazás kódja nem 0) adatlapjai,\n"
-         "               oldalanként három dolgozó, számozott oldalakkal\n"
-         "Példa: ber-cli print employees --pdf dolgozok.pdf\n",
-         {.options = {"pdf"}}, print_employees},
-        {"print pay-sheet", "egy tárolt hónap fizetési jegyzéke PDF-be",
-         "Használat: ber-cli print pay-sheet --month HH --pdf FÁJL\n"
-         "Telephelyenként új oldal: név, bruttó bér, levonások, egyéb bér, utalás, fizetendő és az aláírás\n"
-         "helye a készpénzben átvett bérhez; telephelyenként összesen.\n"
-         "Példa: ber-cli print pay-sheet --month 03 --pdf fizetesi_jegyzek.pdf\n",
-         {.options = {"month", "pdf"}}, print_pay_sheet},
-        {"print transfers", "egy hónap utalásai PDF-be",
-         "Használat: ber-cli print transfers --month HH [--pdf FÁJL] [--bank-file FÁJL --date ÉÉÉÉ.HH.NN]\n"
-         "--pdf: a hónap minden átutalása számlaszám szerint: a nettó bérek, a letiltások, az adók és\n"
-         "  járulékok a NAV számláira (a negyedév utolsó hónapjában a negyedéves befizetésekkel), az eseti\n"
-         "  kifizetések; az egy számlára menő tételek után összesen.\n"
-         "--bank-file: a dolgozóknak átutalandó nettó bérek és eseti kifizetések csoportos átutalási fájlja\n"
-         "  (ISO 20022 pain.001.001.03, HUF, IBAN számlaszámokkal) a --date napjára; a terhelendő számla a\n"
-         "  [CEG ADATOK] bankszámla= beállítás. Hibás számlaszámnál a fájl nem készül el.\n"
-         "Példa: ber-cli print transfers --month 03 --pdf utalasok.pdf --bank-file marcius.xml --date 2026.04.05\n",
-         {.options = {"month", "pdf", "bank-file", "date"}}, print_transfers},
-        {"print denominations", "egy tárolt hónap készpénzes fizetéseinek címletezése PDF-be",
-         "Használat: ber-cli print denominations --month HH --pdf FÁJL\n"
-         "Dolgozónként a készpénzben fizetendő nettó és a hozzá kellő címletek (20000 … 5 Ft),\n"
-         "telephelyenként és mindösszesen.\n"
-         "Példa: ber-cli print denominations --month 03 --pdf cimletek.pdf\n",
-         {.options = {"month", "pdf"}}, print_denominations},
-        {"print wage-card", "bérkarton: egy dolgozó vagy mindenki éves bérei havonta, PDF-be",
-         "Használat: ber-cli print wage-card (--employee ADÓJEL[/SORSZ] | --all) --pdf FÁJL\n"
-         "Soronként a bérjegyzék tételei, oszloponként a hónapok és az összesen; az adóazonosító\n"
-         "a dolgozó minden jogviszonyát egy kartonra veszi, az ADÓJEL/SORSZ csak az adott jogviszonyt.\n"
-         "Az --all a bérszámfejtésben lévő minden dolgozó kartonja egy fájlban, mindegyik új oldalon.\n"
-         "Példa: ber-cli print wage-card --employee 8526018159 --pdf karton.pdf\n",
-         {.options = {"employee", "pdf"}, .flags = {"all"}}, print_wage_card},
-        {"print monthly-summary", "havi összesítő telephelyenként, PDF-be",
-         "Használat: ber-cli print monthly-summary --month HH --pdf FÁJL\n"
-         "Oszloponként a telephelyek és az összesen, soronként a bérjegyzék tételei, a ledolgozott órák,\n"
-         "a képzési kedvezmény és a statisztikai átlaglétszám.\n"
-         "Példa: ber-cli print monthly-summary --month 03 --pdf havi.pdf\n",
-         {.options = {"month", "pdf"}}, print_monthly_summary},
-        {"print time-summary", "az év idő adatai (órák, napok) PDF-be",
-         "Használat: ber-cli print time-summary --pdf FÁJL [--by date|employee|kind] [--annual]\n"
-         "Minden órát vagy napot tartalmazó bérjegyzék-tétel hónapokra, dolgozókra vagy fajtákra\n"
-         "összesítve; az --annual a tételek óráit adja havonta, kartonszerűen.\n"
-         "Példa: ber-cli print time-summary --by employee --pdf ido.pdf\n",
-         {.options = {"pdf", "by"}, .flags = {"annual"}}, print_time_summary},
-        {"print lost-days", "az év kieső napjai (távollétek) PDF-be",
-         "Használat: ber-cli print lost-days --pdf FÁJL [--by date|employee|kind] [--employee ADÓJEL]\n"
-         "A táppénz, a betegszabadság és a többi távollét időszaka, fajtája és napjai, csoportonként\n"
-         "összesítve; az --employee egy dolgozóé, különben mindenkié.\n"
-         "Példa: ber-cli print lost-days --by kind --pdf kieso.pdf\n",
-         {.options = {"pdf", "by", "employee"}}, print_lost_days},
-        {"print annual-summary", "éves bérösszesítő (minden dolgozó együtt, havonta), PDF-be",
-         "Használat: ber-cli print annual-summary --pdf FÁJL\n"
-         "Példa: ber-cli print annual-summary --pdf osszesito.pdf\n",
-         {.options = {"pdf"}}, print_annual_summary},
+        {"print payslip", print_payslip},
+        {"print employees", print_employees},
+        {"print pay-sheet", print_pay_sheet},
+        {"print transfers", print_transfers},
+        {"print denominations", print_denominations},
+        {"print wage-card", print_wage_card},
+        {"print monthly-summary", print_monthly_summary},
+        {"print time-summary", print_time_summary},
+        {"print lost-days", print_lost_days},
+        {"print annual-summary", print_annual_summary},
     };
 }
 

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "cli/cli.hpp"
+#include "cli/modul.hpp"
 #include "common/text.hpp"
 #include "declarations/bejelento.hpp"
 #include "declarations/import_launcher.hpp"
@@ -200,90 +201,17 @@ int reg_cmd_group(const Args& a, Io& io) {
     return kOk;
 }
 
-const char* const kRegBoxHelp =
-    "--title KÓD: a jogcím (T1041: négyjegyű kód, pl. 1101) vagy a munka jellege (T1042E: 03, 05, 06, 07).\n"
-    "--feor N (legfeljebb 4 számjegy), --hours N (heti munkaóraszám, T1041), --days N (munkanapok száma,\n"
-    "T1042E; a jogviszony vége a kezdete + ennyi nap).\n"
-    "Dátumok (ÉÉÉÉ.HH.NN.; „-”: üres): --start (kezdete), --end (vége), --suspend-from, --suspend-to\n"
-    "(szüneteltetés kezdete, vége), --effective (hatálybalépés, alapértelmezés: ma). A --end, a két\n"
-    "szüneteltetés, a --effective és a --feor csak a T1041-é.\n"
-    "A bejelentés a nyilvántartásba (bejelento.dbf) és a NAV export könyvtárba (T1041_<adójel>.imp,\n"
-    "T1042E_<adójel>.imp) együtt kerül, vagy egyikbe sem. Kiírja a megírt fájlt.\n"
-    "--out: ebbe a (létező) könyvtárba ír, a beállítás nem változik. --import: a fájlt átadja a\n"
-    "nyomtatványkitöltő program importjának. --json: a rögzített bejelentés JSON-ban.\n";
-
-Usage reg_bejelento_usage(bool ref) {
-    Usage u{.options = {"form", "title", "feor", "hours", "days", "start", "end", "suspend-from", "suspend-to",
-                        "effective", "out"},
-            .flags = {"import", "json"},
-            .words = {"ADÓJEL[/SORSZ]"}};
-    if (ref) u.options.push_back("ref");
-    return u;
-}
-
-Command reg_kind_command(const char* nev, const char* jelleg, const char* mit, const char* pelda) {
-    const std::string help =
-        std::string("Használat: ber-cli register ") + nev +
-        " ADÓJEL[/SORSZ] [--form T1041|T1042E] [--ref SORSZÁM] [--title KÓD] [--feor N]\n"
-        "       [--hours N | --days N] [--start DÁTUM] [--end DÁTUM] [--suspend-from DÁTUM] [--suspend-to DÁTUM]\n"
-        "       [--effective DÁTUM] [--out KÖNYVTÁR] [--import] [--json]\n" +
-        "A személy egy korábbi bejelentésének " + mit +
-        ": --ref a bejelentés sorszáma (register list), enélkül a\n"
-        "személy legutóbbi élő bejelentése az adott nyomtatványon (amelyre még semmi sem hivatkozik). A jogcím, a\n"
-        "FEOR, az óraszám és a dátumok a hivatkozott bejelentésből jönnek; a kapcsolók csak a változót írják\n"
-        "felül. Elutasítja, ha nincs ilyen bejelentés, másik nyomtatványé, törlés, vagy egy későbbi bejelentés már\n"
-        "módosította vagy törölte.\n" +
-        kRegBoxHelp + "Példa: " + pelda + "\n";
-    // The simplified employment knows only new registration and deletion.
-    const std::string urlapok = std::string(jelleg) == "T" ? "T1041/T1042E" : "T1041";
-    return {std::string("register ") + nev, urlapok + " bejelentés " + mit + " (jelleg " + jelleg + ")",
-            help, reg_bejelento_usage(true),
-            [jelleg](const Args& a, Io& io) { return reg_cmd_kind(a, io, jelleg); }};
-}
-
 }  // namespace
 
-std::vector<Command> register_commands() {
+Munkak register_munkak() {
     return {
-        {"register new", "új T1041/T1042E bejelentés (08E (T1041) vagy egyszerűsített foglalkoztatás)",
-         "Használat: ber-cli register new ADÓJEL[/SORSZ] [--form T1041|T1042E] --title KÓD [--feor N]\n"
-         "       (--hours N | --days N) --start DÁTUM [--end DÁTUM] [--suspend-from DÁTUM] [--suspend-to DÁTUM]\n"
-         "       [--effective DÁTUM] [--out KÖNYVTÁR] [--import] [--json]\n"
-         "A dolgozó új bejelentése (jelleg U) a T1041 nyomtatványon (a NAV nyomtatványképén 2026-tól „08E”),\n"
-         "vagy --form T1042E esetén egyszerűsített foglalkoztatásként. Alapértelmezés: T1041.\n" +
-             std::string(kRegBoxHelp) +
-             "Példa: ber-cli register new 8526018159 --title 1101 --feor 4112 --hours 40 --start 2026.05.04.\n",
-         reg_bejelento_usage(false), reg_cmd_new},
-        reg_kind_command("change", "V", "változása",
-                     "ber-cli register change 8526018159 --hours 30 --effective 2026.06.01."),
-        reg_kind_command("correct", "H", "helyesbítése", "ber-cli register correct 8526018159 --ref 3 --feor 4113"),
-        reg_kind_command("delete", "T", "törlése", "ber-cli register delete 8526018159 --form T1042E"),
-        {"register list", "a bejelentések nyilvántartása (bejelento.dbf)",
-         "Használat: ber-cli register list [--json]\n"
-         "Kiírja a nyilvántartás bejelentéseit rögzítési sorrendben, soronként tabulátorral elválasztva:\n"
-         "sorszám, nyomtatvány (T1041/T1042E), jelleg (U, V, H, T), adóazonosító jel, név, kezdete, vége és a\n"
-         "hivatkozott bejelentés sorszáma („-> N”). --json: egy JSON tömb a bejelentések minden adatával.\n"
-         "Példa: ber-cli register list --json\n",
-         {.flags = {"json"}}, reg_cmd_list},
-        {"register export", "egy rögzített bejelentés .imp fájlja újra (Export)",
-         "Használat: ber-cli register export SORSZÁM [--out KÖNYVTÁR] [--import]\n"
-         "Újra megírja a nyilvántartás SORSZÁM-ú bejelentésének fájlját (T1041_<adójel>.imp vagy\n"
-         "T1042E_<adójel>.imp) a NAV export könyvtárba; a nyilvántartás nem változik. Kiírja a fájlt.\n"
-         "--out: ebbe a (létező) könyvtárba ír. --import: átadja a nyomtatványkitöltő program importjának.\n"
-         "Példa: ber-cli register export 3 --out /home/kovacs/nav\n",
-         {.options = {"out"}, .flags = {"import"}, .words = {"SORSZÁM"}}, reg_cmd_export},
-        {"register group-t1041", "egy T1041 bejelentő eseti kifizetések kedvezményezettjeiről",
-         "Használat: ber-cli register group-t1041 (--payment SORSZÁM ... | --date DÁTUM) [--out KÖNYVTÁR] [--import]\n"
-         "Egy T1041 bejelentőt ír a kijelölt eseti kifizetések kedvezményezettjeiről (személyenként egy új\n"
-         "bejelentés blokk, 1202 Megbízási jogviszony, a kifizetés időszakával). A kifizetések: --payment a\n"
-         "kifizetés sorszáma (többször is megadható, ebben a sorrendben), vagy --date: minden nem törölt kifizetés,\n"
-         "amelynek időszaka (kezdete-vége) magában foglalja ezt a napot. A fájl neve T1041_csoport_<ééééhhnn>.imp\n"
-         "(a mai nappal; ha már van ilyen, _2, _3 ... kerül a végére), így egyetlen személy saját bejelentőjét\n"
-         "sem írja felül. Kimarad (és a hibakimeneten jelzi) a törölt kifizetés, a dolgozók között nem szereplő\n"
-         "és a nem tízjegyű adóazonosító jelű kedvezményezett; ha senki sem marad, nem ír fájlt (kilépési kód 1).\n"
-         "A nyilvántartás nem változik. --out, --import: mint a register new-nál.\n"
-         "Példa: ber-cli register group-t1041 --payment 1 --payment 2\n",
-         {.options = {"date", "out"}, .flags = {"import"}, .repeated = {"payment"}}, reg_cmd_group},
+        {"register new", reg_cmd_new},
+        {"register change", [](const Args& a, Io& io) { return reg_cmd_kind(a, io, "V"); }},
+        {"register correct", [](const Args& a, Io& io) { return reg_cmd_kind(a, io, "H"); }},
+        {"register delete", [](const Args& a, Io& io) { return reg_cmd_kind(a, io, "T"); }},
+        {"register list", reg_cmd_list},
+        {"register export", reg_cmd_export},
+        {"register group-t1041", reg_cmd_group},
     };
 }
 

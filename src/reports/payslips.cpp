@@ -1,5 +1,6 @@
 #include "reports/payslips.hpp"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -12,6 +13,7 @@
 #include "common/numbers.hpp"
 #include "common/text.hpp"
 #include "payroll/tarolt_sor.hpp"
+#include "reports/pdf_darabolas.hpp"
 #include "reports/report_files.hpp"
 #include "shell/config_keys.hpp"
 #include "store/data_dir.hpp"
@@ -28,8 +30,6 @@ constexpr const char* kLogoNev = "logonév";
 constexpr const char* kLogoX = "start_x";
 constexpr const char* kLogoY = "start_y";
 constexpr const char* kLogoMeret = "méret";
-constexpr const char* kPdfTarolas = "pdf tárolás";
-constexpr const char* kBerNyomtatas = "bér nyomtatás";
 
 double szam_vagy(const std::string& s, double alap) {
     const auto v = parse_number(trim(s));
@@ -220,33 +220,106 @@ fs::path archiv_fajlnev(const fs::path& adat_konyvtar, const std::string& adojel
 
 namespace {
 
+// How many payslips are drawn into one document before it is cut into
+// files: the embedded fonts are built once for so many, and the document
+// and its parts stay a few hundred kilobytes in memory.
+constexpr std::size_t kEgyszerreIktatott = 128;
+
+// The statements of `blokkok` drawn one after the other into one PDF
+// document in memory, each starting on a new page; `oldalak` gets the pages
+// of each. False when the document could not be made.
+bool egy_dokumentumba(const Honap& h, const std::vector<const payroll::Blokk*>& blokkok, const BerjegyzekKeret& k,
+                      QByteArray& pdf, std::vector<int>& oldalak) {
+    QBuffer buf(&pdf);
+    if (!buf.open(QIODevice::WriteOnly)) return false;
+    try {
+        PdfVaszon v(buf, {}, kBerjegyzekMunkaCim);
+        int volt = 0;
+        for (const auto* b : blokkok) {
+            if (volt > 0) v.uj_oldal();
+            berjegyzek(v, berjegyzek_sorok(*h.t, *b), kBerjegyzekCim, k);
+            oldalak.push_back(v.oldalak() - volt);
+            volt = v.oldalak();
+        }
+        return v.befejez();
+    } catch (const VaszonHiba&) {
+        return false;
+    }
+}
+
 std::vector<fs::path> archival(const shell::EmployerContext& ctx, int honap, const Honap& h,
                                const std::vector<const payroll::Blokk*>& blokkok, Messenger& msg) {
-    std::vector<fs::path> out;
     const fs::path doku = ctx.adat_konyvtar / "doku";
     std::error_code ec;
     fs::create_directories(doku, ec);
     if (ec || !fs::is_directory(doku)) {
         msg.warning("A bérjegyzékek PDF másolata nem menthető: a „doku” mappa nem hozható létre (" +
                     store::display_path(doku) + ").");
-        return out;
+        return {};
     }
     std::map<std::string, int> per_fo;
     for (const auto& b : h.blokkok) ++per_fo[b.adojel];
-    const auto k = berjegyzek_keret(ctx, honap, Kimenet::PdfArchiv, msg);
+    std::vector<const payroll::Blokk*> iktatando;
+    std::vector<fs::path> celok;
     for (const auto* b : blokkok) {
-        fs::path cel;
         try {
-            cel = archiv_fajlnev(ctx.adat_konyvtar, b->adojel, honap, b->sorsz, b->F, b->L, per_fo[b->adojel] > 1);
+            celok.push_back(
+                archiv_fajlnev(ctx.adat_konyvtar, b->adojel, honap, b->sorsz, b->F, b->L, per_fo[b->adojel] > 1));
+            iktatando.push_back(b);
         } catch (const Refusal& e) {
             msg.warning(e.what());  // that one payslip; the others are still filed
+        }
+    }
+    const auto k = berjegyzek_keret(ctx, honap, Kimenet::PdfArchiv, msg);
+
+    // The whole batch is written under temporary names, flushed to disk once
+    // and only then renamed into place (store::FileBatch). The payslips are
+    // drawn as one document at a time and cut into one file each, so that
+    // the fonts are embedded once per document rather than once per file;
+    // a document that cannot be cut is drawn again, one payslip at a time.
+    store::FileBatch csomag(doku);
+    std::vector<store::FileBatch::Failure> hibak;
+    auto egyenkent = [&](std::size_t tol, std::size_t ig) {
+        for (std::size_t i = tol; i < ig; ++i) {
+            QByteArray pdf;
+            std::vector<int> oldalak;
+            if (egy_dokumentumba(h, {iktatando[i]}, k, pdf, oldalak))
+                csomag.add(celok[i], std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+            else
+                hibak.push_back({celok[i], "a PDF nem rajzolható"});
+        }
+    };
+    for (std::size_t tol = 0; tol < iktatando.size(); tol += kEgyszerreIktatott) {
+        const std::size_t ig = std::min(iktatando.size(), tol + kEgyszerreIktatott);
+        if (ig - tol == 1) {
+            egyenkent(tol, ig);
             continue;
         }
-        if (pdf_irasa(cel, kBerjegyzekMunkaCim, false, msg,
-                      [&](Vaszon& v) { berjegyzek(v, berjegyzek_sorok(*h.t, *b), kBerjegyzekCim, k); }))
-            out.push_back(cel);
+        QByteArray pdf;
+        std::vector<int> oldalak;
+        const std::vector<const payroll::Blokk*> resz(iktatando.begin() + static_cast<long>(tol),
+                                                     iktatando.begin() + static_cast<long>(ig));
+        const bool darabolva =
+            egy_dokumentumba(h, resz, k, pdf, oldalak) &&
+            pdf_darabolas(std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())), oldalak,
+                          [&](std::size_t i, std::string&& fajl) { csomag.add(celok[tol + i], fajl); });
+        if (!darabolva) egyenkent(tol, ig);
     }
-    return out;
+    auto eredmeny = csomag.commit();
+    hibak.insert(hibak.end(), eredmeny.failed.begin(), eredmeny.failed.end());
+    if (!hibak.empty()) {
+        // One message for the batch, the files named by the reason they failed for.
+        std::map<std::string, std::string> okonkent;
+        for (const auto& f : hibak) {
+            auto& nevek = okonkent[f.reason];
+            nevek += (nevek.empty() ? "" : ", ") + f.target.filename().string();
+        }
+        std::string szoveg = "A bérjegyzék PDF nem írható, ezért nem került a(z) " + store::display_path(doku) +
+                             " mappába:";
+        for (const auto& [ok, nevek] : okonkent) szoveg += "\n  " + nevek + " (" + ok + ")";
+        msg.warning(szoveg);
+    }
+    return std::move(eredmeny.filed);
 }
 
 int nyomtatas(const shell::EmployerContext& ctx, int honap, const Honap& h,
@@ -282,16 +355,6 @@ int havi_berjegyzekek_nyomtatas(const shell::EmployerContext& ctx, int honap, co
 }
 
 // ---- After a store --------------------------------------------------------------
-
-RogzitesUtaniMasolatok rogzites_utani_masolatok(const shell::EmployerContext& ctx) {
-    const auto ini = ctx.ini().lines();
-    RogzitesUtaniMasolatok m;
-    const std::string pdf = shell::ini_read_lines(ini, cfg::kBeallitasok, kPdfTarolas);
-    m.archiv = !pdf.empty() && ascii_upper(pdf) == "I";
-    const std::string n = trim(shell::ini_read_lines(ini, cfg::kBeallitasok, kBerNyomtatas));
-    m.nyomtatott = is_integer_text(n) && n.size() < 4 ? std::max(0, std::stoi(n)) : 0;
-    return m;
-}
 
 std::optional<fs::path> rogzites_utan(const shell::EmployerContext& ctx, int honap, const std::string& adojel,
                                       int sorsz, int F, int L, Messenger& msg, const NyomtatoGyar& nyomtato,

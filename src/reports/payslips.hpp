@@ -22,6 +22,7 @@
 #include "reports/payslip_printout.hpp"
 #include "reports/print_jobs.hpp"
 #include "shell/employer_context.hpp"
+#include "shell/masolatok.hpp"
 
 class QPagedPaintDevice;
 
@@ -84,7 +85,11 @@ int havi_berjegyzekek_pdf(const shell::EmployerContext& ctx, int honap, const st
                           const std::filesystem::path& fajl, Messenger& msg);
 
 // Files each selected payslip in <data directory>/doku (created when
-// missing) as archiv_fajlnev names it. Returns the files written.
+// missing) as archiv_fajlnev names it, durably and with one flush for the
+// batch (store::FileBatch): every file written whole under a temporary name,
+// all flushed, then renamed into place. The files that could not be filed
+// are named in one message; none of them is left half-written under its
+// name. Returns the files written.
 std::vector<std::filesystem::path> havi_berjegyzekek_archiv(const shell::EmployerContext& ctx, int honap,
                                                             const std::vector<Kijeloles>& kik, Messenger& msg);
 
@@ -105,14 +110,9 @@ int havi_berjegyzekek_nyomtatas(const shell::EmployerContext& ctx, int honap, co
 
 // ---- Right after a payroll is stored ----------------------------------------
 
-// What [BEALLITASOK] asks for after a store: a filed PDF copy ("pdf
-// tárolás" = "I", any case) and how many printed copies ("bér nyomtatás";
-// missing or not a number: none).
-struct RogzitesUtaniMasolatok {
-    bool archiv = false;
-    int nyomtatott = 0;
-};
-RogzitesUtaniMasolatok rogzites_utani_masolatok(const shell::EmployerContext& ctx);
+// What [BEALLITASOK] asks for after a store (shell/masolatok.hpp).
+using shell::RogzitesUtaniMasolatok;
+using shell::rogzites_utani_masolatok;
 
 // Makes those copies of the stored period (tax id, relationship number, first
 // and last day) of `honap`: the filed PDF, then the printed copies, one

@@ -159,6 +159,106 @@ void atomic_write_file(const fs::path& path, const std::string& bytes) {
     sync_directory(dir);
 }
 
+// ---- A batch of new files ---------------------------------------------------
+
+namespace {
+
+// Writes all of `bytes` to `fd`; false with errno set when it cannot.
+bool write_all(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Where the system has it, one flush of the folder's whole file system
+// covers every file of a batch (syncfs); elsewhere each file is flushed as it
+// is closed. Either way every file's data is on the disk before the first
+// rename.
+#if defined(__linux__)
+constexpr bool kFlushEachFile = false;
+bool flush_file_system(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::syncfs(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return ok;
+}
+#else
+constexpr bool kFlushEachFile = true;
+bool flush_file_system(const fs::path&) { return true; }
+#endif
+
+}  // namespace
+
+FileBatch::FileBatch(fs::path dir) : dir_(dir.empty() ? fs::path(".") : std::move(dir)) {}
+
+FileBatch::~FileBatch() {
+    for (const auto& p : pending_) ::unlink(p.tmp.c_str());
+}
+
+bool FileBatch::add(const fs::path& target, std::string_view bytes) {
+    static thread_local std::mt19937_64 gen{std::random_device{}()};
+    fs::path tmp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        tmp = dir_ / ("." + target.filename().string() + "." + std::to_string(gen() % 1'000'000'000) + ".tmp");
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        failed_.push_back({target, std::strerror(errno)});
+        return false;
+    }
+    int err = 0;
+    if (!write_all(fd, bytes) || (kFlushEachFile && ::fsync(fd) != 0)) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) {  // a part written is never renamed: the temporary goes
+        ::unlink(tmp.c_str());
+        failed_.push_back({target, std::strerror(err)});
+        return false;
+    }
+    pending_.push_back({target, std::move(tmp)});
+    return true;
+}
+
+FileBatch::Outcome FileBatch::commit() {
+    Outcome out;
+    out.failed = std::move(failed_);
+    failed_.clear();
+    auto pending = std::move(pending_);
+    pending_.clear();
+    if (pending.empty()) return out;
+    // Nothing is renamed unless every file's data is known to be on disk:
+    // a target renamed before that could come back empty after a power cut.
+    if (!flush_file_system(dir_)) {
+        const std::string why = std::strerror(errno);
+        for (const auto& p : pending) {
+            ::unlink(p.tmp.c_str());
+            out.failed.push_back({p.target, why});
+        }
+        return out;
+    }
+    for (const auto& p : pending) {
+        if (::rename(p.tmp.c_str(), p.target.c_str()) == 0) {
+            out.filed.push_back(p.target);
+        } else {
+            out.failed.push_back({p.target, std::strerror(errno)});
+            ::unlink(p.tmp.c_str());
+        }
+    }
+    if (!out.filed.empty()) sync_directory(dir_);
+    return out;
+}
+
 std::optional<fs::path> find_case_insensitive(const fs::path& dir, const std::string& name) {
     std::error_code ec;
     const fs::path exact = dir / name;

@@ -34,6 +34,47 @@ std::optional<std::string> read_range(const fs::path& path, std::uint64_t offset
 // directory flushed. Readers see the old or the new content, never a mixture.
 void atomic_write_file(const fs::path& path, const std::string& bytes);
 
+// New files of one folder made durable together, with one flush for the
+// whole batch instead of one per file: each file is written in full under a
+// fresh temporary name beside its target (created exclusively, so no link
+// left in the folder can redirect it), then one flush covers all of them,
+// then they are renamed into place, then the folder is flushed once. A power
+// cut at any moment leaves every target either as it was or complete; a
+// file that fails on the way is never renamed, and an earlier file of its
+// name stays as it was.
+class FileBatch {
+public:
+    explicit FileBatch(fs::path dir);
+    // Removes the temporaries of files not yet renamed (nothing committed).
+    ~FileBatch();
+    FileBatch(const FileBatch&) = delete;
+    FileBatch& operator=(const FileBatch&) = delete;
+
+    // Writes `bytes` under a temporary name, to become `target` (a file of
+    // the folder) at commit. False when it could not be written: nothing of
+    // it is left behind and commit lists it among the failures.
+    bool add(const fs::path& target, std::string_view bytes);
+
+    struct Failure {
+        fs::path target;
+        std::string reason;  // the system's message
+    };
+    struct Outcome {
+        std::vector<fs::path> filed;   // in the order added
+        std::vector<Failure> failed;   // written, flushed or renamed without success
+    };
+    // Flushes, renames and flushes the folder; the batch is empty after it.
+    Outcome commit();
+
+private:
+    struct Pending {
+        fs::path target, tmp;
+    };
+    fs::path dir_;
+    std::vector<Pending> pending_;
+    std::vector<Failure> failed_;
+};
+
 // Whether a file or directory may be written: the system allows it (for a
 // directory: creating and renaming files in it) and it is not marked
 // read-only. A file or directory without write permission for anyone is

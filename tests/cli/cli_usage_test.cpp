@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/cli.hpp"
+#include "cli/modul.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -230,6 +231,35 @@ TEST(CliWorkdir, AMissingWorkingDirectoryIsNamedAndNotCreated) {
     EXPECT_EQ(r.code, ber::cli::kOk) << r.err;
     EXPECT_TRUE(std::filesystem::exists(missing / "ceg" / "ber1.ini"));
     EXPECT_EQ(ber_cli({"employer", "list"}).out, "Új Kft.\t" + (missing / "ceg").string() + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Each command of the module is run there by the name the command line gives
+// it: a name on one side only would be a command that fails when it runs.
+TEST(CliModule, EveryModuleCommandHasItsWorkInTheModuleByTheSameName) {
+    std::set<std::string> parancsok;
+    for (const auto& c : all_commands()) parancsok.insert(c.name);
+    const auto atadott = ber::cli::modul_parancsnevek();
+    std::set<std::string> munkak;
+    for (const auto& [nev, h] : ber::cli::modul_munkak()) munkak.insert(nev);
+    EXPECT_EQ(std::set<std::string>(atadott.begin(), atadott.end()), munkak);
+    for (const auto& n : munkak) EXPECT_TRUE(parancsok.count(n)) << n;
+    EXPECT_TRUE(munkak.count("print payslip"));
+    EXPECT_FALSE(munkak.count("payroll store"));  // the program's own
+}
+
+// Without the module beside the program its commands are refused with a
+// message naming it; the program's own commands still run.
+TEST_F(CliUsage, AModuleCommandWithoutTheModuleIsRefusedByName) {
+    const auto r = cli({"print", "employees", "--pdf", (work_ / "dolgozok.pdf").string()});
+    EXPECT_EQ(r.code, ber::cli::kRefused);
+    EXPECT_NE(r.err.find("modulja"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ber-cli-modul"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(work_ / "dolgozok.pdf"));
+    EXPECT_EQ(cli({"employee", "list"}).code, ber::cli::kOk);
 }
 
 }  // namespace

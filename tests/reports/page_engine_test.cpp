@@ -2,15 +2,18 @@
 // with the repeated header, the sections that take a line once, the social
 // contribution tax allowance, the flat-rate tax data page; A4 sizes; the
 // temporary files and the stored printer choice.
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
 
 #include "common/contracts.hpp"
 #include "reports/payslip_printout.hpp"
+#include "reports/pdf_darabolas.hpp"
 #include "reports/pdf_tools.hpp"
 #include "reports/report_files.hpp"
 #include "shell/ini_file.hpp"
+#include "store/file_io.hpp"
 #include "test_support.hpp"
 
 namespace ber::test {
@@ -176,6 +179,59 @@ TEST(PageEngine, PdfPagesAreExactlyA4EitherWay) {
     }
     // An unwritable file is an error of its own kind, not a crash.
     EXPECT_THROW(PdfVaszon(dir / "nincs" / "x.pdf", "x"), VaszonHiba);
+}
+
+TEST(PageEngine, ADocumentCutIntoPartsGivesEachItsOwnPagesComplete) {
+    BER_POPPLER_KELL();
+    TempDir dir;
+    // Three statements of 1, 2 and 1 pages, drawn as one document; the logo
+    // picture is shared by every page.
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    const fs::path egyben = dir / "egyben.pdf";
+    {
+        PdfVaszon v(egyben, "Bér-bérjegyzék");
+        v.szoveg(10, 10, "első árvíztűrő");
+        v.kep(logo, 300, 10, 40, 20);
+        for (const char* t : {"második A", "második B", "harmadik"}) {
+            v.uj_oldal();
+            v.betu(kCourierNew, 9, std::string(t) == "második B");
+            v.szoveg(10, 10, t);
+            v.kep(logo, 300, 10, 40, 20);
+        }
+        ASSERT_TRUE(v.befejez());
+    }
+    const std::string pdf = store::read_file(egyben);
+    std::vector<std::string> reszek(3);
+    ASSERT_TRUE(pdf_darabolas(pdf, {1, 2, 1}, [&](std::size_t i, std::string&& r) { reszek.at(i) = std::move(r); }));
+    const std::vector<std::pair<std::string, std::string>> vart = {
+        {"1", "első árvíztűrő"}, {"2", "második A\fmásodik B"}, {"1", "harmadik"}};
+    for (std::size_t i = 0; i < reszek.size(); ++i) {
+        const fs::path p = dir / ("resz" + std::to_string(i) + ".pdf");
+        std::ofstream(p, std::ios::binary) << reszek[i];
+        const std::string info = pdfinfo(p);
+        EXPECT_EQ(info.find("Error"), std::string::npos) << info;  // read without repairs
+        EXPECT_NE(info.find("Pages:           " + vart[i].first + "\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("Title:           Bér-bérjegyzék"), std::string::npos) << info;
+        std::string szoveg = pdf_szoveg(p);
+        szoveg.erase(std::remove(szoveg.begin(), szoveg.end(), '\n'), szoveg.end());
+        szoveg.erase(0, szoveg.find_first_not_of(' '));
+        EXPECT_EQ(szoveg.substr(0, vart[i].second.size()), vart[i].second) << i;
+        for (const auto& sor : sorok(pdffonts(p)))
+            if (sor.find("TrueType") != std::string::npos) {
+                EXPECT_NE(sor.find(" yes "), std::string::npos) << sor;
+            }
+        EXPECT_NE(parancs_kimenet("pdfimages -list " + idezve(p) + " 2>&1").find("image"), std::string::npos);
+    }
+    // Parts that do not add up to the pages, or what is not such a
+    // document, are refused before any part is handed over.
+    int atadva = 0;
+    const auto szamol = [&](std::size_t, std::string&&) { ++atadva; };
+    EXPECT_FALSE(pdf_darabolas(pdf, {1, 2}, szamol));
+    EXPECT_FALSE(pdf_darabolas(pdf, {1, 2, 2}, szamol));
+    EXPECT_FALSE(pdf_darabolas(pdf.substr(0, pdf.size() / 2), {1, 2, 1}, szamol));
+    EXPECT_FALSE(pdf_darabolas("%PDF-1.4\nnot really\n", {1}, szamol));
+    EXPECT_EQ(atadva, 0);
 }
 
 TEST(ReportFiles, TemporaryNamesAndCleanup) {

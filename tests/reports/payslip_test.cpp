@@ -238,6 +238,29 @@ TEST(Payslip, FilingMakesTheFolderAndKeepsEveryBlockOfAPerson) {
     EXPECT_NE(pdf_szoveg(fajlok[0]).find("400 000 Ft."), std::string::npos);
     EXPECT_NE(pdf_szoveg(fajlok[1]).find("300 000 Ft."), std::string::npos);
     EXPECT_EQ(pdf_szoveg(fajlok[1]).find("400 000 Ft."), std::string::npos);
+    // Each a document of its own, read without repairs, and nothing else in
+    // the folder (no temporary left over).
+    for (const auto& f : fajlok) {
+        const std::string info = pdfinfo(f);
+        EXPECT_EQ(info.find("Error"), std::string::npos) << info;
+        EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(doku), fs::directory_iterator()), 3);
+
+    // A file that cannot be put in place (its name taken by a folder) is
+    // named in one message; the others of the batch are filed complete.
+    fs::remove(fajlok[1]);
+    fs::create_directories(fajlok[1] / "benne");
+    const auto ujra = havi_berjegyzekek_archiv(ceg.ctx, 1, {}, msg);
+    EXPECT_EQ(ujra, (std::vector<fs::path>{fajlok[0], fajlok[2]}));
+    ASSERT_EQ(msg.log().size(), 1u);
+    EXPECT_NE(msg.log()[0].text.find("nem írható"), std::string::npos) << msg.log()[0].text;
+    EXPECT_NE(msg.log()[0].text.find(fajlok[1].filename().string()), std::string::npos) << msg.log()[0].text;
+    EXPECT_EQ(msg.log()[0].text.find(fajlok[0].filename().string()), std::string::npos) << msg.log()[0].text;
+    EXPECT_NE(pdf_szoveg(fajlok[2]).find("350 000 Ft."), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(doku), fs::directory_iterator()), 3);
+    fs::remove_all(fajlok[1]);
+    msg.clear();
 
     // After a store: filed only when the settings ask for it.
     const auto b = payroll::blokkok(ceg.dir().table("ber2601p.dbf"));

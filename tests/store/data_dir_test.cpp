@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <functional>
 
 #include "store/catalogue.hpp"
 #include "store/data_dir.hpp"
+#include "store/file_io.hpp"
 #include "store/journal.hpp"
 #include "test_support.hpp"
 
@@ -461,4 +466,92 @@ TEST(DataDir, AnInterruptedCommitOfAddedRecordsIsDoneOrUndoneWhole) {
             EXPECT_EQ(read_file(dir / "b.dbf"), b0);
         }
     }
+}
+
+// ---- A batch of new files ------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> names_in(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The size limit of files this process writes, for the test's length: a
+// write past it fails (EFBIG) after a part of it was written.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = old_;
+        l.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_signal_);
+    }
+
+private:
+    rlimit old_{};
+    void (*old_signal_)(int) = nullptr;
+};
+
+}  // namespace
+
+TEST(FileBatch, EveryFileCompleteUnderItsNameAndNoTemporaryLeft) {
+    test::TempDir dir;
+    std::ofstream(dir / "b.pdf") << "earlier copy";
+    FileBatch batch(dir.path());
+    const std::string big(200'000, 'x');
+    EXPECT_TRUE(batch.add(dir / "a.pdf", "first"));
+    EXPECT_TRUE(batch.add(dir / "b.pdf", big));
+    EXPECT_TRUE(batch.add(dir / "c.pdf", ""));
+    // Nothing is under a final name before the commit.
+    EXPECT_EQ(read_file(dir / "b.pdf"), "earlier copy");
+    EXPECT_FALSE(std::filesystem::exists(dir / "a.pdf"));
+
+    const auto r = batch.commit();
+    EXPECT_TRUE(r.failed.empty());
+    EXPECT_EQ(r.filed, (std::vector<std::filesystem::path>{dir / "a.pdf", dir / "b.pdf", dir / "c.pdf"}));
+    EXPECT_EQ(read_file(dir / "a.pdf"), "first");
+    EXPECT_EQ(read_file(dir / "b.pdf"), big);
+    EXPECT_EQ(read_file(dir / "c.pdf"), "");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"a.pdf", "b.pdf", "c.pdf"}));
+}
+
+TEST(FileBatch, AFailureInTheMiddleLeavesNoPartOfAFileUnderItsName) {
+    test::TempDir dir;
+    std::ofstream(dir / "nagy.pdf") << "earlier copy";
+    std::filesystem::create_directories(dir / "mappa.pdf" / "benne");  // a name that cannot be renamed onto
+    {
+        FileBatch batch(dir.path());
+        {
+            const FileSizeLimit limit(64 * 1024);
+            EXPECT_TRUE(batch.add(dir / "elso.pdf", "first"));
+            EXPECT_FALSE(batch.add(dir / "nagy.pdf", std::string(100'000, 'x')));  // cut off after 64 kB
+            EXPECT_TRUE(batch.add(dir / "mappa.pdf", "renamed onto a folder"));
+            EXPECT_TRUE(batch.add(dir / "utolso.pdf", "last"));
+        }
+        const auto r = batch.commit();
+        EXPECT_EQ(r.filed, (std::vector<std::filesystem::path>{dir / "elso.pdf", dir / "utolso.pdf"}));
+        ASSERT_EQ(r.failed.size(), 2u);
+        EXPECT_EQ(r.failed[0].target, dir / "nagy.pdf");
+        EXPECT_EQ(r.failed[1].target, dir / "mappa.pdf");
+        EXPECT_FALSE(r.failed[0].reason.empty());
+    }
+    EXPECT_EQ(read_file(dir / "nagy.pdf"), "earlier copy");
+    EXPECT_EQ(read_file(dir / "elso.pdf"), "first");
+    EXPECT_EQ(read_file(dir / "utolso.pdf"), "last");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"elso.pdf", "mappa.pdf", "nagy.pdf", "utolso.pdf"}));
+
+    // A batch dropped without a commit leaves nothing behind.
+    {
+        FileBatch batch(dir.path());
+        EXPECT_TRUE(batch.add(dir / "elhagyott.pdf", "never committed"));
+    }
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"elso.pdf", "mappa.pdf", "nagy.pdf", "utolso.pdf"}));
 }
