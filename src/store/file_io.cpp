@@ -372,12 +372,31 @@ DirLock::DirLock(int fd, std::string key) : fd_(fd), key_(std::move(key)) {
     ++held_locks[key_];
 }
 
+namespace {
+
+// The holder writes its process id into the lock file: a part of this
+// process that keeps its own list of held locks (ber-cli's module, loaded
+// with its own copy of this code) still knows the lock for its process's.
+void mark_holder(int fd) {
+    const std::string pid = std::to_string(::getpid());
+    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+}
+
+bool held_by_this_process(int fd) {
+    char buf[32] = {};
+    const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+    return n > 0 && std::string(buf, static_cast<std::size_t>(n)) == std::to_string(::getpid());
+}
+
+}  // namespace
+
 std::unique_ptr<DirLock> DirLock::try_acquire(const fs::path& dir) {
     const int fd = open_lock_file(dir);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return nullptr;
     }
+    mark_holder(fd);
     return std::unique_ptr<DirLock>(new DirLock(fd, lock_key(dir)));
 }
 
@@ -393,12 +412,17 @@ std::unique_ptr<DirLock> DirLock::for_change(const fs::path& dir, std::chrono::m
             ::close(fd);
             fail("A zárolófájl nem zárolható", dir / kLockFileName);
         }
+        if (held_by_this_process(fd)) {
+            ::close(fd);
+            return std::unique_ptr<DirLock>(new DirLock(-1, std::move(key)));
+        }
         if (std::chrono::steady_clock::now() >= until) {
             ::close(fd);
             return nullptr;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    mark_holder(fd);
     return std::unique_ptr<DirLock>(new DirLock(fd, std::move(key)));
 }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -554,4 +558,26 @@ TEST(FileBatch, AFailureInTheMiddleLeavesNoPartOfAFileUnderItsName) {
         EXPECT_TRUE(batch.add(dir / "elhagyott.pdf", "never committed"));
     }
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"elso.pdf", "mappa.pdf", "nagy.pdf", "utolso.pdf"}));
+}
+
+// A part of this process with its own copy of the store (ber-cli's module)
+// holds the directory's lock through a descriptor of its own: a change of
+// ber1.ini made meanwhile knows the lock for its own process's by the
+// holder's mark, while another process's lock is waited for and given up.
+TEST(DirLock, AChangeKnowsItsOwnProcesssLockByTheHoldersMark) {
+    test::TempDir dir;
+    const int fd = ::open((dir / kLockFileName).c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    for (const bool ours : {true, false}) {
+        const std::string mark = ours ? std::to_string(::getpid()) : "1";
+        ASSERT_EQ(::ftruncate(fd, 0), 0);
+        ASSERT_EQ(::pwrite(fd, mark.data(), mark.size(), 0), static_cast<ssize_t>(mark.size()));
+        EXPECT_EQ(DirLock::for_change(dir.path(), std::chrono::milliseconds(ours ? 3000 : 50)) != nullptr, ours);
+    }
+    ::close(fd);
+    // A lock taken normally marks its holder.
+    auto lock = DirLock::try_acquire(dir.path());
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(read_file(dir / kLockFileName), std::to_string(::getpid()));
 }
