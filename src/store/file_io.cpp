@@ -432,6 +432,9 @@ DirLock::~DirLock() {
         std::lock_guard g(held_mutex);
         if (--held_locks[key_] == 0) held_locks.erase(key_);
     }
+    // The mark goes before the lock: a process that held the lock a moment
+    // ago must not take the next holder's lock for its own.
+    (void)!::ftruncate(fd_, 0);
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
 }
