@@ -298,6 +298,9 @@ class Cli:
         /proc every 2 ms while it runs, is taken instead."""
         base = self.base() if data is None else [self.path, "--workdir", self.workdir, "--data", data]
         cmd = list(prefix) + base + list(args)
+        # Nothing of earlier work (the copies made for the floors) left for
+        # this run's flushes to write out.
+        os.sync()
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
             t0 = time.perf_counter()
             p = subprocess.Popen(cmd, stdout=out, stderr=err)
@@ -418,6 +421,7 @@ def dir_bytes(path):
 def durable_write(path, n):
     """Seconds to write n bytes as a new file and make it durable (file and directory flushed)."""
     block = b"\x20" * (1 << 20)
+    os.sync()
     t0 = time.perf_counter()
     fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
     left = n
@@ -476,14 +480,20 @@ def run_year(cli, log, floors=False):
         if floors:
             # The same month on copies of the employer: computed with nothing stored, stored with the
             # flushes made no-ops (eatmydata), and stored under strace to count the flushes.
+            # Single runs move by tens of per cent on a shared machine: the dry run is taken twice and
+            # the run itself once more on a copy, and the faster of each counts.
             shutil.rmtree(copy_dir, ignore_errors=True)
             shutil.copytree(data_dir, copy_dir)
-            dry = cli.measured("payroll", "run-month", "--month", f"{m:02d}", "--dry-run", "--json", data="masolat")
+            dry = min((cli.measured("payroll", "run-month", "--month", f"{m:02d}", "--dry-run", "--json",
+                                    data="masolat") for _ in range(2)), key=lambda r: r[3])
             nosync = cli.measured("payroll", "run-month", "--month", f"{m:02d}", "--json", data="masolat",
                                   prefix=["eatmydata"])
             shutil.rmtree(copy_dir)
             shutil.copytree(data_dir, copy_dir)
             fl["fsyncs"] = fsync_count(cli, "masolat", m)
+            shutil.rmtree(copy_dir)
+            shutil.copytree(data_dir, copy_dir)
+            fl["copy_run_s"] = cli.measured("payroll", "run-month", "--month", f"{m:02d}", "--json", data="masolat")[3]
             shutil.rmtree(copy_dir)
             fl["dry_s"], fl["dry_peak_kb"] = dry[3], dry[5]
             fl["nosync_s"] = nosync[3]
@@ -508,13 +518,14 @@ def run_year(cli, log, floors=False):
             write_s = durable_write(os.path.join(cli.workdir, "floor.bin"), added)
             fl.update({"added_bytes": added, "written_bytes": written, "write_floor_s": write_s,
                        "floor_s": fl["dry_s"] + write_s, "inputs_bytes": month_file + prev_file + others})
-            fl["over_floor"] = wall / fl["floor_s"]
-            fl["over_nosync"] = wall / fl["nosync_s"]
+            fl["run_s"] = min(wall, fl["copy_run_s"])
+            fl["over_floor"] = fl["run_s"] / fl["floor_s"]
+            fl["over_nosync"] = fl["run_s"] / fl["nosync_s"]
             fl["written_over_added"] = written / max(1, added)
             fl["peak_over_inputs"] = rss * 1024 / max(1, fl["inputs_bytes"])
             fl["open_s"], fl["read_s"] = opening(cli, data_dir)
             entry.update(fl)
-            log(f"      floor {fl['floor_s']:.3f} s (computation {fl['dry_s']:.3f} + durable write "
+            log(f"      run {fl['run_s']:.3f} s (faster of this and a copy's), floor {fl['floor_s']:.3f} s (computation {fl['dry_s']:.3f} + durable write "
                 f"{write_s:.3f}) -> {fl['over_floor']:.2f}x; flushes off {fl['nosync_s']:.3f} s -> "
                 f"{fl['over_nosync']:.2f}x; {fl['fsyncs']} flushes; written {written / 1e6:.1f} MB for "
                 f"{added / 1e6:.1f} MB added -> {fl['written_over_added']:.2f}x; peak {rss / 1024:.0f} MB for "
@@ -592,7 +603,7 @@ def main():
         log("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
         for r in runs:
             for mo in r["months"]:
-                log(f"| {r['employees']} | {mo['month']:02d} | {mo['wall_s']:.3f} | {mo['floor_s']:.3f} | "
+                log(f"| {r['employees']} | {mo['month']:02d} | {mo['run_s']:.3f} | {mo['floor_s']:.3f} | "
                     f"{mo['over_floor']:.2f} | {mo['fsyncs']} | {mo['written_over_added']:.2f} | "
                     f"{mo['over_nosync']:.2f} | {mo['peak_rss_kb'] / 1024:.0f} | {mo['peak_over_inputs']:.2f} | "
                     f"{mo['open_s'] / mo['read_s']:.2f} |")

@@ -484,6 +484,32 @@ TEST(PayrollMonthRun, AWriteErrorLeavesOutOnlyThatEmployee) {
     EXPECT_EQ(blocks[1].adojel, "8000000024");
 }
 
+// A trial run computes and refuses exactly what the run would, and leaves
+// every file as it was; the run after it stores the same.
+TEST(PayrollMonthRun, ATrialRunStoresNothing) {
+    Ceg ceg;
+    for (const char* id : {"8000000008", "8000000016"}) ceg.dolgozo(Ceg::havi(id, 400000));
+    auto nincs_munkaideje = Ceg::havi("8000000024", 300000);
+    nincs_munkaideje.munkaido = "0";
+    ceg.dolgozo(nincs_munkaideje);
+    ceg.dir().commit();
+    const auto before = test::snapshot(ceg.ctx.adat_konyvtar);
+    const auto proba = havi_futas(ceg.ctx, ceg.msg, 1, false);
+    EXPECT_EQ(proba.tarolt, 2);
+    ASSERT_EQ(proba.elutasitva.size(), 1u);
+    EXPECT_FALSE(ceg.dir().has_changes());
+    EXPECT_TRUE(ceg.ctx.feldolgozott_dolgozok.empty());
+    auto after = test::snapshot(ceg.ctx.adat_konyvtar);
+    after.erase(store::kLockFileName);
+    auto expected = before;
+    expected.erase(store::kLockFileName);
+    EXPECT_EQ(after, expected);
+    const auto r = havi_futas(ceg.ctx, ceg.msg, 1);
+    EXPECT_EQ(r.tarolt, 2);
+    EXPECT_EQ(r.elutasitva, proba.elutasitva);
+    EXPECT_EQ(blokkok(ceg.dir().table("ber2601p.dbf")).size(), 2u);
+}
+
 TEST(PayrollFlatRate, HistoryOfTheYearEqualsTheStoredMonths) {
     // The year-so-far lines of a flat-rate employee are read from the latest
     // stored month only; they must equal the sums over every stored month.
