@@ -224,6 +224,7 @@ void DbfTable::parse_header(std::string_view image, std::uint64_t file_size) {
 }
 
 void DbfTable::index_fields() {
+    name_hits_ = {};
     std::size_t n = 16;
     while (n < fields_.size() * 2) n *= 2;
     slots_.assign(n, -1);
@@ -321,10 +322,26 @@ std::string DbfTable::empty_image(const std::vector<FieldSpec>& fields) {
 }
 
 int DbfTable::field_index(std::string_view name) const {
+    NameHit* hit = nullptr;
+    if (name.size() <= sizeof(NameHit::name)) {
+        hit = &name_hits_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) & (name_hits_.size() - 1)];
+        if (hit->at == name.data() && hit->len == name.size() && std::memcmp(hit->name, name.data(), name.size()) == 0)
+            return hit->index;
+    }
+    int found = -1;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t h = name_hash(name) & mask; slots_[h] >= 0; h = (h + 1) & mask)
-        if (iequals_ascii(fields_[static_cast<std::size_t>(slots_[h])].name, name)) return slots_[h];
-    return -1;
+        if (iequals_ascii(fields_[static_cast<std::size_t>(slots_[h])].name, name)) {
+            found = slots_[h];
+            break;
+        }
+    if (hit) {
+        hit->at = name.data();
+        hit->len = static_cast<std::uint8_t>(name.size());
+        std::memcpy(hit->name, name.data(), name.size());
+        hit->index = static_cast<std::int16_t>(found);
+    }
+    return found;
 }
 
 const FieldDef& DbfTable::field(std::string_view name) const {

@@ -4,6 +4,7 @@
 // into UTF-8; writes change the image and remember which bytes changed, so
 // that a commit writes only those (a posted record is one small write, never
 // the whole table). Committing is the DataDir's job.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -214,6 +215,18 @@ private:
 
     struct Savepoint;
     std::unique_ptr<Savepoint> sp_;
+
+    // The last fields found by name, by where the name lay: a caller that
+    // reads every record by the same literal names finds each field by one
+    // short comparison. A hit needs the same characters too, so a name
+    // whose memory was reused for another name is looked up anew.
+    struct NameHit {
+        const char* at = nullptr;
+        std::uint8_t len = 0;
+        char name[10] = {};
+        std::int16_t index = -1;
+    };
+    mutable std::array<NameHit, 16> name_hits_{};
 };
 
 }  // namespace ber::store

@@ -370,3 +370,17 @@ TEST(DbfTable, ATableTheMemoryCannotHoldIsNamed) {
     for (const auto& l : lines) EXPECT_TRUE(l.find("ber2603p.dbf") != std::string::npos && l.find("memóriában") != std::string::npos) << l;
 #endif
 }
+
+// Fields found by name are remembered by where the name lay; a name built
+// again in the same memory (a loop's string) must still find its own field.
+TEST(DbfTable, FieldsAreFoundByNameWhereverTheNameLies) {
+    const DbfTable t = small_table(1);
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"nev", 0}, {"osszeg", 1}, {"NEV", 0}, {"darab", 2}, {"nincs", -1}, {"datum", 3}, {"Aktiv", 4}, {"osszeg", 1}};
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [name, index] : cases) {
+            const std::string same_place(name);  // the same stack slot in every pass
+            EXPECT_EQ(t.field_index(same_place), index) << name;
+            EXPECT_EQ(t.field_index(name), index) << name;
+        }
+}
