@@ -134,7 +134,9 @@ private:
     struct Savepoint {
         std::map<std::string, DbfTable*> tables;  // the tables in use then
         std::set<std::string> created;
-        std::size_t pending_files = 0;
+        // Set by savepoint(). No default member initializer here: clang would
+        // then not see the type as constructible inside the class, for optional.
+        std::size_t pending_files;
     };
     std::optional<Savepoint> sp_;
 };
