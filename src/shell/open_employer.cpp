@@ -265,7 +265,7 @@ OpenReport open_employer(EmployerContext& ctx, Messenger& msg, const OpenOptions
     for (const auto& [name, id] : tables) {
         if (id == TableId::BerHonap) dir.check_when_loaded(name);
         else dir.table(name).validate();
-        const auto fields = id == TableId::BerHonap ? dir.fields_of(name) : dir.table(name).fields();
+        const auto fields = dir.fields_of(name);
         const auto has = [&](const std::string& field) {
             return std::any_of(fields.begin(), fields.end(), [&](const store::FieldDef& f) { return iequals_ascii(f.name, field); });
         };

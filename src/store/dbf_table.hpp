@@ -145,7 +145,6 @@ public:
     void begin_savepoint();
     void rollback_to_savepoint();
     void end_savepoint();
-    bool in_savepoint() const { return sp_ != nullptr; }
 
     // Pending changes, and forgetting them once committed.
     bool dirty() const;

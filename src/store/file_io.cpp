@@ -41,6 +41,32 @@ namespace {
 }
 }  // namespace
 
+namespace {
+
+// Reads into `out` from `offset` until it is full or the file ends; with
+// `grow`, until the file ends, making room as it goes (a file may grow while
+// it is read). `out` is cut to what was read; false on a read error.
+bool read_into(int fd, std::string& out, std::uint64_t offset, bool grow) {
+    std::size_t done = 0;
+    for (;;) {
+        if (done == out.size()) {
+            if (!grow) break;
+            out.resize(out.size() + 4096);
+        }
+        const ssize_t n = ::pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    out.resize(done);
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::string> try_read_file(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY);
     if (fd < 0) return std::nullopt;
@@ -50,20 +76,9 @@ std::optional<std::string> try_read_file(const fs::path& path) {
         return std::nullopt;
     }
     std::string out(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t done = 0;
-    for (;;) {
-        if (done == out.size()) out.resize(out.size() + 4096);  // the file grew meanwhile
-        const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    const bool ok = read_into(fd, out, 0, true);
     ::close(fd);
-    out.resize(done);
+    if (!ok) return std::nullopt;
     return out;
 }
 
@@ -71,19 +86,9 @@ std::optional<std::string> read_range(const fs::path& path, std::uint64_t offset
     const int fd = ::open(path.c_str(), O_RDONLY);
     if (fd < 0) return std::nullopt;
     std::string out(len, '\0');
-    std::size_t done = 0;
-    while (done < len) {
-        const ssize_t n = ::pread(fd, out.data() + done, len - done, static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    const bool ok = read_into(fd, out, offset, false);
     ::close(fd);
-    out.resize(done);
+    if (!ok) return std::nullopt;
     return out;
 }
 
