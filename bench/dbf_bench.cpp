@@ -152,17 +152,24 @@ void ours_write(const fs::path& dir, std::size_t n) {
 }
 
 // Reads every field of every record; returns a sum so that nothing is
-// optimised away.
+// optimised away. In bulk, as the program's own loops read a table: each
+// field is taken from the table's layout once (shapelib's reader goes by
+// field number). By name, as a caller that does not keep the field does.
+template <bool ByName>
 double ours_read_all(const DbfTable& t) {
     double sum = 0;
     const auto& fields = t.fields();
     for (std::size_t r = 0; r < t.size(); ++r) {
         for (const auto& f : fields) {
+            auto key = [&]() -> decltype(auto) {
+                if constexpr (ByName) return std::string_view(f.name);
+                else return (f);
+            };
             switch (f.type) {
-                case FieldType::Character: sum += static_cast<double>(t.text(r, f.name).size()); break;
-                case FieldType::Numeric: sum += t.number(r, f.name); break;
+                case FieldType::Character: sum += static_cast<double>(t.text(r, key()).size()); break;
+                case FieldType::Numeric: sum += t.number(r, key()); break;
                 case FieldType::Date:
-                    if (auto d = t.date(r, f.name)) sum += d->day;
+                    if (auto d = t.date(r, key())) sum += d->day;
                     break;
                 default: break;
             }
@@ -368,6 +375,7 @@ void append_shapelib(benchmark::State& state, bool durable) {
     state.counters["MB_written"] = written / it / 1e6;
 }
 
+template <bool ByName>
 void read_ours(benchmark::State& state) {
     const fs::path& path = tables().ours;
     double load = 0;
@@ -378,7 +386,7 @@ void read_ours(benchmark::State& state) {
         DataDir d(path.parent_path());
         const DbfTable& t = d.table(path.filename().string());
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(ours_read_all(t));
+        benchmark::DoNotOptimize(ours_read_all<ByName>(t));
         const auto t2 = Clock::now();
         state.SetIterationTime(seconds(t0, t2));
         load += seconds(t0, t1);
@@ -553,6 +561,7 @@ void print_summary(const SummaryReporter& rep) {
     for (const Row& row : {Row{"append + commit/close", "append/ours", "append/shapelib"},
                            Row{"append, shapelib fsynced", "append/ours", "append/shapelib+fsync"},
                            Row{"read every field", "read/ours", "read/shapelib"},
+                           Row{"read every field, by name", "read/ours_by_name", "read/shapelib"},
                            Row{"locate (records scanned)", "locate/ours", "locate/shapelib"}}) {
         const auto a = rate(row.ours);
         const auto b = rate(row.shp);
@@ -597,7 +606,8 @@ int main(int argc, char** argv) try {
         ->UseManualTime()
         ->MinTime(5)
         ->Unit(kMillisecond);
-    RegisterBenchmark("read/ours", read_ours)->UseManualTime()->MinTime(5)->Unit(kMillisecond);
+    RegisterBenchmark("read/ours", read_ours<false>)->UseManualTime()->MinTime(5)->Unit(kMillisecond);
+    RegisterBenchmark("read/ours_by_name", read_ours<true>)->UseManualTime()->MinTime(5)->Unit(kMillisecond);
     RegisterBenchmark("read/shapelib", read_shapelib)->UseManualTime()->MinTime(5)->Unit(kMillisecond);
     RegisterBenchmark("locate/ours", locate_ours)->UseRealTime()->MinTime(3)->Unit(kMillisecond);
     RegisterBenchmark("locate/shapelib", locate_shapelib)->UseRealTime()->Iterations(1)->Unit(kMillisecond);

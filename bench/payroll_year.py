@@ -480,16 +480,20 @@ def run_year(cli, log, floors=False):
         if floors:
             # The same month on copies of the employer: computed with nothing stored, stored with the
             # flushes made no-ops (eatmydata), and stored under strace to count the flushes.
-            # Single runs move by tens of per cent on a shared machine: the dry run is taken twice and
-            # the run itself once more on a copy, and the faster of each counts.
+            # Single runs move by tens of per cent on a shared machine: the dry run and the run without
+            # flushes are taken twice and the run itself once more on a copy, and the faster of each counts.
             shutil.rmtree(copy_dir, ignore_errors=True)
             shutil.copytree(data_dir, copy_dir)
             dry = min((cli.measured("payroll", "run-month", "--month", f"{m:02d}", "--dry-run", "--json",
                                     data="masolat") for _ in range(2)), key=lambda r: r[3])
-            nosync = cli.measured("payroll", "run-month", "--month", f"{m:02d}", "--json", data="masolat",
-                                  prefix=["eatmydata"])
-            shutil.rmtree(copy_dir)
-            shutil.copytree(data_dir, copy_dir)
+            # The run without flushes is taken twice too (each on a fresh copy), as the run itself is.
+            nosync = None
+            for _ in range(2):
+                r = cli.measured("payroll", "run-month", "--month", f"{m:02d}", "--json", data="masolat",
+                                 prefix=["eatmydata"])
+                nosync = r if nosync is None or r[3] < nosync[3] else nosync
+                shutil.rmtree(copy_dir)
+                shutil.copytree(data_dir, copy_dir)
             fl["fsyncs"] = fsync_count(cli, "masolat", m)
             shutil.rmtree(copy_dir)
             shutil.copytree(data_dir, copy_dir)
@@ -573,7 +577,7 @@ def main():
             peak = max(m["peak_rss_kb"] for m in months)
             ratio = months[11]["wall_s"] / months[0]["wall_s"]
             log(f"  year: {total:.2f} s, peak RSS {peak / 1024:.1f} MB, month 12 / month 1 = {ratio:.2f} "
-                f"(goal <= 1.5)")
+                f"(goal <= 1.1 at 16,000)")
             results["runs"].append({"employees": n, "fill": fill_info, "months": months, "year_s": total,
                                     "peak_rss_kb": peak, "m12_over_m1": ratio})
     finally:
@@ -596,7 +600,7 @@ def main():
     for r in runs:
         refused = sum(m["refused"] for m in r["months"])
         log(f"{r['employees']} employees: year {r['year_s']:.2f} s (goal: well within 60 s), "
-            f"month 12 / month 1 = {r['m12_over_m1']:.2f} (goal <= 1.5), refusals in the year: {refused}")
+            f"month 12 / month 1 = {r['m12_over_m1']:.2f} (goal <= 1.1 at 16,000), refusals in the year: {refused}")
     if args.floors:
         log("\n| employees | month | run s | floor s | run / floor | flushes | written / added | "
             "with / without flushes | peak MB | peak / inputs | opening / read |")

@@ -128,6 +128,7 @@ const std::vector<std::uint32_t>& TaroltHonapok::eves(int ev, const std::string&
         auto& m = eves_[ev];
         if (const store::DbfTable* tb = dir_.table_if_exists(eves_fajl(ev))) {
             const store::FieldDef &adojel_m = tb->field("adojel"), &sorsz_m = tb->field("sorsz");
+            m.reserve(tb->size() / 8);
             for (const auto r : tb->live())
                 m[{trim(tb->text(r, adojel_m)), std::max(1, int_or_zero(tb->number(r, sorsz_m)))}].push_back(r);
         }

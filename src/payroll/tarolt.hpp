@@ -90,7 +90,14 @@ private:
 
     store::DataDir& dir_;
     std::map<std::string, HonapIndex> index_;
-    std::map<int, std::map<std::pair<std::string, int>, std::vector<std::uint32_t>>> eves_;
+    // The yearly table's records by relationship (tax id, serial number),
+    // hashed: by December the table holds a dozen records per employee.
+    struct EvesKulcsHash {
+        std::size_t operator()(const std::pair<std::string, int>& k) const noexcept {
+            return std::hash<std::string>{}(k.first) * 31 + static_cast<std::size_t>(k.second);
+        }
+    };
+    std::map<int, std::unordered_map<std::pair<std::string, int>, std::vector<std::uint32_t>, EvesKulcsHash>> eves_;
 };
 
 // The run driver's reading of the yearly table for one employee period.

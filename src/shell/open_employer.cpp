@@ -256,14 +256,15 @@ OpenReport open_employer(EmployerContext& ctx, Messenger& msg, const OpenOptions
     ctx.eseti_ig = Date{ctx.ev(), 12, 31};
 
     // Read and check every table first: a damaged one stops here, before
-    // anything has been changed. The month files are only looked at here
-    // (their header and size) and checked whole when they are first read: a
-    // run reads one or two of them, and opening does not grow with the
+    // anything has been changed. The tables that grow with the months stored
+    // (the month files, the yearly table) are only looked at here (their
+    // header and size) and checked whole when they are first read: a run
+    // reads one or two month files, and opening does not grow with the
     // months stored.
     const auto tables = present_tables(ctx);
     std::vector<std::pair<std::string, TableId>> lacking;
     for (const auto& [name, id] : tables) {
-        if (id == TableId::BerHonap) dir.check_when_loaded(name);
+        if (id == TableId::BerHonap || id == TableId::Tb) dir.check_when_loaded(name);
         else dir.table(name).validate();
         const auto fields = dir.fields_of(name);
         const auto has = [&](const std::string& field) {

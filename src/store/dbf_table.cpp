@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <new>
 #include <stdexcept>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 #include "common/numbers.hpp"
 #include "common/text.hpp"
@@ -324,9 +329,25 @@ std::string DbfTable::empty_image(const std::vector<FieldSpec>& fields) {
 int DbfTable::field_index(std::string_view name) const {
     NameHit* hit = nullptr;
     if (name.size() <= sizeof(NameHit::name)) {
-        hit = &name_hits_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) & (name_hits_.size() - 1)];
-        if (hit->at == name.data() && hit->len == name.size() && std::memcmp(hit->name, name.data(), name.size()) == 0)
-            return hit->index;
+        // The address mixed well (the names of a layout lie at a fixed
+        // stride, which a mask or a single multiplication folds onto a few
+        // slots), then a few neighbouring slots, so that two names rarely push
+        // each other out while a loop reads a wide table's every field.
+        std::uint64_t at = reinterpret_cast<std::uintptr_t>(name.data()) >> 3;
+        at ^= at >> 33;
+        at *= 0xff51afd7ed558ccdull;
+        at ^= at >> 33;
+        const std::size_t home = at & (name_hits_.size() - 1);
+        for (std::size_t k = 0; k < kNameHitProbes; ++k) {
+            NameHit& h = name_hits_[(home + k) & (name_hits_.size() - 1)];
+            if (h.at == name.data()) {
+                if (h.len == name.size() && std::memcmp(h.name, name.data(), name.size()) == 0) return h.index;
+                hit = &h;  // the same place now holds another name
+                break;
+            }
+            if (!hit && !h.at) hit = &h;
+        }
+        if (!hit) hit = &name_hits_[home];
     }
     int found = -1;
     const std::size_t mask = slots_.size() - 1;
@@ -419,7 +440,11 @@ bool DbfTable::is_blank(std::size_t rec, std::string_view name) const {
 }
 
 std::optional<Date> DbfTable::date(std::size_t rec, std::string_view name) const {
-    const FieldDef& f = field_at(rec, name);
+    return date(rec, field_at(rec, name));
+}
+
+std::optional<Date> DbfTable::date(std::size_t rec, const FieldDef& f) const {
+    check_record(rec);
     const std::string_view r = raw(rec, f);
     if (all_blank(r)) return std::nullopt;
     auto d = parse_dbase_date(r);
@@ -438,7 +463,7 @@ bool DbfTable::logical(std::size_t rec, std::string_view name) const {
 std::string DbfTable::as_text(std::size_t rec, const FieldDef& f) const {
     switch (f.type) {
         case FieldType::Date: {
-            auto d = date(rec, f.name);
+            auto d = date(rec, f);
             return d ? d->display() : std::string();
         }
         case FieldType::Logical:
@@ -784,6 +809,46 @@ bool plain_number(std::string_view v) {
     return i == n && digits > 0;
 }
 
+#if defined(__SSE2__) || defined(_M_X64)
+// The same test for a field of up to 32 bytes with 32 readable bytes at
+// `p`: each byte is classed sixteen at a time, and the shape is then read
+// off the bit masks (bit i for byte i).
+struct ByteClasses {
+    std::uint32_t blank, digit, point, sign;
+};
+
+inline ByteClasses classes16(__m128i x) {
+    const __m128i sp = _mm_set1_epi8(' ');
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+    return {static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(x, sp), sp))),
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(d, nine), nine))),
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('.')))),
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('-')),
+                                                                      _mm_cmpeq_epi8(x, _mm_set1_epi8('+')))))};
+}
+
+bool plain_number_wide(const char* p, std::size_t n) {
+    ByteClasses c = classes16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    if (n > 16) {
+        const ByteClasses h = classes16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
+        c = {c.blank | h.blank << 16, c.digit | h.digit << 16, c.point | h.point << 16, c.sign | h.sign << 16};
+    }
+    const std::uint32_t all = n >= 32 ? ~0u : (1u << n) - 1;
+    const std::uint32_t filled = ~c.blank & all;
+    if (filled == 0) return true;  // blank
+    const int first = std::countr_zero(filled);
+    const int last = 31 - std::countl_zero(filled);
+    const std::uint32_t span = (last == 31 ? ~0u : (1u << (last + 1)) - 1) & ~((1u << first) - 1);
+    // Between the first and the last filled byte nothing but digits, a point
+    // and a sign (so no blank); the sign only first; at most one point; at
+    // least one digit.
+    const std::uint32_t points = c.point & span;
+    return ((c.digit | c.point | c.sign) & span) == span && (c.sign & span & ~(1u << first)) == 0 &&
+           (points & (points - 1)) == 0 && (c.digit & span) != 0;
+}
+#endif
+
 }  // namespace
 
 void DbfTable::validate() const {
@@ -794,12 +859,24 @@ void DbfTable::validate() const {
         if (f.type == FieldType::Numeric || f.type == FieldType::Float) numbers.push_back(&f);
         else if (f.type == FieldType::Date) dates.push_back(&f);
     }
+    // The records lie in two runs (those read from the file and those added
+    // since); a field is classed in one go where 32 bytes of its run follow.
     for (std::size_t r = 0; r < count_; ++r) {
         const char* p = rec_ptr(r);
-        for (const FieldDef* f : numbers)
-            if (!plain_number(std::string_view(p + f->offset, static_cast<std::size_t>(f->length))))
-                (void)parse_numeric(r, *f);
-        for (const FieldDef* f : dates) (void)date(r, f->name);
+        [[maybe_unused]] const char* run_end =
+            r < base_count_ ? base_data() + base_count_ * record_len_ : tail_.data() + tail_.size();
+        for (const FieldDef* f : numbers) {
+            const char* v = p + f->offset;
+            const auto n = static_cast<std::size_t>(f->length);
+#if defined(__SSE2__) || defined(_M_X64)
+            if (n <= 32 && run_end - v >= 32) {
+                if (!plain_number_wide(v, n)) (void)parse_numeric(r, *f);
+                continue;
+            }
+#endif
+            if (!plain_number(std::string_view(v, n))) (void)parse_numeric(r, *f);
+        }
+        for (const FieldDef* f : dates) (void)date(r, *f);
     }
 }
 

@@ -99,6 +99,7 @@ public:
     // for every record. The FieldDef must be this table's own.
     std::string text(std::size_t rec, const FieldDef& f) const;
     double number(std::size_t rec, const FieldDef& f) const;
+    std::optional<Date> date(std::size_t rec, const FieldDef& f) const;
 
     // Writing. Values that do not fit raise FieldValueError and change nothing.
     void set_text(std::size_t rec, std::string_view field, std::string_view utf8);
@@ -225,7 +226,9 @@ private:
         char name[10] = {};
         std::int16_t index = -1;
     };
-    mutable std::array<NameHit, 16> name_hits_{};
+    static constexpr int kNameHitBits = 7;  // room for a wide table's every field
+    static constexpr std::size_t kNameHitProbes = 4;
+    mutable std::array<NameHit, std::size_t{1} << kNameHitBits> name_hits_{};
 };
 
 }  // namespace ber::store

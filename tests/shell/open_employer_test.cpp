@@ -279,32 +279,50 @@ TEST(FileNyitasok, DamagedFileStopsBeforeAnyChange) {
     }
 }
 
-// Opening reads only the month files' headers, so that it does not grow
-// with the months stored; a damaged value in one is found when the month is
-// first read, with the file named, and nothing is changed by it.
-TEST(FileNyitasok, AMonthFileIsCheckedWholeWhenFirstRead) {
-    Fixture f;
-    write_old_directory(f, {{"8000000001", 0, "Őri", 40, "I"}}, {}, false);
-    {
-        DataDir d(f.data);
-        DbfTable& m = d.create_table("BER2603P.DBF", template_image(TableId::BerHonap));
-        for (int i = 0; i < 20; ++i) m.set_number(m.append(), "osszeg", 1000 + i);
-        d.commit();
+// Opening reads only the headers of the tables that grow with the months
+// stored (a month file, the yearly table), so that it does not grow with
+// them; a damaged value in one is found when the table is first read, with
+// the file named, and nothing is changed by it.
+TEST(FileNyitasok, TablesOfTheMonthsStoredAreCheckedWholeWhenFirstRead) {
+    const struct {
+        const char* file;
+        TableId id;
+        const char* field;
+    } cases[] = {{"BER2603P.DBF", TableId::BerHonap, "osszeg"}, {"TB26.DBF", TableId::Tb, "o_ber"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Fixture f;
+        write_old_directory(f, {{"8000000001", 0, "Őri", 40, "I"}}, {}, false);
+        {
+            // A stored month and the yearly table, as a year in progress has.
+            DataDir d(f.data);
+            for (const auto& t : cases) {
+                DbfTable& m = d.create_table(t.file, template_image(t.id));
+                for (int i = 0; i < 20; ++i) m.set_number(m.append(), t.field, 1000 + i);
+            }
+            d.commit();
+        }
+        // The old directory may already hold the table under another case.
+        const auto path = find_case_insensitive(f.data, c.file);
+        ASSERT_TRUE(path);
+        const DbfTable m = DbfTable::load(*path);
+        const std::size_t header_len = 32 + 32 * m.fields().size() + 1;
+        std::size_t record_len = 1;
+        for (const auto& fd : m.fields()) record_len += static_cast<std::size_t>(fd.length);
+        // In the eighth record: the check goes past the first.
+        damage(*path, header_len + record_len * 7 + static_cast<std::size_t>(m.field(c.field).offset), "x");
+        auto ctx = f.context();
+        RecordingMessenger msg;
+        ASSERT_NO_THROW(file_nyitasok(ctx, msg));
+        const auto before = f.snapshot();
+        try {
+            (void)ctx.data->table(c.file);
+            ADD_FAILURE() << "a damaged table was read";
+        } catch (const DbfError& e) {
+            EXPECT_NE(std::string(e.what()).find(path->filename().string()), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(f.snapshot(), before);
     }
-    const DbfTable m = DbfTable::load(f.data / "BER2603P.DBF");
-    const std::size_t header_len = 32 + 32 * m.fields().size() + 1;
-    damage(f.data / "BER2603P.DBF", header_len + static_cast<std::size_t>(m.field("osszeg").offset), "x");
-    auto ctx = f.context();
-    RecordingMessenger msg;
-    ASSERT_NO_THROW(file_nyitasok(ctx, msg));
-    const auto before = f.snapshot();
-    try {
-        (void)ctx.data->table("ber2603p.dbf");
-        ADD_FAILURE() << "a damaged month file was read";
-    } catch (const DbfError& e) {
-        EXPECT_NE(std::string(e.what()).find("BER2603P.DBF"), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(f.snapshot(), before);
 }
 
 TEST(FileNyitasok, ADirectoryThatIsNotAnEmployersIsNotMadeOne) {

@@ -182,23 +182,38 @@ TEST(DbfTable, DamagedFilesAreNamedAndExplained) {
     EXPECT_THROW(bad.validate(), DbfError);
     EXPECT_NO_THROW(t.validate());
     // validate() checks the usual forms by their characters alone: it must
-    // refuse exactly what reading the number refuses, whatever the form.
-    const std::vector<std::string> fields = {"   12.50", "  -12.5 ", "+5      ", "5.      ", "      .5",
-                                             "        ", std::string(8, '\0'), "1.5e3   ", "  1E-2  ", "  1e999 ",
-                                             "1.2.3   ", "   -    ", "   .    ", "--1     ", "12 45   ",
-                                             "\t12\t    ", "0x1F    ", "inf     "};
-    for (const std::string& bytes : fields) {
-        ASSERT_EQ(bytes.size(), 8u);
-        DbfTable one = DbfTable::parse("szemely.dbf", with(193 + 1 + 10, bytes));
-        bool reads = true;
-        try {
-            (void)one.number(0, "osszeg");
-        } catch (const DbfError&) {
-            reads = false;
+    // refuse exactly what reading the number refuses, whatever the form, in
+    // a narrow and a wide field, and both where many bytes follow the field
+    // (the first record) and where the table ends right after it (the last).
+    const std::vector<std::string> forms = {"   12.50", "  -12.5 ", "+5      ", "5.      ", "      .5",
+                                            "        ", std::string(8, '\0'), "1.5e3   ", "  1E-2  ", "  1e999 ",
+                                            "1.2.3   ", "   -    ", "   .    ", "--1     ", "12 45   ",
+                                            "\t12\t    ", "0x1F    ", "inf     ", "  12-   ", "  +.    ",
+                                            "1234567890123456.789", "  12345678901234 5.6", "12345678901234567-.5",
+                                            "           -12345.67", "-1234567890123456789", "12345678901234567.89",
+                                            "              \xE9.5  ", "            .     1"};
+    constexpr std::size_t kRecords = 8;
+    for (const int width : {8, 20})
+        for (const std::string& form : forms) {
+            if (form.size() > static_cast<std::size_t>(width)) continue;
+            for (const std::string& bytes : {form + std::string(width - form.size(), ' '),
+                                             std::string(width - form.size(), ' ') + form})
+                for (const std::size_t rec : {std::size_t{0}, kRecords - 1}) {
+                    std::string image = DbfTable::empty_image({{"V", FieldType::Numeric, width, 2}});
+                    for (std::size_t r = 0; r < kRecords; ++r)
+                        image += " " + (r == rec ? bytes : std::string(width - 4, ' ') + "1.00");
+                    image[4] = static_cast<char>(kRecords);
+                    DbfTable one = DbfTable::parse("szam.dbf", image);
+                    bool reads = true;
+                    try {
+                        (void)one.number(rec, "v");
+                    } catch (const DbfError&) {
+                        reads = false;
+                    }
+                    if (reads) EXPECT_NO_THROW(one.validate()) << "„" << bytes << "” in record " << rec;
+                    else EXPECT_THROW(one.validate(), DbfError) << "„" << bytes << "” in record " << rec;
+                }
         }
-        if (reads) EXPECT_NO_THROW(one.validate()) << "„" << bytes << "”";
-        else EXPECT_THROW(one.validate(), DbfError) << "„" << bytes << "”";
-    }
 }
 
 TEST(DbfTable, AddedFieldKeepsEveryRecord) {
