@@ -14,6 +14,12 @@ std::string felsorolas(const std::vector<std::string>& fajlok) {
     return out;
 }
 
+bool van_elo_rekord(const store::DbfTable& t) {
+    for (std::size_t r = 0; r < t.size(); ++r)
+        if (!t.is_deleted(r)) return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<std::string> hianyzo_tablak(const EmployerContext& ctx) {
@@ -24,9 +30,9 @@ std::vector<std::string> hianyzo_tablak(const EmployerContext& ctx) {
     bool honapok = false;
     for (int m = 1; m <= 12 && !honapok; ++m) honapok = dir.exists(store::table_file(TableId::BerHonap, yy, m));
     const std::string tb = store::table_file(TableId::Tb, yy);
-    if (!honapok && dir.exists(tb)) honapok = !dir.table(tb).live().empty();
+    if (!honapok && dir.exists(tb)) honapok = van_elo_rekord(dir.table(tb));
     bool dolgozok = false;
-    if (auto* sz = dir.table_if_exists(store::table_file(TableId::Szemely, yy))) dolgozok = !sz->live().empty();
+    if (auto* sz = dir.table_if_exists(store::table_file(TableId::Szemely, yy))) dolgozok = van_elo_rekord(*sz);
     if (!honapok && !dolgozok) return {};
 
     std::vector<std::string> hianyzik;

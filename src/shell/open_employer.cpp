@@ -86,18 +86,22 @@ void upgrade_fields(DbfTable& t, TableId id, OpenReport& rep) {
 
 void upgrade_employees(DbfTable& sz, OpenReport& rep) {
     int atalany = 0, szjament = 0;
-    for (auto r : sz.live()) {
-        if (sz.number(r, "atalany") == 40) {
-            sz.set_number(r, "atalany", 45);
+    // Every opening looks at every employee: the fields are found once.
+    const store::FieldDef& atalany_m = sz.field("atalany");
+    const store::FieldDef& szjament_m = sz.field("szjament");
+    for (std::size_t r = 0; r < sz.size(); ++r) {
+        if (sz.is_deleted(r)) continue;
+        if (sz.number(r, atalany_m) == 40) {
+            sz.set_number(r, atalany_m, 45);
             ++atalany;
         }
-        const std::string stored = sz.text(r, "szjament");
+        const std::string stored = sz.text(r, szjament_m);
         const std::string v = trim(stored);
         std::string nv = v;
         if (v == "I") nv = "1";
         else if (v == "N" || v.empty() || !is_integer_text(v)) nv = "0";
         if (nv != stored) {
-            sz.set_text(r, "szjament", nv);
+            sz.set_text(r, szjament_m, nv);
             ++szjament;
         }
     }
@@ -110,11 +114,12 @@ void upgrade_employees(DbfTable& sz, OpenReport& rep) {
 // person with two relationships gets it on the right one.
 void migrate_allowances(DbfTable& lev, DbfTable& sz, Messenger& msg, OpenReport& rep) {
     std::vector<std::uint32_t> warned;
+    const store::FieldDef& megnevezes_m = lev.field("megnevezes");
     bool deleted = true;
     while (deleted) {
         deleted = false;
         for (auto r : lev.live()) {
-            const std::string m = lev.text(r, "megnevezes");
+            const std::string m = lev.text(r, megnevezes_m);
             std::string code;
             if (m == k25Alatti) code = "2";
             else if (m == k30Alatti) code = "3";
