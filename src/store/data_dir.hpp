@@ -64,7 +64,8 @@ public:
     std::vector<FieldDef> fields_of(const std::string& name);
     // The table is checked whole (validate()) when it is first loaded, and
     // table() raises DbfError for a damaged value then: opening asks this for
-    // the month files instead of reading every one of them.
+    // the tables that grow with the months stored (the month files, the
+    // yearly table) instead of reading every one of them.
     void check_when_loaded(const std::string& name);
 
     // Queued file operations, done at commit together with the table changes.
