@@ -5,7 +5,6 @@
 #include <QXmlStreamWriter>
 
 #include "common/text.hpp"
-#include "common/numbers.hpp"
 #include "occasional/eseti_tabla.hpp"
 #include "payroll/tarolt.hpp"
 #include "payroll/tarolt_sor.hpp"
