@@ -83,15 +83,19 @@ std::vector<Command> print_commands() {
          {.options = {"month", "pdf"}},
          modul_parancs("print pay-sheet")},
         {"print transfers", "egy hónap utalásai PDF-be",
-         "Használat: ber-cli print transfers --month HH [--pdf FÁJL] [--bank-file FÁJL --date ÉÉÉÉ.HH.NN]\n"
+         "Használat: ber-cli print transfers --month HH [--pdf FÁJL] [--bank-file FÁJL --date ÉÉÉÉ.HH.NN [--latin]]\n"
          "--pdf: a hónap minden átutalása számlaszám szerint: a nettó bérek, a letiltások, az adók és\n"
          "  járulékok a NAV számláira (a negyedév utolsó hónapjában a negyedéves befizetésekkel), az eseti\n"
          "  kifizetések; az egy számlára menő tételek után összesen.\n"
          "--bank-file: a dolgozóknak átutalandó nettó bérek és eseti kifizetések csoportos átutalási fájlja\n"
          "  (ISO 20022 pain.001.001.03, HUF, IBAN számlaszámokkal) a --date napjára; a terhelendő számla a\n"
-         "  [CEG ADATOK] bankszámla= beállítás. Hibás számlaszámnál a fájl nem készül el.\n"
-         "Példa: ber-cli print transfers --month 03 --pdf utalasok.pdf --bank-file marcius.xml --date 2026.04.05\n",
-         {.options = {"month", "pdf", "bank-file", "date"}},
+         "  [CEG ADATOK] bankszámla= beállítás. Hibás számlaszámnál a fájl nem készül el. Múltbeli vagy a\n"
+         "  munkanap-naptár szerint nem munkanapra eső --date esetén csak a --yes kapcsolóval készül el.\n"
+         "  Minden fájl saját, a céghez tárolt sorszámot kap az üzenetazonosítóban.\n"
+         "--latin: a nevek és a közlemények ékezetek nélkül, az ISO 20022 alap latin betűkészletével\n"
+         "  (á→a, ő→o, ű→u; más jel helyett „.”); enélkül UTF-8-ban, ahogy tárolva vannak.\n"
+         "Példa: ber-cli print transfers --month 03 --pdf utalasok.pdf --bank-file marcius.xml --date 2026.04.07\n",
+         {.options = {"month", "pdf", "bank-file", "date"}, .flags = {"latin"}},
          modul_parancs("print transfers")},
         {"print denominations", "egy tárolt hónap készpénzes fizetéseinek címletezése PDF-be",
          "Használat: ber-cli print denominations --month HH --pdf FÁJL\n"

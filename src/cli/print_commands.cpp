@@ -13,6 +13,7 @@
 #include "reports/karton.hpp"
 #include "reports/kifizetes_rajz.hpp"
 #include "reports/payslips.hpp"
+#include "store/data_dir.hpp"
 #include "store/file_io.hpp"
 
 namespace ber::cli {
@@ -87,7 +88,8 @@ int print_pay_sheet(const Args& a, Io& io) {
 }
 
 // The transfer list into a PDF and/or the net pay transfers into a bank
-// file (pain.001) to be executed on --date.
+// file (pain.001) to be executed on --date (a past day or a day that is no
+// working day only with --yes), with --latin in the basic Latin set.
 int print_transfers(const Args& a, Io& io) {
     const int honap = honap_opcio(a);
     const auto pdf = a.option("pdf");
@@ -102,9 +104,13 @@ int print_transfers(const Args& a, Io& io) {
     auto e = open_employer_for(a, io);
     if (bank) {
         const auto cel = std::filesystem::absolute(std::filesystem::u8path(*bank));
-        const auto r = reports::bankfajl_irasa(e->ctx, honap, *nap, cel);
-        io.out << store::display_path(cel) << ": " << r.darab << " átutalás, összesen " << forint_tagolt(r.osszeg)
-               << " Ft\n";
+        reports::BankFajlKeres keres;
+        keres.teljesites = *nap;
+        keres.latin = a.flag("latin");
+        const auto r = reports::bankfajl_irasa(e->ctx, honap, keres, cel, store::today(), io.msg);
+        if (!r) throw Refusal("A bankfájl nem készült el (a teljesítési nap megerősítése: --yes).");
+        io.out << store::display_path(cel) << ": " << r->darab << " átutalás, összesen " << forint_tagolt(r->osszeg)
+               << " Ft, üzenetazonosító " << r->uzenet_azonosito << "\n";
     }
     if (pdf) {
         const auto cel = std::filesystem::absolute(std::filesystem::u8path(*pdf));

@@ -33,6 +33,16 @@ std::optional<int> munkanap_modositas(const store::DbfTable* alt, const Date& d)
     return std::nullopt;
 }
 
+std::optional<std::string> nem_munkanap_oka(const store::DbfTable* alt, const Date& d) {
+    if (const auto k = munkanap_modositas(alt, d)) {
+        if (*k >= 2 && *k <= 6) return std::nullopt;
+        return *k == 8 ? "a munkanap módosítások szerint ünnep" : "a munkanap módosítások szerint pihenőnap";
+    }
+    if (d.weekday() == 6) return "szombat";
+    if (d.weekday() == 7) return "vasárnap";
+    return std::nullopt;
+}
+
 int kepzesi_napok(const store::DbfTable* alt, int honap) {
     if (!alt) return 0;
     if (auto r = alt->locate({{"megnevezes", std::string(kKepzesi)}, {"ertek1", static_cast<double>(honap)}}))

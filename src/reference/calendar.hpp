@@ -19,6 +19,11 @@ int sajat_fajta(const Date& d);
 
 // The kind a date was changed to, if it was.
 std::optional<int> munkanap_modositas(const store::DbfTable* alt, const Date& d);
+// Why a date is not a working day by the employer's calendar: a Saturday or
+// Sunday the calendar leaves as it is ("szombat", "vasárnap"), or a day the
+// calendar makes a rest day or a public holiday. nullopt for a working day
+// (a weekday, or a weekend day the calendar makes a working day).
+std::optional<std::string> nem_munkanap_oka(const store::DbfTable* alt, const Date& d);
 // Training days of a month (0 without a record).
 int kepzesi_napok(const store::DbfTable* alt, int honap);
 

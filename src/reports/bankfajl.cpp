@@ -8,6 +8,8 @@
 #include "occasional/eseti_tabla.hpp"
 #include "payroll/tarolt.hpp"
 #include "payroll/tarolt_sor.hpp"
+#include "reference/calendar.hpp"
+#include "reference/general_data.hpp"
 #include "shell/config_keys.hpp"
 #include "store/file_io.hpp"
 
@@ -48,6 +50,44 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<
 
 std::string osszeg_szoveg(Forint v) { return std::to_string(v) + ".00"; }
 
+// The record of the general data that holds the number of the employer's
+// last bank file.
+constexpr const char* kSorszamRekord = "bankfájl sorszám";
+
+// The name of a stored block without the number a second or later
+// relationship carries after it ("Molnár László(2)", "Molnár László (2)"):
+// the account holder is the person.
+std::string szemely_neve(const std::string& nev, int sorsz) {
+    if (sorsz <= 1) return nev;
+    const std::string jel = "(" + std::to_string(sorsz) + ")";
+    if (nev.size() <= jel.size() || nev.compare(nev.size() - jel.size(), jel.size(), jel) != 0) return nev;
+    return trim_right(std::string_view(nev).substr(0, nev.size() - jel.size()));
+}
+
+// What stands for a character outside the basic Latin set when it is not a
+// letter with accents.
+char latin_helyettes(char32_t c) {
+    switch (c) {
+        case U'&': return '+';
+        case U'"': case U'\u201C': case U'\u201D': case U'\u201E': case U'\u201A': case U'\u2018': case U'\u2019':
+        case U'\u00AB': case U'\u00BB': case U'`': case U'\u00B4': return '\'';
+        case U'_': case U'\u2010': case U'\u2011': case U'\u2012': case U'\u2013': case U'\u2014': case U'\u2212':
+            return '-';
+        case U'[': case U'{': case U'<': return '(';
+        case U']': case U'}': case U'>': return ')';
+        case U';': return ',';
+        case U'\\': return '/';
+        default: break;
+    }
+    if (c == U' ' || c == U'\t' || c == U'\u00A0' || (c >= U'\u2000' && c <= U'\u200A') || c == U'\u202F') return ' ';
+    return '.';
+}
+
+bool alap_latin_jel(char32_t c) {
+    if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9')) return true;
+    return std::u32string_view(U" /-?:().,'+").find(c) != std::u32string_view::npos;
+}
+
 }  // namespace
 
 bool giro_ervenyes(std::string_view szamla) {
@@ -72,12 +112,56 @@ std::optional<std::string> magyar_iban(std::string_view szamla) {
     return "HU" + iban_ket_jegy(98 - mod97(bban + "173000")) + bban;
 }
 
+std::string alap_latin(std::string_view szoveg) {
+    // Letters that do not fall apart into a letter and its accents.
+    static const std::pair<char32_t, const char*> kBetuk[] = {
+        {U'ß', "ss"}, {U'Ł', "L"}, {U'ł', "l"}, {U'Đ', "D"}, {U'đ', "d"}, {U'Ø', "O"}, {U'ø', "o"},
+        {U'Æ', "AE"}, {U'æ', "ae"}, {U'Œ', "OE"}, {U'œ', "oe"}, {U'Þ', "TH"}, {U'þ', "th"}, {U'ı', "i"},
+    };
+    // Compatibility decomposition: "ő" is "o" and a double acute, "ﬁ" is "fi".
+    const QString szetbontva = qs(szoveg).normalized(QString::NormalizationForm_KD);
+    std::string out;
+    for (const char32_t c : szetbontva.toUcs4()) {
+        const auto kat = QChar::category(c);
+        if (kat == QChar::Mark_NonSpacing || kat == QChar::Mark_SpacingCombining || kat == QChar::Mark_Enclosing)
+            continue;  // the accent of the letter before
+        if (alap_latin_jel(c)) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        const char* betu = nullptr;
+        for (const auto& [k, v] : kBetuk)
+            if (k == c) betu = v;
+        if (betu) out += betu;
+        else out += latin_helyettes(c);
+    }
+    return out;
+}
+
+std::string uzenet_azonosito(std::string_view letrehozas, long sorszam) {
+    std::string jegyek;
+    for (char ch : letrehozas)
+        if (ch >= '0' && ch <= '9') jegyek += ch;
+    return "BER" + jegyek + "-" + std::to_string(sorszam);
+}
+
+std::optional<std::string> teljesitesi_nap_gond(shell::EmployerContext& ctx, const Date& nap, const Date& ma) {
+    std::vector<std::string> okok;
+    if (nap < ma) okok.push_back("már elmúlt (ma " + ma.display() + " van)");
+    if (auto ok = reference::nem_munkanap_oka(ctx.data->table_if_exists(reference::kAltAdatFile), nap))
+        okok.push_back(*ok + ", nem munkanap");
+    if (okok.empty()) return std::nullopt;
+    std::string t = "Az átutalás teljesítési napja, " + nap.display() + ", ";
+    for (std::size_t i = 0; i < okok.size(); ++i) t += (i ? ", és " : "") + okok[i];
+    return t + ".";
+}
+
 std::vector<BankiUtalas> banki_utalasok(shell::EmployerContext& ctx, int honap) {
     std::vector<BankiUtalas> out;
     const std::string kozlemeny = "Munkabér " + std::to_string(ctx.ev()) + ". " + lower_hu(Honapnev(honap));
     if (const auto* t = ctx.data->table_if_exists(payroll::honap_fajl(ctx.ev(), honap))) {
         for (const auto& b : payroll::blokkok(*t)) {
-            const std::string nev = Magyarkod(trim(t->text(b.rekordok.front(), "megnevezes")));
+            const std::string nev = szemely_neve(Magyarkod(trim(t->text(b.rekordok.front(), "megnevezes"))), b.sorsz);
             for (const auto& sor : payroll::blokk_sorai(*t, b)) {
                 if (!sor.cimke_kezdete("Utalás") || trim(sor.bank()).empty() || sor.osszeg() == 0) continue;
                 out.push_back({nev, trim(sor.bank()), sor.osszeg(), kozlemeny});
@@ -128,6 +212,8 @@ std::string pain001(const BankFajl& f) {
     w.writeStartElement("Document");
     w.writeStartElement("CstmrCdtTrfInitn");
     auto elem = [&](const char* nev, std::string_view szoveg) { w.writeTextElement(nev, qs(szoveg)); };
+    // Names and texts: in the basic Latin set when asked for, else as they are.
+    auto szoveg = [&](std::string_view s) { return f.latin ? alap_latin(s) : std::string(s); };
     const std::string darab = std::to_string(tetelek.size());
 
     w.writeStartElement("GrpHdr");
@@ -136,7 +222,7 @@ std::string pain001(const BankFajl& f) {
     elem("NbOfTxs", darab);
     elem("CtrlSum", osszeg_szoveg(osszesen));
     w.writeStartElement("InitgPty");
-    elem("Nm", f.kezdemenyezo);
+    elem("Nm", szoveg(f.kezdemenyezo));
     w.writeEndElement();
     w.writeEndElement();  // GrpHdr
 
@@ -147,7 +233,7 @@ std::string pain001(const BankFajl& f) {
     elem("CtrlSum", osszeg_szoveg(osszesen));
     elem("ReqdExctnDt", f.teljesites.iso());
     w.writeStartElement("Dbtr");
-    elem("Nm", f.kezdemenyezo);
+    elem("Nm", szoveg(f.kezdemenyezo));
     w.writeEndElement();
     w.writeStartElement("DbtrAcct");
     w.writeStartElement("Id");
@@ -170,7 +256,7 @@ std::string pain001(const BankFajl& f) {
                 throw Refusal(t.u->nev + ": a név vagy a közlemény vezérlőkaraktert tartalmaz; a bankfájl nem készült el.");
         w.writeStartElement("CdtTrfTxInf");
         w.writeStartElement("PmtId");
-        elem("EndToEndId", f.uzenet_azonosito + "-" + std::to_string(i + 1));
+        elem("EndToEndId", f.uzenet_azonosito + "-1-" + std::to_string(i + 1));  // item i of payment 1
         w.writeEndElement();
         w.writeStartElement("Amt");
         w.writeStartElement("InstdAmt");
@@ -179,7 +265,7 @@ std::string pain001(const BankFajl& f) {
         w.writeEndElement();
         w.writeEndElement();
         w.writeStartElement("Cdtr");
-        elem("Nm", char_left(t.u->nev, 70));
+        elem("Nm", char_left(szoveg(t.u->nev), 70));
         w.writeEndElement();
         w.writeStartElement("CdtrAcct");
         w.writeStartElement("Id");
@@ -187,7 +273,7 @@ std::string pain001(const BankFajl& f) {
         w.writeEndElement();
         w.writeEndElement();
         w.writeStartElement("RmtInf");
-        elem("Ustrd", char_left(t.u->kozlemeny, 140));
+        elem("Ustrd", char_left(szoveg(t.u->kozlemeny), 140));
         w.writeEndElement();
         w.writeEndElement();  // CdtTrfTxInf
     }
@@ -198,23 +284,44 @@ std::string pain001(const BankFajl& f) {
     return std::string(out.constData(), static_cast<std::size_t>(out.size()));
 }
 
-BankFajlEredmeny bankfajl_irasa(shell::EmployerContext& ctx, int honap, const Date& teljesites,
-                               const std::filesystem::path& fajl) {
+std::optional<BankFajlEredmeny> bankfajl_irasa(shell::EmployerContext& ctx, int honap, const BankFajlKeres& keres,
+                                               const std::filesystem::path& fajl, const Date& ma, Messenger& msg) {
+    if (ctx.data->read_only())
+        throw Refusal("Az adatok csak olvasásra vannak megnyitva: a bankfájl sorszáma nem menthető, "
+                      "ezért a bankfájl nem készült el.");
     BankFajl f;
     f.kezdemenyezo = ctx.ceg_nev;
     f.terhelt_szamla = trim(ctx.ini().ini_beolvas(shell::cfg::kCegAdatok, "bankszámla"));
     if (f.terhelt_szamla.empty())
         throw Refusal("A bankfájlhoz meg kell adni a cég bankszámlaszámát (Karbantartás › INI szerkesztés, "
                       "[CEG ADATOK] bankszámla=).");
-    f.teljesites = teljesites;
-    const QDateTime most = QDateTime::currentDateTime();
-    f.letrehozas = most.toString("yyyy-MM-ddTHH:mm:ss").toStdString();
-    f.uzenet_azonosito = "BER" + most.toString("yyyyMMddHHmmss").toStdString();
     f.utalasok = banki_utalasok(ctx, honap);
     if (f.utalasok.empty())
         throw Refusal(std::to_string(ctx.ev()) + ". " + lower_hu(Honapnev(honap)) +
                       ": nincs a hónapban átutalandó bér vagy kifizetés; a bankfájl nem készült el.");
+    f.teljesites = keres.teljesites;
+    f.latin = keres.latin;
+    pain001(f);  // a wrong account is refused before the user is asked anything
+    if (const auto gond = teljesitesi_nap_gond(ctx, keres.teljesites, ma))
+        if (!msg.ask("Figyelmeztetés", *gond + " Mégis erre a napra készüljön el a bankfájl?")) return std::nullopt;
+    f.letrehozas = keres.letrehozas.empty()
+                       ? QDateTime::currentDateTime().toString("yyyy-MM-ddTHH:mm:ss").toStdString()
+                       : keres.letrehozas;
+
+    // The file's number: one more than the last one the employer made.
+    store::DbfTable& alt = ctx.data->table(reference::kAltAdatFile);
+    const auto rekord = alt.locate({{"megnevezes", std::string(kSorszamRekord)}});
+    const long sorszam = (rekord ? static_cast<long>(alt.number(*rekord, "ertek1")) : 0) + 1;
+    f.uzenet_azonosito = uzenet_azonosito(f.letrehozas, sorszam);
     const std::string bajtok = pain001(f);
+
+    // The number is kept before the file is written: a file never goes out
+    // under a number that could be given again.
+    ctx.data->update([&] {
+        const std::size_t r = rekord ? *rekord : alt.append();
+        if (!rekord) alt.set_text(r, "megnevezes", kSorszamRekord);
+        alt.set_number(r, "ertek1", static_cast<double>(sorszam));
+    });
     try {
         store::atomic_write_file(fajl, bajtok);
     } catch (const store::IoError& e) {
@@ -223,6 +330,7 @@ BankFajlEredmeny bankfajl_irasa(shell::EmployerContext& ctx, int honap, const Da
     BankFajlEredmeny r;
     r.darab = static_cast<int>(f.utalasok.size());
     for (const auto& u : f.utalasok) r.osszeg += u.osszeg;
+    r.uzenet_azonosito = f.uzenet_azonosito;
     return r;
 }
 

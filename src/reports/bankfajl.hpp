@@ -38,12 +38,22 @@ struct BankiUtalas {
 // month to a bank account, in that order.
 std::vector<BankiUtalas> banki_utalasok(shell::EmployerContext& ctx, int honap);
 
+// The texts of the file in the basic Latin set of ISO 20022 (a-z, A-Z,
+// 0-9, blank and / - ? : ( ) . , ' +), for banks that take nothing else:
+// accented letters lose their accents (á -> a, ő -> o, ű -> u, ß -> ss),
+// "&" becomes "+", quotes an apostrophe, dashes "-", other brackets
+// parentheses, ";" a comma; anything else that has no place there a ".".
+std::string alap_latin(std::string_view szoveg);
+
 struct BankFajl {
     std::string kezdemenyezo;        // the employer's name
     std::string terhelt_szamla;      // the employer's account ([CEG ADATOK] "bankszámla")
     Date teljesites;                 // requested execution date
-    std::string uzenet_azonosito;    // MsgId, unique per file
+    // MsgId, unique per file; the payment's id is it + "-1", the n-th
+    // transfer's end-to-end id it + "-1-" + n.
+    std::string uzenet_azonosito;
     std::string letrehozas;          // CreDtTm, "2026-04-05T10:11:12"
+    bool latin = false;              // names and texts through alap_latin, else UTF-8 as they are
     std::vector<BankiUtalas> utalasok;
 };
 
@@ -52,15 +62,39 @@ struct BankFajl {
 // nothing is produced then.
 std::string pain001(const BankFajl& f);
 
+// The message id of the employer's n-th bank file made at `letrehozas`
+// ("2026-04-05T10:11:12"): "BER20260405101112-" + n. The time keeps it
+// unique even when the counter comes back with an older copy of the data.
+std::string uzenet_azonosito(std::string_view letrehozas, long sorszam);
+
+// What is wrong with an execution date, as the question to the user names it:
+// a day before `ma` and a day that the employer's working-day calendar
+// makes no working day (weekends are none unless the calendar makes them
+// working days). nullopt for a working day from today on.
+std::optional<std::string> teljesitesi_nap_gond(shell::EmployerContext& ctx, const Date& nap, const Date& ma);
+
+struct BankFajlKeres {
+    Date teljesites;
+    bool latin = false;
+    // When the file is made ("2026-04-05T10:11:12"); empty: now.
+    std::string letrehozas;
+};
+
 // Writes the month's bank file to `fajl` (under a temporary name, renamed
-// into place: never a partial file). The employer's account comes from
+// into place: never a partial file). An execution date in the past or on a
+// day that is no working day is asked about first ("Figyelmeztetés"); No
+// gives nullopt and nothing is written. The employer's account comes from
 // [CEG ADATOK] "bankszámla"; without it, or without any transfer, a
-// Refusal. Returns the number of transfers and their sum.
+// Refusal. The file's number, kept in the employer's general data, is
+// committed before the file is written, so no two files of the employer
+// ever carry the same message id (a number lost to a failed write is never
+// used again). Returns the number of transfers and their sum.
 struct BankFajlEredmeny {
     int darab = 0;
     Forint osszeg = 0;
+    std::string uzenet_azonosito;
 };
-BankFajlEredmeny bankfajl_irasa(shell::EmployerContext& ctx, int honap, const Date& teljesites,
-                               const std::filesystem::path& fajl);
+std::optional<BankFajlEredmeny> bankfajl_irasa(shell::EmployerContext& ctx, int honap, const BankFajlKeres& keres,
+                                               const std::filesystem::path& fajl, const Date& ma, Messenger& msg);
 
 }  // namespace ber::reports

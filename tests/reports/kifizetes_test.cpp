@@ -3,12 +3,15 @@
 // the real payroll.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "common/text.hpp"
 #include "occasional/eseti_tabla.hpp"
 #include "payroll/payroll_fixture.hpp"
 #include "payroll/tarolt_sor.hpp"
 #include "reports/bankfajl.hpp"
 #include "reports/kifizetes.hpp"
+#include "reference/calendar.hpp"
 #include "shell/config_keys.hpp"
 #include "store/file_io.hpp"
 #include "store/catalogue.hpp"
@@ -191,6 +194,38 @@ TEST(Utalasok, QuarterlyKivaSkipsMonthsNotStored) {
 namespace ber::test {
 namespace {
 
+// The month's bank file made on 2026.02.01.; the questions answered by `msg`
+// (No when none is given).
+std::optional<reports::BankFajlEredmeny> irasa(Ceg& c, int honap, const Date& nap, const std::filesystem::path& fajl,
+                                                Messenger* msg = nullptr, bool latin = false,
+                                                const std::string& letrehozas = {}) {
+    RecordingMessenger nem(false);
+    reports::BankFajlKeres k;
+    k.teljesites = nap;
+    k.latin = latin;
+    k.letrehozas = letrehozas;
+    return reports::bankfajl_irasa(c.ctx, honap, k, fajl, Date{2026, 2, 1}, msg ? *msg : nem);
+}
+
+// Every text of an element of that name in the file, in order.
+std::vector<std::string> elemek(const std::string& xml, const std::string& nev) {
+    std::vector<std::string> out;
+    const std::regex re("<" + nev + ">([^<]*)</" + nev + ">");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), re); it != std::sregex_iterator(); ++it)
+        out.push_back((*it)[1]);
+    return out;
+}
+
+// Two employees paid by transfer in January, the employer's account set.
+void ket_utalt(Ceg& c) {
+    c.ini(shell::cfg::kCegAdatok, "bankszámla=", "11773016-11111018-00000000");
+    for (const char* adojel : {"8000000008", "8000000016"}) {
+        auto a = Ceg::havi(adojel, 300000);
+        a.bankszamla = "11737007-20345671-00000000";
+        c.tarol(c.dolgozo(a), 1);
+    }
+}
+
 TEST(Bankfajl, HungarianAccountsCheckedAndWrittenAsIban) {
     const std::pair<const char*, const char*> esetek[] = {
         {"11773016-11111018-00000000", "HU42117730161111101800000000"},
@@ -223,9 +258,10 @@ TEST(Bankfajl, FileOfTheMonthsNetPayOrNothing) {
     c.tarol(c.dolgozo(b), 1);
     TempDir d;
     const auto fajl = d / "januar.xml";
-    const auto r = reports::bankfajl_irasa(c.ctx, 1, Date{2026, 2, 5}, fajl);
-    EXPECT_EQ(r.darab, 1);
-    EXPECT_EQ(r.osszeg, 300000 - 45000 - 55500);
+    const auto r = irasa(c, 1, Date{2026, 2, 5}, fajl);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->darab, 1);
+    EXPECT_EQ(r->osszeg, 300000 - 45000 - 55500);
     const std::string x = store::read_file(fajl);
     EXPECT_NE(x.find("<NbOfTxs>1</NbOfTxs>"), std::string::npos);
     EXPECT_NE(x.find("<CtrlSum>199500.00</CtrlSum>"), std::string::npos);
@@ -242,7 +278,7 @@ TEST(Bankfajl, FileOfTheMonthsNetPayOrNothing) {
     c.tarol(*employees::find_employee(sz, "8000000008", 1), 2);
     std::string hiba;
     try {
-        reports::bankfajl_irasa(c.ctx, 2, Date{2026, 3, 5}, fajl);
+        irasa(c, 2, Date{2026, 3, 5}, fajl);
     } catch (const Refusal& e) {
         hiba = e.what();
     }
@@ -251,8 +287,147 @@ TEST(Bankfajl, FileOfTheMonthsNetPayOrNothing) {
 
     // Without the employer's account no file either.
     c.ini(shell::cfg::kCegAdatok, "bankszámla=", "");
-    EXPECT_THROW(reports::bankfajl_irasa(c.ctx, 1, Date{2026, 2, 5}, d / "masik.xml"), Refusal);
+    EXPECT_THROW(irasa(c, 1, Date{2026, 2, 5}, d / "masik.xml"), Refusal);
     EXPECT_FALSE(std::filesystem::exists(d / "masik.xml"));
+}
+
+// Files made within the same second differ in every id: the employer's
+// number of the file goes into them and is kept with his data, so it
+// carries on after the employer is opened again.
+TEST(Bankfajl, IdsNeverRepeatedEvenWithinOneSecond) {
+    Ceg c;
+    ket_utalt(c);
+    TempDir d;
+    const std::string most = "2026-02-01T10:11:12";
+    std::vector<std::string> azonositok;
+    auto fajl = [&](const char* nev) {
+        const auto r = irasa(c, 1, Date{2026, 2, 5}, d / nev, nullptr, false, most);
+        ASSERT_TRUE(r);
+        const std::string x = store::read_file(d / nev);
+        EXPECT_EQ(elemek(x, "CreDtTm"), std::vector<std::string>{most});
+        const auto msg_id = elemek(x, "MsgId");
+        ASSERT_EQ(msg_id.size(), 1u);
+        EXPECT_EQ(msg_id[0], r->uzenet_azonosito);
+        for (const char* mezo : {"MsgId", "PmtInfId", "EndToEndId"})
+            for (const auto& id : elemek(x, mezo)) {
+                EXPECT_LE(id.size(), 35u) << id;  // Max35Text
+                azonositok.push_back(id);
+            }
+    };
+    fajl("a.xml");
+    fajl("b.xml");
+    // Opened again: the count goes on from the stored number.
+    c.ctx.data.reset();
+    c.ctx.data = std::make_unique<store::DataDir>(c.ctx.adat_konyvtar);
+    fajl("c.xml");
+    ASSERT_EQ(azonositok.size(), 3u * 4u);  // MsgId, PmtInfId and two EndToEndIds a file
+    auto egyedi = azonositok;
+    std::sort(egyedi.begin(), egyedi.end());
+    EXPECT_EQ(std::unique(egyedi.begin(), egyedi.end()), egyedi.end()) << ::testing::PrintToString(azonositok);
+    EXPECT_EQ(reports::uzenet_azonosito(most, 3), "BER20260201101112-3");
+    EXPECT_EQ(elemek(store::read_file(d / "c.xml"), "MsgId"), std::vector<std::string>{"BER20260201101112-3"});
+}
+
+// A past day or a day that is no working day by the employer's calendar is
+// asked about, naming the day and why; today is 2026.02.01., a Sunday.
+TEST(Bankfajl, ExecutionDateAskedWhenPastOrNoWorkingDay) {
+    Ceg c;
+    reference::munkanap_rogzites(c.dir(), Date{2026, 2, 14}, 2);  // a Saturday worked as a Monday
+    reference::munkanap_rogzites(c.dir(), Date{2026, 2, 13}, 8);  // a Friday made a holiday
+    reference::munkanap_rogzites(c.dir(), Date{2026, 2, 12}, 7);  // a Thursday made a rest day
+    const std::pair<Date, const char*> esetek[] = {
+        {{2026, 2, 5}, nullptr},
+        {{2026, 2, 2}, nullptr},
+        {{2026, 2, 14}, nullptr},
+        {{2026, 2, 7}, "Az átutalás teljesítési napja, 2026.02.07., szombat, nem munkanap."},
+        {{2026, 2, 8}, "Az átutalás teljesítési napja, 2026.02.08., vasárnap, nem munkanap."},
+        {{2026, 2, 13}, "Az átutalás teljesítési napja, 2026.02.13., a munkanap módosítások szerint ünnep, nem munkanap."},
+        {{2026, 2, 12},
+         "Az átutalás teljesítési napja, 2026.02.12., a munkanap módosítások szerint pihenőnap, nem munkanap."},
+        {{2026, 1, 30}, "Az átutalás teljesítési napja, 2026.01.30., már elmúlt (ma 2026.02.01. van)."},
+        {{2026, 1, 31},
+         "Az átutalás teljesítési napja, 2026.01.31., már elmúlt (ma 2026.02.01. van), és szombat, nem munkanap."},
+    };
+    for (const auto& [nap, kerdes] : esetek) {
+        const auto g = reports::teljesitesi_nap_gond(c.ctx, nap, Date{2026, 2, 1});
+        if (kerdes) EXPECT_EQ(g, std::optional<std::string>(kerdes)) << nap.display();
+        else EXPECT_FALSE(g) << nap.display() << ": " << *g;
+    }
+
+    // No writes nothing; Yes writes the day asked about.
+    ket_utalt(c);
+    TempDir d;
+    RecordingMessenger nem(false), igen(true);
+    EXPECT_FALSE(irasa(c, 1, Date{2026, 2, 7}, d / "szombat.xml", &nem));
+    ASSERT_EQ(nem.log().size(), 1u);
+    EXPECT_EQ(nem.log()[0].kind, RecordingMessenger::Entry::Question);
+    EXPECT_EQ(nem.log()[0].caption, "Figyelmeztetés");
+    EXPECT_EQ(nem.log()[0].text.rfind("Az átutalás teljesítési napja, 2026.02.07., szombat", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(d / "szombat.xml"));
+    ASSERT_TRUE(irasa(c, 1, Date{2026, 2, 7}, d / "szombat.xml", &igen));
+    EXPECT_EQ(elemek(store::read_file(d / "szombat.xml"), "ReqdExctnDt"), std::vector<std::string>{"2026-02-07"});
+    EXPECT_EQ(igen.log().size(), 1u);
+    RecordingMessenger csendes(false);
+    ASSERT_TRUE(irasa(c, 1, Date{2026, 2, 5}, d / "csutortok.xml", &csendes));
+    EXPECT_TRUE(csendes.log().empty());
+}
+
+// The account holder is the person: a second relationship's net pay goes
+// to the person's name, without its number.
+TEST(Bankfajl, PayeeNameWithoutTheRelationshipNumber) {
+    Ceg c;
+    c.ini(shell::cfg::kCegAdatok, "bankszámla=", "11773016-11111018-00000000");
+    auto a = Ceg::havi("8000000008", 300000);
+    a.nev = {"Molnár", "László", ""};
+    a.bankszamla = "11737007-20345671-00000000";
+    const auto elso = c.dolgozo(a);
+    const auto masodik = c.dolgozo(a);  // the second relationship of the same person
+    ASSERT_EQ(c.dir().table("szemely.dbf").number(masodik, "sorsz"), 2);
+    c.tarol(elso, 1);
+    c.tarol(masodik, 1);
+    TempDir d;
+    ASSERT_TRUE(irasa(c, 1, Date{2026, 2, 5}, d / "a.xml"));
+    const auto nevek = elemek(store::read_file(d / "a.xml"), "Nm");
+    EXPECT_EQ(nevek, (std::vector<std::string>{"Próba Kft.", "Próba Kft.", "Molnár László", "Molnár László"}));
+}
+
+TEST(Bankfajl, BasicLatinSet) {
+    const std::pair<const char*, const char*> esetek[] = {
+        {"Árvíztűrő tükörfúrógép", "Arvizturo tukorfurogep"},
+        {"ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP", "ARVIZTURO TUKORFUROGEP"},
+        {"Munkabér 2026. január", "Munkaber 2026. januar"},
+        {"Kovács & Társa Bt.", "Kovacs + Tarsa Bt."},
+        {"„Öröm” Kft.", "'Orom' Kft."},
+        {"Straße Łódź Øre Æsir", "Strasse Lodz Ore AEsir"},
+        {"a;b_c–d [e]", "a,b-c-d (e)"},
+        {"O'Neil / 12-3? (x): y+z,", "O'Neil / 12-3? (x): y+z,"},
+        {"x@y #1 100%", "x.y .1 100."},
+        {"Жуков", "....."},
+        {" ﬁx", " fix"},
+    };
+    for (const auto& [be, ki] : esetek) EXPECT_EQ(reports::alap_latin(be), ki) << be;
+}
+
+// With the option every text of the file is in the basic Latin set (the
+// whole file is then plain ASCII); without it the names are as stored.
+TEST(Bankfajl, TransliteratedFileOnRequest) {
+    Ceg c;
+    c.ini(shell::cfg::kCegAdatok, "bankszámla=", "11773016-11111018-00000000");
+    auto a = Ceg::havi("8000000008", 300000);
+    a.nev = {"Őri", "Ödön", ""};
+    a.bankszamla = "11737007-20345671-00000000";
+    c.tarol(c.dolgozo(a), 1);
+    TempDir d;
+    ASSERT_TRUE(irasa(c, 1, Date{2026, 2, 5}, d / "latin.xml", nullptr, true));
+    const std::string x = store::read_file(d / "latin.xml");
+    EXPECT_EQ(elemek(x, "Nm"), (std::vector<std::string>{"Proba Kft.", "Proba Kft.", "Ori Odon"}));
+    EXPECT_EQ(elemek(x, "Ustrd"), std::vector<std::string>{"Munkaber 2026. januar"});
+    EXPECT_TRUE(std::all_of(x.begin(), x.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }));
+
+    ASSERT_TRUE(irasa(c, 1, Date{2026, 2, 5}, d / "utf8.xml"));
+    const std::string u = store::read_file(d / "utf8.xml");
+    EXPECT_EQ(elemek(u, "Nm"), (std::vector<std::string>{"Próba Kft.", "Próba Kft.", "Őri Ödön"}));
+    EXPECT_EQ(elemek(u, "Ustrd"), std::vector<std::string>{"Munkabér 2026. január"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // list, the editable transfer grid with its group totals, and the annual
 // summary.
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QRadioButton>
 #include <QTableView>
 #include <QListWidget>
@@ -11,6 +12,8 @@
 #include <filesystem>
 
 #include "payroll/szamfejtes.hpp"
+#include "shell/config_keys.hpp"
+#include "store/file_io.hpp"
 #include "ui/employee_grid.hpp"
 #include "ui/payout/berkarton_screen.hpp"
 #include "ui/payout/havi_nyomtatvany_screen.hpp"
@@ -57,6 +60,18 @@ struct Kornyezet {
     }
     int pdfek() const { return test::pdf_fajlok(m.work.path()); }
 };
+
+// Chooses `fajl` in the next file dialog.
+void fajl_valasztas(const fs::path& fajl, int probak = 400) {
+    QTimer::singleShot(10, [fajl, probak] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            d->selectFile(QString::fromStdString(fajl.string()));
+            static_cast<QDialog*>(d)->accept();  // the file dialog's own accept, checks included
+        } else if (probak > 0) {
+            fajl_valasztas(fajl, probak - 1);
+        }
+    });
+}
 
 QStringList oszlop(QTableWidget* t, int c) {
     QStringList l;
@@ -106,6 +121,45 @@ private slots:
         QVERIFY(test::dobozok().size() == 1);
         QTest::mouseClick(elem<QPushButton>(u, "kilepes"), Qt::LeftButton);
         QVERIFY(k.w->aktualis() != u);
+    }
+
+    // "Bankfájl…": a Saturday as the execution day is asked about, naming
+    // it; No writes nothing. Yes with "Ékezetek nélkül" writes the file
+    // without accents.
+    void bankFileAsksAboutTheDayAndWritesWithoutAccents() {
+        Kornyezet k;
+        k.w->app().ctx->ini().ini_beszur(shell::cfg::kCegAdatok, "bankszámla=", "11773016-11111018-00000000");
+        auto* h = k.nyit<ui::HaviNyomtatvanyScreen>("Összesítők/Utalások");
+        elem<QListWidget>(h, "honapok")->setCurrentRow(0);
+        QTest::mouseClick(elem<QPushButton>(h, "start"), Qt::LeftButton);
+        auto* u = qobject_cast<ui::UtalasokScreen*>(k.w->aktualis());
+        QVERIFY(u);
+        Date szombat = store::today().add_days(1);
+        while (szombat.weekday() != 6) szombat = szombat.add_days(1);
+        const QString nap = QString::fromStdString(szombat.display());
+        const fs::path fajl = k.m.work.path() / "januar.xml";
+
+        test::dialogus(nap);
+        fajl_valasztas(fajl);
+        test::valasz(QMessageBox::No);
+        QTest::mouseClick(elem<QPushButton>(u, "bankfajl"), Qt::LeftButton);
+        QCOMPARE(test::dobozok().size(), 1);
+        QVERIFY2(test::dobozok()[0].startsWith("Az átutalás teljesítési napja, " + nap + ", szombat, nem munkanap."),
+                 qPrintable(test::dobozok()[0]));
+        QVERIFY(!fs::exists(fajl));
+
+        test::dobozok().clear();
+        elem<QCheckBox>(u, "latin")->setChecked(true);
+        test::dialogus(nap);
+        fajl_valasztas(fajl);
+        test::valaszok({QMessageBox::Yes, QMessageBox::Ok});
+        QTest::mouseClick(elem<QPushButton>(u, "bankfajl"), Qt::LeftButton);
+        QCOMPARE(test::dobozok().size(), 2);
+        QVERIFY(test::dobozok()[1].startsWith("Bankfájl elkészült"));
+        const std::string x = store::read_file(fajl);
+        QVERIFY(x.find("<Ustrd>Munkaber 2026. januar</Ustrd>") != std::string::npos);
+        QVERIFY(x.find("<Nm>Proba Kft.</Nm>") != std::string::npos);
+        QVERIFY(x.find("<ReqdExctnDt>" + szombat.iso() + "</ReqdExctnDt>") != std::string::npos);
     }
 
     // A month not stored: the pay sheet says so; a stored one is shown and

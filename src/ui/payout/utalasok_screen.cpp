@@ -1,5 +1,6 @@
 #include "ui/payout/utalasok_screen.hpp"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -62,9 +63,15 @@ UtalasokScreen::UtalasokScreen(AppState& app, QWidget* parent) : Screen(app, par
     auto* nyomtat = gomb("Nyomtatás", "nyomtatas");
     auto* bank = gomb("Bankfájl…", "bankfajl");
     bank->setToolTip("A dolgozóknak átutalandó nettó bérek csoportos átutalási fájlja (ISO 20022, IBAN)");
+    latin_ = new QCheckBox("Ékezetek nélkül");
+    latin_->setObjectName("latin");
+    latin_->setToolTip("A bankfájlba a nevek és a közlemények az ISO 20022 alap latin betűivel kerülnek "
+                       "(á→a, ő→o, ű→u); egyes bankok csak ezeket fogadják el. Enélkül ékezetesen (UTF-8).");
     auto* kilepes = gomb("Kilépés", "kilepes");
-    fo->addLayout(gombsor({kepernyore, nyomtat, bank}, {kilepes}));
-    tab_sorrend({tabla_, kepernyore, nyomtat, bank, kilepes});
+    auto* gombok = gombsor({kepernyore, nyomtat, bank}, {kilepes});
+    gombok->insertWidget(3, latin_);
+    fo->addLayout(gombok);
+    tab_sorrend({tabla_, kepernyore, nyomtat, bank, latin_, kilepes});
 
     connect(tabla_, &QTableWidget::cellChanged, this, &UtalasokScreen::szerkesztve);
     connect(kepernyore, &QPushButton::clicked, this, &UtalasokScreen::kepernyore);
@@ -145,9 +152,17 @@ void UtalasokScreen::bankfajl() {
         "ISO 20022 átutalási fájl (*.xml)");
     if (nev.isEmpty()) return;
     futtat([&] {
-        const auto r = reports::bankfajl_irasa(ctx(), honap_, *d, std::filesystem::u8path(nev.toStdString()));
-        const std::string uzenet = "Bankfájl elkészült: " + nev.toStdString() + " (" + std::to_string(r.darab) +
-                                   " átutalás, összesen " + forint_tagolt(r.osszeg) + " Ft)";
+        reports::BankFajlKeres keres;
+        keres.teljesites = *d;
+        keres.latin = latin_->isChecked();
+        const auto r = reports::bankfajl_irasa(ctx(), honap_, keres, std::filesystem::u8path(nev.toStdString()),
+                                               store::today(), msg());
+        if (!r) {
+            emit allapot("A bankfájl nem készült el.");
+            return;
+        }
+        const std::string uzenet = "Bankfájl elkészült: " + nev.toStdString() + " (" + std::to_string(r->darab) +
+                                   " átutalás, összesen " + forint_tagolt(r->osszeg) + " Ft)";
         msg().info(uzenet);
         emit allapot(qs(uzenet));
     });

@@ -4,12 +4,14 @@
 // account) have an aqua background; only the account and the amount can be
 // typed in, and a member's new amount updates its group's total at once.
 // "Képernyőre" shows the list as a PDF, "Nyomtatás" prints it, "Bankfájl…"
-// writes the net pay transfers as a bank file, "Kilépés" closes.
+// writes the net pay transfers as a bank file ("Ékezetek nélkül": its names
+// and texts in the basic Latin set), "Kilépés" closes.
 #include <vector>
 
 #include "reports/kifizetes.hpp"
 #include "ui/screen.hpp"
 
+class QCheckBox;
 class QPushButton;
 class QTableWidget;
 
@@ -36,6 +38,7 @@ private:
     int honap_ = 0;
     std::vector<reports::UtalasSor> sorok_;
     QTableWidget* tabla_;
+    QCheckBox* latin_;
     bool toltes_ = false;
 };
 
