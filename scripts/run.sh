@@ -55,7 +55,7 @@ echo "(az elutasított dolgozók az okkal együtt, és a program figyelmeztetés
 echo
 echo "Az eredmények: $workdir/minta/ber26${next}p.dbf (a dolgozók havi lapjai) és tb26.dbf (éves göngyölítés)."
 echo "Megtekintés:   $cli --workdir \"$workdir\" --data minta table dump ber26${next}p.dbf"
-echo "Egy dolgozóé:  $cli --workdir \"$workdir\" --data minta payroll preview 8526018159 --month $next"
+echo "Egy dolgozóé:  $cli --workdir \"$workdir\" --data minta payroll preview 8406431318 --month $next"
 echo
 echo "Munkakönyvtár: $workdir"
 echo "Parancsok: $cli --workdir \"$workdir\" help"

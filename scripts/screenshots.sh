@@ -30,7 +30,7 @@ echo "$out/payslip.png"
 # certificate, the year's list, and the first page of the employee list.
 W=(--workdir "$work" --data "$work/minta")
 "$cli" "${W[@]}" occasional print voucher 1 --pdf "$work/bizonylat.pdf" >/dev/null
-"$cli" "${W[@]}" occasional print certificate 8757491186 --pdf "$work/igazolas.pdf" >/dev/null
+"$cli" "${W[@]}" occasional print certificate 8429214658 --pdf "$work/igazolas.pdf" >/dev/null
 "$cli" "${W[@]}" occasional print list --from 2026.01.01. --to 2026.12.31. --pdf "$work/eseti_lista.pdf" >/dev/null
 "$cli" "${W[@]}" print employees --pdf "$work/dolgozok.pdf" >/dev/null
 for f in bizonylat igazolas eseti_lista dolgozok; do
@@ -41,7 +41,7 @@ done
 # first site page, the transfers, a wage card and the monthly summary.
 "$cli" "${W[@]}" print pay-sheet --month 03 --pdf "$work/fizetesi_jegyzek.pdf" >/dev/null
 "$cli" "${W[@]}" print transfers --month 03 --pdf "$work/utalasok_lista.pdf" >/dev/null
-"$cli" "${W[@]}" print wage-card --employee 8526018159 --pdf "$work/berkarton.pdf" >/dev/null
+"$cli" "${W[@]}" print wage-card --employee 8406431318 --pdf "$work/berkarton.pdf" >/dev/null
 "$cli" "${W[@]}" print monthly-summary --month 03 --pdf "$work/havi_osszesito.pdf" >/dev/null
 pdftoppm -png -r 60 -f 2 -l 2 -singlefile "$work/fizetesi_jegyzek.pdf" "$out/fizetesi_jegyzek"
 echo "$out/fizetesi_jegyzek.png"
@@ -52,7 +52,7 @@ done
 # The leaving certificates of the demo's leaver (out on 2026.03.31.), with
 # an unpaid leave typed in: the job seeker's certificate and the employment
 # certificate, first pages.
-"$cli" "${W[@]}" certificate print 8895559797 --kinds job-seeker,employment --date 2026.04.10. \
+"$cli" "${W[@]}" certificate print 8443395389 --kinds job-seeker,employment --date 2026.04.10. \
   --set fnsz1_kezdete=2025.03.01. --set fnsz1_vege=2025.05.31. --pdf "$work/igazolasok.pdf" >/dev/null 2>&1
 pdftoppm -png -r 66 -f 1 -l 1 -singlefile "$work/igazolasok.pdf" "$out/igazolas_munkanelkuli"
 pdftoppm -png -r 66 -f 3 -l 3 -singlefile "$work/igazolasok.pdf" "$out/igazolas_foglalkoztatoi"

@@ -208,6 +208,7 @@ void warn_numbers(const DolgozoAdatok& d, Messenger& msg) {
     if (auto w = adojel_hiba(d.adojel); !w.empty()) msg.warning(w);
     if (!trim(d.tajszam).empty())
         if (auto w = taj_hiba(d.tajszam); !w.empty()) msg.warning(w);
+    if (auto w = szuletesi_datum_elteres(d.adojel, d.szul_datum); !w.empty()) msg.warning(w);
 }
 
 int employee_add_cmd(const Args& a, Io& io) {

@@ -109,7 +109,7 @@ std::vector<Command> print_commands() {
          "Soronként a bérjegyzék tételei, oszloponként a hónapok és az összesen; az adóazonosító\n"
          "a dolgozó minden jogviszonyát egy kartonra veszi, az ADÓJEL/SORSZ csak az adott jogviszonyt.\n"
          "Az --all a bérszámfejtésben lévő minden dolgozó kartonja egy fájlban, mindegyik új oldalon.\n"
-         "Példa: ber-cli print wage-card --employee 8526018159 --pdf karton.pdf\n",
+         "Példa: ber-cli print wage-card --employee 8406431318 --pdf karton.pdf\n",
          {.options = {"employee", "pdf"}, .flags = {"all"}},
          modul_parancs("print wage-card")},
         {"print monthly-summary", "havi összesítő telephelyenként, PDF-be",
@@ -280,12 +280,12 @@ std::vector<Command> register_commands() {
          "A dolgozó új bejelentése (jelleg U) a T1041 nyomtatványon (a NAV nyomtatványképén 2026-tól „08E”),\n"
          "vagy --form T1042E esetén egyszerűsített foglalkoztatásként. Alapértelmezés: T1041.\n" +
              std::string(kRegBoxHelp) +
-             "Példa: ber-cli register new 8526018159 --title 1101 --feor 4112 --hours 40 --start 2026.05.04.\n",
+             "Példa: ber-cli register new 8406431318 --title 1101 --feor 4112 --hours 40 --start 2026.05.04.\n",
          reg_bejelento_usage(false), modul_parancs("register new")},
         reg_kind_command("change", "V", "változása",
-                     "ber-cli register change 8526018159 --hours 30 --effective 2026.06.01."),
-        reg_kind_command("correct", "H", "helyesbítése", "ber-cli register correct 8526018159 --ref 3 --feor 4113"),
-        reg_kind_command("delete", "T", "törlése", "ber-cli register delete 8526018159 --form T1042E"),
+                     "ber-cli register change 8406431318 --hours 30 --effective 2026.06.01."),
+        reg_kind_command("correct", "H", "helyesbítése", "ber-cli register correct 8406431318 --ref 3 --feor 4113"),
+        reg_kind_command("delete", "T", "törlése", "ber-cli register delete 8406431318 --form T1042E"),
         {"register list", "a bejelentések nyilvántartása (bejelento.dbf)",
          "Használat: ber-cli register list [--json]\n"
          "Kiírja a nyilvántartás bejelentéseit rögzítési sorrendben, soronként tabulátorral elválasztva:\n"

@@ -231,7 +231,7 @@ std::vector<Command> record_commands() {
          {.words = {"ADÓJEL[/SORSZ]", "JSON"}}, dependent_add_cmd},
         {"dependent edit", "a k-adik eltartott (0: csak a családi kedvezmény igénylése) módosítása",
          "Használat: ber-cli dependent edit ADÓJEL[/SORSZ] K JSON\n"
-         "Példa: ber-cli dependent edit 8908301666 2 '{\"kedv_30\": \"1\", \"valtozas\": \"2026.03.01.\"}'\n",
+         "Példa: ber-cli dependent edit 8437291682 2 '{\"kedv_30\": \"1\", \"valtozas\": \"2026.03.01.\"}'\n",
          {.words = {"ADÓJEL[/SORSZ]", "K", "JSON"}}, dependent_edit},
         {"dependent delete", "eltartott törlése (a dolgozó k-adik eltartottja)",
          "Használat: ber-cli dependent delete ADÓJEL[/SORSZ] K\n",

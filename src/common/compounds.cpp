@@ -65,8 +65,9 @@ std::string jonev(std::string_view nev_compound, int sorsz) {
     append_word(out, p.csaladi);
     append_word(out, p.utonev1);
     append_word(out, p.utonev2);
-    // A second relationship carries its number right after the name.
-    if (sorsz > 1) out += "(" + std::to_string(sorsz) + ")";
+    // A later relationship carries its number after the name, a blank
+    // between: "Oláh Margit (2)".
+    if (sorsz > 1) append_word(out, "(" + std::to_string(sorsz) + ")");
     return out;
 }
 

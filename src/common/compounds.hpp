@@ -53,7 +53,8 @@ std::string join_name(const NameParts& parts, bool cut = false);
 std::string join_address(const AddressParts& parts, bool cut = false);
 
 // jonev: the name parts trimmed and joined by single blanks; for a second or
-// later employment relationship the number follows in parentheses.
+// later employment relationship a blank and the number in parentheses
+// follow ("Oláh Margit (2)").
 std::string jonev(std::string_view nev_compound, int sorsz = 1);
 // jocim: the seven address parts trimmed and joined by single blanks.
 std::string jocim(std::string_view cime_compound);

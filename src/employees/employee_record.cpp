@@ -85,6 +85,39 @@ void check_printable(const AddressParts& a, const char* field) {
     for (std::size_t i = 0; i < 7; ++i) refuse_control_chars(*parts[i], std::string(field) + ", " + kParts[i]);
 }
 
+void check_figures(const DolgozoAdatok& d) {
+    struct Szam {
+        const std::string* text;
+        const char* caption;
+        const char* field;
+    };
+    for (const Szam& sz : {Szam{&d.alapber, "Alapbér Ft.", "alapber"}, {&d.szabi, "Szabadság", "szabi"},
+                           {&d.munkaido, "Munkaidő óra/hét", "munkaido"}, {&d.koltseg, "Költséghányad %", "koltseg"},
+                           {&d.kepzesi, "Képzési díj Ft.", "kepzesi"}, {&d.kepzesi_sz, "Képzési szorzó", "kepzesi_sz"},
+                           {&d.gy_osszeg, "GYES/GYED összege Ft.", "gy_osszeg"},
+                           {&d.cs_ossz, "Érvényesítendő összeg Ft.", "cs_ossz"}}) {
+        const std::string t = trim(*sz.text);
+        if (const auto v = parse_number(t); v && *v < 0)
+            throw Refusal("A(z) „" + std::string(sz.caption) + "” (" + sz.field + ") mező értéke nem lehet negatív: „" +
+                              t + "”.",
+                          sz.field);
+    }
+    if (d.belepes && d.kilepes && *d.kilepes < *d.belepes)
+        throw Refusal("A kilépés dátuma (" + d.kilepes->display() + ") korábbi, mint a belépésé (" +
+                          d.belepes->display() + ").",
+                      "kilepes");
+}
+
+std::string szuletesi_datum_elteres(const std::string& adojel, const std::optional<Date>& szul_datum) {
+    const std::string a = trim(adojel);
+    if (!szul_datum || a.size() != 10 || a[0] != '8' || a.find_first_not_of("0123456789") != std::string::npos)
+        return {};
+    const auto adojelbol = szuletesi_datum_adojelbol(a);
+    if (!adojelbol || *adojelbol == *szul_datum) return {};
+    return "A születési dátum (" + szul_datum->display() + ") eltér az adójelben szereplőtől (" +
+           adojelbol->display() + ").";
+}
+
 DolgozoAdatok load_employee(const store::DbfTable& sz, std::size_t r) {
     DolgozoAdatok d;
     d.titulus = sz.text(r, "titulus");
@@ -168,6 +201,7 @@ int employee_save(store::DataDir& dir, std::size_t rec, const DolgozoAdatok& d, 
         throw Refusal("Adókedvezmény esetén a kedvezmény kezdetének megadása kötelező", "kedv_erv");
     if (!trim(d.alapber).empty() && d.bertipus.empty())
         throw Refusal("Alapbér tipusának kiválasztása kötelező", "bertipus");
+    check_figures(d);
 
     store::DbfTable& sz = dir.table(kSzemelyFile);
     if (rec >= sz.size() || sz.is_deleted(rec)) throw Refusal("A dolgozó rekordja nem található.");

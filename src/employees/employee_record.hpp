@@ -71,6 +71,19 @@ void check_date_range(const std::optional<Date>& d, const char* field);
 void check_printable(const NameParts& p, const char* field);
 void check_printable(const AddressParts& a, const char* field);
 
+// Figures a person cannot have: a negative amount, percentage, number of
+// days or hours where the number boxes take none (the carried-over leave
+// days may be negative), and a leaving date before the entry date. The
+// refusal names the field by its caption and carries its stored name.
+void check_figures(const DolgozoAdatok& d);
+
+// A private person's tax id carries the birth date (digits 2-6: days after
+// 1867.01.01), and the declarations take it from there. When it and the
+// stored birth date disagree, the warning naming both ("éééé.hh.nn.");
+// empty when they agree, when either is missing, or when the number is not
+// ten digits beginning with 8.
+std::string szuletesi_datum_elteres(const std::string& adojel, const std::optional<Date>& szul_datum);
+
 // Loads a record into the fields (compounds split, dates, wage kind, frame).
 DolgozoAdatok load_employee(const store::DbfTable& sz, std::size_t rec);
 

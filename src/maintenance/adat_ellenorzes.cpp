@@ -5,6 +5,7 @@
 #include "common/compounds.hpp"
 #include "common/numbers.hpp"
 #include "common/text.hpp"
+#include "employees/employee_record.hpp"
 #include "store/catalogue.hpp"
 #include "store/data_dir.hpp"
 
@@ -82,6 +83,10 @@ std::vector<HibasDolgozo> ellenorzes(const store::DbfTable& sz, const store::Dbf
             u("Családi kedvezmény társ adatai hiányosak");
         if (!d.adojel.empty() && mod.count(d.adojel) && e.csaladi == 0)
             u("Családi kedvezményhez eltartottak adatai hiányosak");
+        // The declarations take the birth date from the tax id.
+        if (auto w = employees::szuletesi_datum_elteres(d.adojel, employees::stored_date(sz, r, "szul_datum"));
+            !w.empty())
+            u(std::move(w));
         if (!d.uzenetek.empty()) out.push_back(std::move(d));
     }
     return out;

@@ -1,10 +1,11 @@
 #pragma once
 // The data check ("Adatok ellenőrzése"): the inconsistencies of the family
-// tax allowance data that the payroll would otherwise compute wrongly, per
-// employee, as the error list "H I B A L I S T A" prints them.
+// tax allowance data that the payroll would otherwise compute wrongly, and a
+// birth date that the tax id contradicts, per employee, as the error list
+// "H I B A L I S T A" prints them.
 //
 //   HibasDolgozo     one employee with the messages found
-//   ellenorzes       the nine checks over the employer's tables (pure)
+//   ellenorzes       the nine checks and the birth date over the employer's tables (pure)
 //   adatok_ellenorzese  the same over the opened employer
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ struct HibasDolgozo {
 
 // Every record of the employee table in table order (deleted records
 // skipped), checked against its dependents (gyerekek.dbf) and its standing
-// modifiers (levonaso.dbf); a missing table counts as empty. Only employees
+// modifiers (levonaso.dbf); a missing table counts as empty. The birth
+// date check comes after the nine family-allowance checks. Only employees
 // with at least one message are returned.
 std::vector<HibasDolgozo> ellenorzes(const store::DbfTable& szemely, const store::DbfTable* gyerekek,
                                      const store::DbfTable* levonaso);

@@ -266,11 +266,16 @@ bool PersonScreen::mentes() {
         frissites();
         return false;
     }
+    // Stored, but the declarations would carry another birth date: said once,
+    // when the tax id or the birth date was typed (a new record included).
+    const bool uj_adat = !rekord_ || d.adojel != mutatott_.adojel || d.szul_datum != mutatott_.szul_datum;
     rekord_ = rec;
     const int ful = fulek_->currentIndex();
     frissites();
     betolt(false);
     fulek_->setCurrentIndex(ful);
+    if (uj_adat)
+        if (const auto w = employees::szuletesi_datum_elteres(d.adojel, d.szul_datum); !w.empty()) msg().warning(w);
     emit allapot(nev(*rekord_) + " — személyi adatok rögzítve");
     emit rogzitve(*rekord_);
     return true;

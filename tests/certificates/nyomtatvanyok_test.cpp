@@ -194,7 +194,7 @@ TEST(IgazolasNyomtatvany, PersonAndEmployerFromTheRecordAndTheSettings) {
     d.alapber = "120000.6";
     ceg.dolgozo(d);
     const auto n2 = nyomtatas_adatai(ceg.ctx, "8000000008", 2, {});
-    EXPECT_EQ(n2.fej.nev, "Kovács Anna(2)");
+    EXPECT_EQ(n2.fej.nev, "Kovács Anna (2)");
     EXPECT_EQ(n2.fej.munkakor, "pénztáros");
     EXPECT_EQ(n2.fej.alapber, "120001");
 

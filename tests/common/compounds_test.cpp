@@ -32,8 +32,8 @@ TEST(AddressCompound, KeepsEveryPartInItsColumns) {
 TEST(Jonev, JoinsTrimmedPartsAndMarksLaterRelationships) {
     const std::string c = join_name({"Kovács", "János", ""});
     EXPECT_EQ(jonev(c, 1), "Kovács János");
-    EXPECT_EQ(jonev(c, 2), "Kovács János(2)");
+    EXPECT_EQ(jonev(c, 2), "Kovács János (2)");
     EXPECT_EQ(jonev(join_name({"Nagy", "Anna", "Mária"}), 0), "Nagy Anna Mária");
-    EXPECT_EQ(jonev(join_name({"Jakab", "Margit", "Petra"}), 2), "Jakab Margit Petra(2)")
-        << "the number follows the second given name without a blank";
+    EXPECT_EQ(jonev(join_name({"Jakab", "Margit", "Petra"}), 2), "Jakab Margit Petra (2)")
+        << "a blank, then the number in parentheses";
 }

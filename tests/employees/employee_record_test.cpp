@@ -153,6 +153,60 @@ TEST(EmployeeRecord, ChecksInOrderAndValuesThatDoNotFit) {
     EXPECT_EQ(emp.sz().number(r, "sorsz"), 0);
 }
 
+TEST(EmployeeRecord, FiguresAPersonCannotHaveAreRefusedNamingTheField) {
+    Employer emp;
+    RecordingMessenger msg;
+    const auto r = employee_new(*emp.dir);
+    const struct {
+        void (*change)(DolgozoAdatok&);
+        const char* names;  // what the message must name
+        const char* field;
+    } cases[] = {
+        {[](DolgozoAdatok& d) { d.alapber = "-450000"; }, "„Alapbér Ft.” (alapber)", "alapber"},
+        {[](DolgozoAdatok& d) { d.szabi = "-1"; }, "„Szabadság” (szabi)", "szabi"},
+        {[](DolgozoAdatok& d) { d.munkaido = "-8"; }, "„Munkaidő óra/hét” (munkaido)", "munkaido"},
+        {[](DolgozoAdatok& d) { d.koltseg = "-5"; }, "„Költséghányad %” (koltseg)", "koltseg"},
+        {[](DolgozoAdatok& d) { d.kepzesi = "-1000"; }, "„Képzési díj Ft.” (kepzesi)", "kepzesi"},
+        {[](DolgozoAdatok& d) { d.kepzesi_sz = "-1.5"; }, "„Képzési szorzó” (kepzesi_sz)", "kepzesi_sz"},
+        {[](DolgozoAdatok& d) { d.gy_osszeg = "-100"; }, "„GYES/GYED összege Ft.” (gy_osszeg)", "gy_osszeg"},
+        {[](DolgozoAdatok& d) { d.cs_ossz = "-20000"; }, "„Érvényesítendő összeg Ft.” (cs_ossz)", "cs_ossz"},
+        {[](DolgozoAdatok& d) { d.kilepes = Date{2020, 2, 29}; },  // entry 2020.03.01.
+         "A kilépés dátuma (2020.02.29.) korábbi, mint a belépésé (2020.03.01.)", "kilepes"},
+    };
+    for (const auto& c : cases) {
+        DolgozoAdatok d = teljes();
+        c.change(d);
+        try {
+            employee_save(*emp.dir, r, d, msg);
+            ADD_FAILURE() << c.field;
+        } catch (const Refusal& e) {
+            EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
+            EXPECT_EQ(e.field(), c.field) << e.what();
+        }
+    }
+    EXPECT_EQ(emp.sz().text(r, "adojel"), "") << "nothing was written";
+    // Carried-over leave may be negative; leaving on the day of entry is a
+    // one-day employment.
+    DolgozoAdatok d = teljes();
+    d.r_szabi = "-2";
+    d.kilepes = d.belepes;
+    EXPECT_EQ(employee_save(*emp.dir, r, d, msg), 1);
+    EXPECT_EQ(emp.sz().number(r, "r_szabi"), -2);
+}
+
+TEST(EmployeeRecord, BirthDateTheTaxIdContradicts) {
+    // 8406431318 carries day 40643 after 1867.01.01: 1978.04.12.
+    EXPECT_EQ(szuletesi_datum_elteres("8406431318", Date{1978, 4, 12}), "");
+    EXPECT_EQ(szuletesi_datum_elteres("8406431318", Date{1978, 4, 13}),
+              "A születési dátum (1978.04.13.) eltér az adójelben szereplőtől (1978.04.12.).");
+    EXPECT_EQ(szuletesi_datum_elteres(" 8000000008 ", Date{1980, 2, 29}),
+              "A születési dátum (1980.02.29.) eltér az adójelben szereplőtől (1867.01.01.).");
+    // Nothing to compare: no birth date, or no private person's ten digits.
+    EXPECT_EQ(szuletesi_datum_elteres("8406431318", std::nullopt), "");
+    for (const char* adojel : {"", "7406431318", "840643131", "840643131x"})
+        EXPECT_EQ(szuletesi_datum_elteres(adojel, Date{1978, 4, 13}), "") << adojel;
+}
+
 TEST(EmployeeRecord, ControlCharactersAndTaxIdsThatAreNotTenDigitsAreRefused) {
     using namespace std::string_literals;
     Employer emp;
@@ -203,7 +257,7 @@ TEST(EmployeeRecord, SecondRelationshipAndTheTaxIdKey) {
     EXPECT_EQ(no.log().at(0).caption, "Figyelmeztetés");
     EXPECT_EQ(emp.sz().number(second, "sorsz"), 0) << "the blank record stays";
     EXPECT_EQ(employee_save(*emp.dir, second, teljes(), yes), 2);
-    EXPECT_EQ(jonev(emp.sz().raw_text(second, "nev"), 2), "Őrsi Árpád Ödön(2)");
+    EXPECT_EQ(jonev(emp.sz().raw_text(second, "nev"), 2), "Őrsi Árpád Ödön (2)");
 
     // Changing the tax id of a stored relationship is refused, not silently dropped.
     DolgozoAdatok d = teljes();
@@ -237,7 +291,7 @@ TEST(EmployeeRecord, DeletionRefusalsAndWhatGoesWithIt) {
     });
     RecordingMessenger no(false);
     EXPECT_FALSE(employee_delete(*emp.dir, a2, no, "26"));
-    EXPECT_EQ(no.log().at(0).text, "Törölhetem Őrsi Árpád Ödön(2) adatait?");
+    EXPECT_EQ(no.log().at(0).text, "Törölhetem Őrsi Árpád Ödön (2) adatait?");
     EXPECT_TRUE(employee_delete(*emp.dir, a2, yes, "26"));
     auto& lev = emp.dir->table("levonaso.dbf");
     ASSERT_EQ(lev.live().size(), 1u) << "the relationship's modifiers went with it";

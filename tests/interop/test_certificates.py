@@ -12,7 +12,7 @@ from pathlib import Path
 
 import interop_support as s
 
-LEAVER = "8895559797"
+LEAVER = "8443395389"
 
 
 def person_rows(data, year, adojel):

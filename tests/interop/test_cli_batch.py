@@ -17,8 +17,8 @@ from pathlib import Path
 
 import interop_support as s  # first: exits 77 when the readers are missing
 
-PEOPLE = {"A": ("8526018159", "Kovács", "János"), "B": ("8131860914", "Tóth", "Péter"),
-          "C": ("8757491186", "Balogh", "Tamás")}
+PEOPLE = {"A": ("8406431318", "Kovács", "János"), "B": ("8456842052", "Tóth", "Péter"),
+          "C": ("8429214658", "Balogh", "Tamás")}
 
 
 def add_line(key):
@@ -50,7 +50,7 @@ class Batch(unittest.TestCase):
             ('{"command": ["employee", "hire"], "input": {}}', [], ["--keep-going"], True,
              "Ismeretlen parancs: „employee hire”", [2, 4, 5, 6, 7]),
             ('{"command": ["batch"], "args": ["masik.jsonl"]}', [], [], True, "kötegben nem futtatható", [2, 4, 5]),
-            ('{"command": ["employee", "add"], "input": {"adojel": "8526018159"}, "imput": {}}', [],
+            ('{"command": ["employee", "add"], "input": {"adojel": "8406431318"}, "imput": {}}', [],
              ["--keep-going"], False, "Ismeretlen mező a sorban: „imput”", [2, 4, 5, 6, 7]),
             ('{"command": ["employee", "show"], "args": ["--month", "01"]}', [], [], False,
              "ber-cli employee show: ismeretlen kapcsoló: --month", [2, 4, 5]),

@@ -8,7 +8,6 @@ field.
 Run:
     /usr/bin/python3 test_declare_08.py --ber-cli build/src/app/ber-cli
 """
-import datetime
 import json
 import shutil
 import subprocess
@@ -42,11 +41,6 @@ def sheets(path):
 
 def thousands(forints):
     return int((Decimal(forints) / 1000).quantize(Decimal(1), rounding=ROUND_HALF_EVEN))
-
-
-def born(adojel):
-    """Date of birth from a tax id: digits 2-6 count days after 1867.01.01."""
-    return (datetime.date(1867, 1, 1) + datetime.timedelta(days=int(adojel[1:6]))).strftime("%Y%m%d")
 
 
 def blocks(month_table):
@@ -110,7 +104,7 @@ class Declare08(s.DemoCase):
             if e["tipus"] != "T" and paid.startswith("2026.03.") and e["adojel"] in people and e["adojel"] not in seen:
                 seen.add(e["adojel"])
                 on08.append(e["adojel"])
-        self.assertIn("8895559797", on08)  # the casual worker paid in March
+        self.assertIn("8443395389", on08)  # the casual worker paid in March
         self.assertEqual([i["munkavallalo"] for i, _ in lapok[1:]], on08)
         self.assertEqual(r["munkavallaloi_lapok"], len(on08))
         for info, _ in lapok:
@@ -197,11 +191,13 @@ class Declare08(s.DemoCase):
         self.assertEqual(lapok[0][1], main)
         self.assertEqual(lapok[0][0]["megjegyzes"], ceg)
 
-        def personal(adojel, csaladi, uto, neme, anyja, anyja_uto, szul_hely, taj):
+        # The birth date comes from the tax id, which the demo's ids carry
+        # as stored (szul_datum).
+        def personal(adojel, csaladi, uto, neme, anyja, anyja_uto, szul_hely, szuletett, taj):
             return [("0A0001C001A", "12345676241"), ("0A0001C007A", adojel), ("0A0001C008A", neme),
                     ("0A0001C009A", "HU"), ("0A0001C016A", ""), ("0A0001C017A", csaladi), ("0A0001C018A", uto),
                     ("0A0001C022A", ""), ("0A0001C023A", ""), ("0A0001C024A", anyja), ("0A0001C025A", anyja_uto),
-                    ("0A0001C026A", szul_hely), ("0A0001C027A", born(adojel)), ("0A0001D001A", taj),
+                    ("0A0001C026A", szul_hely), ("0A0001C027A", szuletett), ("0A0001D001A", taj),
                     ("0A0001E001A", "20260301"), ("0A0001E002A", "20260331"), ("0A0001C003A", ceg)]
 
         def employment(belepes, feor, munkaido, minimum):
@@ -238,14 +234,14 @@ class Declare08(s.DemoCase):
         # Income tax 15 % = 85,500; TB 18.5 % = 105,450; social tax 13 % =
         # 74,100. 520,000 is above the minimum wage: "N".
         pit, e = closing(85500, 570000, 74100)
-        kovacs = (personal("8526018159", "Kovács", "János", "1", "Szűcs", "Mária", "Győr", "291703428")
+        kovacs = (personal("8406431318", "Kovács", "János", "1", "Szűcs", "Mária", "Győr", "19780412", "291703428")
                   + employment("150301", "3621", "40", "N") + social("150301", 0, 570000, 105450)
                   + [("0B0001D0300DA", "570000")] + pit + e)
         # Varga Bence (under 25, "szjament" 2 with no dependants counted):
         # 350,000 time pay; the under-25 line (-350,000) frees it all;
         # income tax 0; TB 64,750; social tax 45,500.
         pit, e = closing(0, 350000, 45500)
-        varga = (personal("8948219936", "Varga", "Bence", "1", "Lengyel", "Anita", "Győr", "685995286")
+        varga = (personal("8498923166", "Varga", "Bence", "1", "Lengyel", "Anita", "Győr", "20030808", "685995286")
                  + employment("250701", "8419", "40", "N") + social("250701", 0, 350000, 64750)
                  + [("0B0001C00535A", "0"), ("0B0001D0300DA", "350000"), ("0B0001D0300FA", "350000")]
                  + pit + e)
@@ -254,7 +250,7 @@ class Declare08(s.DemoCase):
         # + sick leave 12,727 (paid: no absence line) = 194,546; tax
         # 29,182; TB 35,991; social tax 25,291.
         pit, e = closing(29182, 194546, 25291)
-        nagy = (personal("8390996030", "Nagy", "Zsófia", "2", "Molnár", "Erzsébet", "Győr", "632122332")
+        nagy = (personal("8470592424", "Nagy", "Zsófia", "2", "Molnár", "Erzsébet", "Győr", "19951105", "632122332")
                 + employment("240201", "4112", "20", "I") + social("240201", 0, 194546, 35991)
                 + [("0B0001D0300DA", "194546")] + pit + e)
         # Szabó Éva, mother of two: her 410,000 is exempt ("2 gyermekes anya
@@ -265,16 +261,16 @@ class Declare08(s.DemoCase):
         # page (entitled "a", quality 1, allowance 1).
         pit, e = closing(0, 410000, 53300)
         kids = []
-        for slot, (adojel, nev) in enumerate([("8411111119", "Szabó Lili"), ("8422222229", "Szabó Máté")]):
+        for slot, (adojel, nev) in enumerate([("8538136127", "Szabó Lili"), ("8551106503", "Szabó Máté")]):
             p = f"0D0001D035{slot}"
             kids += [(p + "BA", adojel), (p + "CA", nev), (p + "EA", "a"), (p + "DA", "1"), (p + "AA", "1")]
-        szabo = (personal("8908301666", "Szabó", "Éva", "2", "Kelemen", "Ilona", "Pápa", "366712768")
+        szabo = (personal("8437291682", "Szabó", "Éva", "2", "Kelemen", "Ilona", "Pápa", "19860923", "366712768")
                  + employment("190901", "4121", "40", "N") + social("190901", 39999, 410000, 75850)
                  + [("0B0001D0300DA", "410000"), ("0B0001D0300EA", "410000")] + pit
                  + [("0C0001C0322AA", "266660")] + e + kids)
 
-        for adojel, want in [("8526018159", kovacs), ("8948219936", varga), ("8390996030", nagy),
-                             ("8908301666", szabo)]:
+        for adojel, want in [("8406431318", kovacs), ("8498923166", varga), ("8470592424", nagy),
+                             ("8437291682", szabo)]:
             with self.subTest(adojel=adojel):
                 self.assertEqual(by_person[adojel], want)
 

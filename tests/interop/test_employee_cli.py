@@ -5,6 +5,7 @@ is read back from szemely.dbf by dbfread exactly as stored, and comes out of
 Run:
     /usr/bin/python3 test_employee_cli.py --ber-cli build/src/app/ber-cli
 """
+import datetime
 import json
 
 import interop_support as s  # first: exits 77 when the readers are missing
@@ -61,6 +62,55 @@ class EmployeeThroughTheCommandLine(s.EmployerCase):
                          check=False)
             self.assertEqual(proc.returncode, 1, proc.stderr_text)
         self.assertEqual(s.dbfread_records(self.work / "ceg" / "szemely.dbf"), [])
+
+    def test_negative_figures_and_leaving_before_entry_are_refused(self):
+        for field, bad, named in [("alapber", -450000, "„Alapbér Ft.” (alapber)"),
+                                  ("munkaido", -40, "„Munkaidő óra/hét” (munkaido)"),
+                                  ("gy_osszeg", -1, "„GYES/GYED összege Ft.” (gy_osszeg)"),
+                                  ("kilepes", "2020.02.29.", "A kilépés dátuma (2020.02.29.)")]:
+            with self.subTest(field=field):
+                proc = s.ber("employee", "add", json.dumps(dict(EMPLOYEE, **{field: bad}), ensure_ascii=False),
+                             workdir=self.work, data="ceg", check=False)
+                self.assertEqual(proc.returncode, 1, proc.stderr_text)
+                self.assertIn(named, proc.stderr_text)
+        self.assertEqual(s.dbfread_records(self.work / "ceg" / "szemely.dbf"), [])
+        s.ber("employee", "add", json.dumps(EMPLOYEE, ensure_ascii=False), workdir=self.work, data="ceg")
+        proc = s.ber("employee", "edit", "8000000008", '{"alapber": -1}', workdir=self.work, data="ceg", check=False)
+        self.assertEqual(proc.returncode, 1, proc.stderr_text)
+        self.assertEqual(s.dbfread_records(self.work / "ceg" / "szemely.dbf")[0]["alapber"], 450000)
+
+    def test_a_birth_date_the_tax_id_contradicts_is_warned_about(self):
+        # 8406431318 carries 1978.04.12.; 8000000008 carries day 0, 1867.01.01.
+        matching = dict(EMPLOYEE, adojel="8406431318", szul_datum="1978.04.12.")
+        proc = s.ber("employee", "add", json.dumps(matching, ensure_ascii=False), workdir=self.work, data="ceg")
+        self.assertNotIn("születési dátum", proc.stderr_text)
+        warning = "A születési dátum (1980.02.29.) eltér az adójelben szereplőtől (1867.01.01.)."
+        proc = s.ber("employee", "add", json.dumps(EMPLOYEE, ensure_ascii=False), workdir=self.work, data="ceg")
+        self.assertIn(warning, proc.stderr_text)
+        self.assertEqual(len(s.dbfread_records(self.work / "ceg" / "szemely.dbf")), 2, "stored all the same")
+        proc = s.ber("employee", "edit", "8000000008", '{"munkakor": "főkönyvelő"}', workdir=self.work, data="ceg")
+        self.assertIn(warning, proc.stderr_text)
+        found = json.loads(s.ber("check", "--json", workdir=self.work, data="ceg").stdout_text)
+        self.assertEqual([(h["adojel"], u) for h in found for u in h["uzenetek"] if "születési dátum" in u],
+                         [("8000000008", warning)])
+
+def born(adojel):
+    """The birth date a tax id carries: digits 2-6 count days after 1867.01.01."""
+    return (datetime.date(1867, 1, 1) + datetime.timedelta(days=int(adojel[1:6]))).strftime("%Y.%m.%d.")
+
+
+class DemoTaxIds(s.DemoCase):
+    def test_every_tax_id_of_the_demo_carries_the_stored_birth_date(self):
+        people = [(r["adojel"], r["szul_datum"]) for r in s.dbfread_records(self.work / "minta" / "szemely.dbf")]
+        people += [(r["adojel"], r["szul_datum"]) for r in s.dbfread_records(self.work / "minta" / "gyerekek.dbf")]
+        self.assertGreater(len(people), 10)
+        for adojel, szul_datum in people:
+            with self.subTest(adojel=adojel):
+                self.assertRegex(adojel, r"^8\d{9}$")
+                self.assertEqual(sum((i + 1) * int(adojel[i]) for i in range(9)) % 11, int(adojel[9]))
+                self.assertEqual(born(adojel), szul_datum)
+        found = json.loads(s.ber("check", "--json", workdir=self.work, data="minta").stdout_text)
+        self.assertEqual([u for h in found for u in h["uzenetek"] if "születési dátum" in u], [])
 
 
 if __name__ == "__main__":

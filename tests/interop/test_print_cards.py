@@ -69,26 +69,26 @@ class Cards(s.DemoCase):
                 self.assertEqual(self.row(text, caption), want + [sum(want)])
 
     def test_wage_card_of_one_person(self):
-        text = self.text("wage-card", "--employee", "8526018159")
+        text = self.text("wage-card", "--employee", "8406431318")
         self.assertIn("2026. ÉVI BÉRKARTON", text)
         self.assertIn("Kovács János", text)
         for caption in ("Statisztikai bér", "SZJA levonás", "Letiltás (bírósági)", "Prémium"):
             with self.subTest(caption=caption):
-                want = self.stored(caption, "8526018159")
+                want = self.stored(caption, "8406431318")
                 self.assertEqual(self.row(text, caption), want + [sum(want)])
 
     def test_wage_card_of_two_relationships(self):
         # Molnár László has two: his tax id takes both onto one card, "/2"
         # the second alone, under the name that relationship is paid by.
-        both = self.text("wage-card", "--employee", "8786579754")
-        second = self.text("wage-card", "--employee", "8786579754/2")
-        self.assertIn("Molnár László(2)", second)
-        self.assertNotIn("Molnár László(2)", both)
+        both = self.text("wage-card", "--employee", "8397803904")
+        second = self.text("wage-card", "--employee", "8397803904/2")
+        self.assertIn("Molnár László (2)", second)
+        self.assertNotIn("Molnár László (2)", both)
         for caption in ("Idöbér", "SZJA levonás", "TB járulék"):
             with self.subTest(caption=caption):
-                want = self.stored(caption, "8786579754")
+                want = self.stored(caption, "8397803904")
                 self.assertEqual(self.row(both, caption), want + [sum(want)])
-                want2 = self.stored(caption, "8786579754", 2)
+                want2 = self.stored(caption, "8397803904", 2)
                 self.assertNotEqual(want2, want)
                 self.assertEqual(self.row(second, caption), want2 + [sum(want2)])
 

@@ -158,8 +158,8 @@ class PayOut(s.DemoCase):
         shutil.copytree(self.work, work)
         cli = lambda *a, check=True: s.ber(*a, workdir=work, data="minta", check=check)
         bad = Path(self.tmp.name) / "rossz.xml"
-        cli("employee", "edit", "8526018159", '{"bankszamla": "11737007-20345672-00000000"}')
-        cli("payroll", "store", "8526018159", "--month", "03")
+        cli("employee", "edit", "8406431318", '{"bankszamla": "11737007-20345672-00000000"}')
+        cli("payroll", "store", "8406431318", "--month", "03")
         r = cli("print", "transfers", "--month", "03", "--bank-file", bad, "--date", cli_date(day), check=False)
         self.assertEqual(r.returncode, 1)
         self.assertIn("Kovács János: a számlaszám (11737007-20345672-00000000)", r.stderr_text)

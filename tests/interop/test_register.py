@@ -14,8 +14,8 @@ from pathlib import Path
 
 import interop_support as s
 
-JANOS = "8526018159"   # Kovács János, employee
-BENCE = "8948219936"   # Varga Bence, employee
+JANOS = "8406431318"   # Kovács János, employee
+BENCE = "8498923166"   # Varga Bence, employee
 LINE = re.compile(r"^(\d+)(?:\[(\d+)\])?=(.*)$")
 
 
@@ -151,9 +151,9 @@ class Register(s.DemoCase):
         head, f = read_imp(path)
         self.assertEqual((head["sorok"], head["info"]), (head["lines"], [""]))
         self.assertEqual((value(f, "3155", 1), value(f, "3292", 1), value(f, "3296", 1), value(f, "3298", 1)),
-                         ("8757491186", "20260202", "20260213", "1202"))
+                         ("8429214658", "20260202", "20260213", "1202"))
         self.assertEqual((value(f, "3155", 2), value(f, "3292", 2), value(f, "3298", 2)),
-                         ("8895559797", "20260314", "1202"))
+                         ("8443395389", "20260314", "1202"))
         self.assertEqual(value(f, "3155", 3), [])
         self.assertEqual(self.register(), before)  # the group is not a register entry
 

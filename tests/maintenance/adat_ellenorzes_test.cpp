@@ -127,6 +127,12 @@ TEST(AdatEllenorzes, TheNineChecks) {
              t.gyerek("8111111118", "1");
              t.gy.set_deleted(t.gyerek(A, "1"), true);
          }, {}},
+        {"birth date the tax id contradicts", [](Tablak& t, std::size_t r) {
+             t.sz.set_date(r, "szul_datum", Date{1980, 2, 29});  // A carries day 0: 1867.01.01
+         }, {"A születési dátum (1980.02.29.) eltér az adójelben szereplőtől (1867.01.01.)."}},
+        {"birth date the tax id carries", [](Tablak& t, std::size_t r) {
+             t.sz.set_date(r, "szul_datum", Date{1867, 1, 1});
+         }, {}},
         {"several checks in their order", [](Tablak& t, std::size_t r) {
              t.gyerek(A, "", "Kiss");
              t.sz.set_number(r, "eltartott", 3);

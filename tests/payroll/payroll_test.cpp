@@ -162,7 +162,7 @@ TEST(PayrollStore, TheLongestNameOfASecondRelationshipIsCutToTheField) {
     a.nev = {std::string(20, 'K'), std::string(20, 'L'), std::string(20, 'M')};
     ceg.dolgozo(a);
     const auto second = ceg.dolgozo(a);
-    EXPECT_EQ(ceg.tarol(second, 1).nev().size(), 65u);  // 3 x 20, two blanks and "(2)"
+    EXPECT_EQ(ceg.tarol(second, 1).nev().size(), 66u);  // 3 x 20, three blanks and "(2)"
     const auto& t = ceg.dir().table("ber2601p.dbf");
     const auto blocks = blokkok(t);
     ASSERT_EQ(blocks.size(), 1u);

@@ -163,7 +163,11 @@ private slots:
         kattint(s_, "szabi_szamol");
         const QString szabi = elem<QLineEdit>(s_, "szabi")->text();
         QCOMPARE(szabi, QString::number(employees::szabadsag_napok(Date{1990, 4, 12}, Date{2026, 7, 1}, 2026)));
+        test::dobozok().clear();
+        test::valasz();
         kattint(s_, "rogzit_munkakori");
+        QCOMPARE(test::dobozok(),
+                 QStringList{"A születési dátum (1990.04.12.) eltér az adójelben szereplőtől (1867.01.01.)."});
         QCOMPARE(s_->fulek()->currentIndex(), 1);
         QCOMPARE(alapber->text(), ui::forint(250000));
 
@@ -201,7 +205,7 @@ private slots:
             Lemez l(m.ceg);
             QVERIFY(employees::find_employee(l.t("szemely.dbf"), "8000000008", 2));
         }
-        QVERIFY(nevek(s_).contains("Kiss Anna(2)"));
+        QVERIFY(nevek(s_).contains("Kiss Anna (2)"));
         QVERIFY(nevek(s_).contains("Kiss Anna"));
     }
 
@@ -238,6 +242,38 @@ private slots:
         ir(s_, "koltseg", "60");
         QCOMPARE(test::dobozok(), QStringList{"A költség max. 50 % lehet"});
         QCOMPARE(koltseg->text(), QString("50"));
+    }
+
+    // A leaving date before the entry is refused where it is typed; a birth
+    // date the tax id contradicts is stored with a warning naming both.
+    void leavingBeforeEntryIsRefusedAndABirthDateTheTaxIdContradictsIsWarnedAbout() {
+        test::Munkakonyvtar m;
+        felvesz(m.ceg, "Nagy", "Béla", "8000000008");  // entered 2020.01.01.
+        nyit(m.work.path());
+        s_->fulek()->setCurrentIndex(1);
+        ir(s_, "kilepes", "2019.12.31.");
+        test::valasz();
+        kattint(s_, "rogzit_munkakori");
+        QCOMPARE(test::dobozok(),
+                 QStringList{"A kilépés dátuma (2019.12.31.) korábbi, mint a belépésé (2020.01.01.)."});
+        QCOMPARE(w_->focusWidget(), elem<QLineEdit>(s_, "kilepes"));
+        QCOMPARE(tarolt(m.ceg, "8000000008", "kilepes"), std::string(8, ' '));
+
+        ir(s_, "kilepes", "2026.03.31.");
+        s_->fulek()->setCurrentIndex(0);
+        ir(s_, "szul_datum", "1990.04.12.");  // 8000000008 carries 1867.01.01.
+        test::dobozok().clear();
+        test::valasz();
+        kattint(s_, "rogzit");
+        QCOMPARE(test::dobozok(),
+                 QStringList{"A születési dátum (1990.04.12.) eltér az adójelben szereplőtől (1867.01.01.)."});
+        QCOMPARE(tarolt(m.ceg, "8000000008", "szul_datum"), std::string("19900412"));
+        QCOMPARE(tarolt(m.ceg, "8000000008", "kilepes"), std::string("20260331"));
+        // Said when the date or the tax id is typed, not at every later save.
+        test::dobozok().clear();
+        ir(s_, "nev_utonev1", "Bálint");
+        kattint(s_, "rogzit");
+        QVERIFY(test::dobozok().isEmpty());
     }
 
     void deleteAsksAndGridSearchesOrdersAndMarksFormerEmployees() {

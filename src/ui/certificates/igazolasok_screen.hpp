@@ -61,7 +61,7 @@ private:
     QCheckBox* hatarozatlan_ = nullptr;
     // Whom the boxes were computed for.
     std::optional<std::pair<std::string, int>> szamolt_;
-    QString szamolt_nev_;  // "Lakatos Róbert (8895559797)"
+    QString szamolt_nev_;  // "Lakatos Róbert (8443395389)"
 };
 
 }  // namespace ber::ui
