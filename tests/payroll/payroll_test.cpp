@@ -514,8 +514,8 @@ TEST(PayrollMonthRun, ATrialRunStoresNothing) {
 // deleted records of the replaced ones beyond what a first run leaves. A
 // month run leaves it exactly as large as the first run did; single
 // employees stored again let the deleted records grow at most to the live
-// ones before the file is packed, and the store still reports its own
-// block. The yearly table is read the same throughout.
+// ones before the file is packed, and a store that packs still reports its
+// own block.
 TEST(PayrollMonthRun, StoringAgainLeavesTheMonthFileAsLargeAsTheFirstRun) {
     Ceg ceg;
     std::vector<std::size_t> recs;
@@ -533,6 +533,8 @@ TEST(PayrollMonthRun, StoringAgainLeavesTheMonthFileAsLargeAsTheFirstRun) {
     }
     EXPECT_EQ(live_rows(ceg.dir(), "ber2601p.dbf"), first_rows);
 
+    int packed = 0;
+    auto size_before = first_size;
     for (int round = 0; round < 4; ++round)
         for (const auto rec : recs) {
             payroll::Szamfejtes s(ceg.ctx, ceg.msg);
@@ -542,6 +544,8 @@ TEST(PayrollMonthRun, StoringAgainLeavesTheMonthFileAsLargeAsTheFirstRun) {
             const auto t = on_disk();
             EXPECT_LE(t.deleted_count(), t.size() - t.deleted_count());
             EXPECT_LE(std::filesystem::file_size(path), 2 * first_size);
+            packed += std::filesystem::file_size(path) < size_before;
+            size_before = std::filesystem::file_size(path);
             // The store names the first record of the block it wrote.
             const auto er = *s.utolso_tarolas();
             const auto& m = ceg.dir().table("ber2601p.dbf");
@@ -550,6 +554,7 @@ TEST(PayrollMonthRun, StoringAgainLeavesTheMonthFileAsLargeAsTheFirstRun) {
                       ceg.dir().table("szemely.dbf").text(rec, "adojel"));
             EXPECT_FALSE(m.is_deleted(er.elso_blokk_rekord));
         }
+    EXPECT_EQ(packed, 3);  // every fourth store: three replaced blocks are as many as the live ones
     EXPECT_EQ(blokkok(ceg.dir().table("ber2601p.dbf")).size(), 3u);
     EXPECT_EQ(ceg.dir().table("tb26.dbf").live().size(), 3u);
     ASSERT_EQ(havi_futas(ceg.ctx, ceg.msg, 1).tarolt, 3);
