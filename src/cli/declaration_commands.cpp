@@ -96,7 +96,10 @@ int declare_08(const Args& a, Io& io) {
     const int honap = honap_opcio(a);
     auto e = open_employer_for(a, io);
     auto& ctx = e->ctx;
-    const auto honapok = decl::adatos_honapok(ctx);
+    // The months the export screen offers: those with data, and December
+    // while the year's list is short (its declaration is then the main
+    // sheet alone).
+    const auto honapok = decl::export_honapok(ctx);
     if (std::find(honapok.begin(), honapok.end(), honap) == honapok.end())
         throw Refusal(std::to_string(ctx.ev()) + ". " + lower_hu(Honapnev(honap)) +
                       ": nincs tárolt bérszámfejtés és eseti kifizetés erre a hónapra.");

@@ -192,6 +192,8 @@ std::vector<Command> declaration_commands() {
              "rajtuk szereplő dolgozókat.\n"
              "--out: ebbe a (létező) könyvtárba ír, a beállítás nem változik.\n"
              "--import: a megírt fájlokat átadja a nyomtatványkitöltő program importjának.\n"
+             "A december tárolt adat nélkül is választható, ha az évben egy–tíz hónapnak van adata (mint a\n"
+             "képernyőn); ekkor a fájl csak a főlapot tartalmazza.\n"
              "A kilépési kód 1, ha a hónapra nincs tárolt adat vagy a könyvtár nem létezik.\n"
              "Példa: ber-cli declare 08 --month 03 --out /home/kovacs/nav\n",
              {.options = {"month", "out"}, .flags = {"import", "json"}},

@@ -120,8 +120,7 @@ void EsetiKifizetes::szemely_valtas(std::optional<EsetiSzemely> sz) {
     d.kedvezmeny = "0";
     d.kedvezmeny_irhato = false;
     if (szemely_ && d.kifizetes)
-        d.kedvezmeny_irhato = fiatalabb(szemely_->szul_datum, 25, *d.kifizetes) ||
-                              fiatalabb(szemely_->szul_datum, 30, *d.kifizetes);
+        d.kedvezmeny_irhato = fiatal(25, *d.kifizetes) || fiatal(30, *d.kifizetes);
     eseti_ado();
     d.utalas = false;
     d.utalas_lathato = szemely_ && !szemely_->bankszamla.empty();
@@ -202,8 +201,8 @@ void EsetiKifizetes::kifizetes_valtas(std::optional<Date> nap) {
     d.kifizetes = nap;
     if (!nap) return;
     d.kedvezmeny_irhato = false;
-    const bool k25 = szemely_ && fiatalabb(szemely_->szul_datum, 25, *nap);
-    const bool k30 = szemely_ && fiatalabb(szemely_->szul_datum, 30, *nap);
+    const bool k25 = szemely_ && fiatal(25, *nap);
+    const bool k30 = szemely_ && fiatal(30, *nap);
     if (k25) {
         d.kedv_kor = 25;
         d.kedvezmeny_irhato = true;
@@ -304,13 +303,20 @@ void EsetiKifizetes::kozteher() {
     d.kozteher = szam(napi_kozteher(d.jelleg) * napok());
 }
 
+bool EsetiKifizetes::fiatal(int evek, const Date& kifizetes) const {
+    // The young persons' allowances are judged on the first day of the
+    // payment's month, as in the monthly payroll: whoever turns 25 (30)
+    // during the month keeps the allowance for a payment in that month.
+    return szemely_ && fiatalabb(szemely_->szul_datum, evek, Date{kifizetes.year, kifizetes.month, 1});
+}
+
 Forint EsetiKifizetes::kedv25_eseti() const { return kedv_maradek(25, "kedv_25"); }
 Forint EsetiKifizetes::kedv30_eseti() const { return kedv_maradek(30, "kedv_30"); }
 
 Forint EsetiKifizetes::kedv_maradek(int evek, const char* mezo) const {
     if (!szemely_ || !d.kifizetes) return 0;
     const int m = d.kifizetes->month;
-    if (!fiatalabb(szemely_->szul_datum, evek, Date{env_.ev, m, 1})) return 0;
+    if (!fiatal(evek, Date{env_.ev, m, 1})) return 0;
     double maradek = env_.brutto_a_ber;
     const std::string& adojel = szemely_->adojel;
     if (szemely_->alkalmaz > 0 && env_.tb && env_.tb->has_field("o_ber")) {

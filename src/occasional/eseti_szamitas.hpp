@@ -193,6 +193,8 @@ public:
 
 private:
     Forint kedv_maradek(int evek, const char* mezo) const;
+    // Whether the payee is under `evek` for a payment on that day.
+    bool fiatal(int evek, const Date& kifizetes) const;
     // The contribution rates of the payee, over those of the mode: a
     // pensioner pays no social security contribution and the employer no
     // social contribution tax on the payment.

@@ -151,7 +151,7 @@ void ures_dobozok_nullara(EsetiDobozok& d) {
         if (o.tag != &EsetiDobozok::szja && o.tag != &EsetiDobozok::kedvezmeny && trim(d.*o.tag).empty())
             d.*o.tag = "0";
     for (const auto& k : kKulcsok)
-        if (k.tag != &EsetiDobozok::adoalap_szazalek && trim(d.*k.tag).empty()) d.*k.tag = "0";
+        if (trim(d.*k.tag).empty()) d.*k.tag = "0";
 }
 
 EsetiRekord rekord(const EsetiKifizetes& k, int sorszam, const Date& ma) {

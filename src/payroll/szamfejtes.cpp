@@ -546,7 +546,10 @@ HaviLap Szamfejtes::rogzites() {
     Futas f = futtatas(true);
     TarolasEredmeny er;
     try {
-        ctx_.data->update([&] { er = tarolas(*ctx_.data, tarolt_, f.lap, f.be, f.eves.ugyanaz); });
+        ctx_.data->update([&] {
+            er = tarolas(*ctx_.data, tarolt_, f.lap, f.be, f.eves.ugyanaz);
+            honap_tomorites(*ctx_.data, tarolt_, f.be.ev, honap_, Tomorites::HaTobbATorolt, &er);
+        });
     } catch (...) {
         tarolt_.elfelejt();
         throw;
@@ -645,6 +648,10 @@ HaviFutasEredmeny havi_futas(shell::EmployerContext& ctx, Messenger& msg, int ho
         return e;
     }
     try {
+        // A run again replaced every block it stored: the month file sheds
+        // the old ones in the same commit.
+        ctx.data->end_savepoint();
+        honap_tomorites(*ctx.data, s.tarolt(), ev, honap, Tomorites::Mindig);
         ctx.data->commit();
     } catch (...) {
         elfelejt();
@@ -699,6 +706,8 @@ bool berszamfejtes_torles(shell::EmployerContext& ctx, Messenger& msg, std::opti
         for (const auto& b : blokkok(m))
             if (b.adojel == adojel && b.sorsz == sorsz && b.L == t->ig && b.F == t->tol)
                 for (const auto r : b.rekordok) m.set_deleted(r, true);
+        TaroltHonapok tarolt(*ctx.data);
+        honap_tomorites(*ctx.data, tarolt, ctx.ev(), t->honap, Tomorites::HaTobbATorolt);
     });
     return true;
 }

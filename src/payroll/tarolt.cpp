@@ -508,4 +508,20 @@ TarolasEredmeny tarolas(store::DataDir& dir, TaroltHonapok& tarolt, const HaviLa
     return er;
 }
 
+bool honap_tomorites(store::DataDir& dir, TaroltHonapok& tarolt, int ev, int honap, Tomorites mikor,
+                     TarolasEredmeny* er) {
+    store::DbfTable* t = dir.table_if_exists(honap_fajl(ev, honap));
+    if (!t) return false;
+    const std::size_t torolt = t->deleted_count();
+    if (torolt == 0 || (mikor == Tomorites::HaTobbATorolt && torolt <= t->size() - torolt)) return false;
+    if (er) {
+        std::size_t elotte = 0;
+        for (std::size_t r = 0; r < er->elso_blokk_rekord && r < t->size(); ++r) elotte += t->is_deleted(r);
+        er->elso_blokk_rekord -= elotte;
+    }
+    t->pack();
+    tarolt.elfelejt();
+    return true;
+}
+
 }  // namespace ber::payroll

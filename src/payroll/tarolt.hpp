@@ -128,4 +128,18 @@ struct TarolasEredmeny {
 TarolasEredmeny tarolas(store::DataDir& dir, TaroltHonapok& tarolt, const HaviLap& lap, const SzamitasBemenet& be,
                         const std::vector<std::uint32_t>& tb_torlendo);
 
+// A block stored again leaves the records of the one it replaces marked
+// deleted. The month file sheds them in the same commit (it is then written
+// whole, beside the old file, and renamed into place): a month run packs it
+// whenever it holds a deleted record, so that a run again leaves the file
+// as large as the first run did; a single employee stored again, or a
+// deleted payroll, packs it only once the deleted records outnumber the
+// live ones, so that storing one person does not rewrite a large month file
+// every time. Not inside a savepoint. Record numbers change: the indexes
+// of `tarolt` are forgotten and `er`, when given, follows its block.
+// Returns whether the file was packed.
+enum class Tomorites { Mindig, HaTobbATorolt };
+bool honap_tomorites(store::DataDir& dir, TaroltHonapok& tarolt, int ev, int honap, Tomorites mikor,
+                     TarolasEredmeny* er = nullptr);
+
 }  // namespace ber::payroll

@@ -398,6 +398,12 @@ std::vector<std::uint32_t> DbfTable::live() const {
     return out;
 }
 
+std::size_t DbfTable::deleted_count() const {
+    std::size_t n = 0;
+    for (std::size_t r = 0; r < count_; ++r) n += *rec_ptr(r) == '*';
+    return n;
+}
+
 std::string DbfTable::raw_text(std::size_t rec, std::string_view name) const {
     const FieldDef& f = field_at(rec, name);
     return cp1250_to_utf8(raw(rec, f));
@@ -675,6 +681,27 @@ void DbfTable::zap() {
     header_dirty_ = true;
     dirty_records_.clear();
     ++version_;
+}
+
+std::size_t DbfTable::pack() {
+    if (sp_) throw std::logic_error("pack inside a savepoint of " + file_name_);
+    const std::size_t torolt = deleted_count();
+    if (torolt == 0) return 0;
+    std::string kept;
+    kept.reserve((count_ - torolt) * record_len_);
+    for (std::size_t r = 0; r < count_; ++r)
+        if (*rec_ptr(r) != '*') kept.append(rec_ptr(r), record_len_);
+    map_.reset();
+    owned_ = std::move(kept);
+    tail_.clear();
+    tail_.shrink_to_fit();
+    base_count_ = count_ = count_ - torolt;
+    low_water_ = 0;
+    dirty_records_.clear();
+    header_dirty_ = true;
+    rewrite_ = true;
+    ++version_;
+    return torolt;
 }
 
 void DbfTable::add_field(const FieldSpec& spec) {

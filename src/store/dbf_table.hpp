@@ -82,6 +82,8 @@ public:
     bool is_deleted(std::size_t rec) const;
     // Record numbers of the live (not deleted) records in physical order.
     std::vector<std::uint32_t> live() const;
+    // Records marked deleted.
+    std::size_t deleted_count() const;
 
     // Reading. A blank numeric field reads 0 (is_blank tells), a blank date
     // nullopt. A numeric field holding garbage raises DbfError.
@@ -116,6 +118,10 @@ public:
     void reserve(std::size_t records);  // room for that many records (imports)
     void set_deleted(std::size_t rec, bool deleted);
     void zap();            // empties the table
+    // Drops the records marked deleted, keeping the order of the others
+    // (record numbers change). The file is then written whole on commit,
+    // beside the old one and renamed into place. Returns how many went.
+    std::size_t pack();
     // Adds a field at the end of every record (values blank); the file is
     // rewritten as a whole on commit.
     void add_field(const FieldSpec& spec);

@@ -274,6 +274,21 @@ class Declare08(s.DemoCase):
             with self.subTest(adojel=adojel):
                 self.assertEqual(by_person[adojel], want)
 
+    def test_december_without_data_is_the_main_sheet_alone(self):
+        # The demo stores the first quarter only: December is offered after
+        # the months with data, and its declaration is the main sheet alone.
+        r = json.loads(self.declare("--month", "12", "--out", self.out, "--json").stdout_text)
+        self.assertEqual((r["munkavallaloi_lapok"], r["feldolgozott"], r["bevallas58"]), (0, [], []))
+        f08 = self.out / "NAV2608.xml"
+        self.assertEqual(Path(r["nav08"]), f08)
+        subprocess.run(["xmllint", "--noout", str(f08)], check=True, capture_output=True)
+        _, lapok = sheets(f08)
+        self.assertEqual(len(lapok), 1)
+        info, fields = lapok[0]
+        self.assertEqual((info["azonosito"], info["tol"], info["ig"]), ("2608A", "20261201", "20261231"))
+        self.assertIn(("0A0001C027A", "20261201"), fields)
+        self.assertEqual([e for e, _ in fields if not e.startswith("0A")], [])
+
     def test_refusals(self):
         r = self.declare("--month", "07", "--out", self.out, check=False)
         self.assertEqual(r.returncode, 1)

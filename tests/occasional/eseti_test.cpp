@@ -257,6 +257,41 @@ TEST(EsetiSzamitas, UnderTwentyFiveRemainderAfterPayrollAndEarlierPayment) {
     EXPECT_EQ(k2.kedv25_eseti(), 700000);
 }
 
+// The young persons' allowances are judged on the first day of the
+// payment's month: a birthday later in the month keeps the allowance for a
+// payment of that month, and a payment of the next month has none.
+TEST(EsetiSzamitas, YoungPersonsAllowanceJudgedOnTheFirstDayOfThePaymentMonth) {
+    EsetiCeg c;
+    const auto huszonot = c.szemely("8000000016", {2001, 4, 15});  // 25 on 15 April 2026
+    const auto harminc = c.szemely("8000000024", {1996, 4, 15});   // 30 on 15 April 2026
+    struct Eset {
+        std::size_t rec;
+        Date kifizetes;
+        int kor;                 // the allowance offered: 25, 30 or none (0)
+        std::string kedvezmeny;  // the box after the date was chosen (capped at the 90 % base)
+    } esetek[] = {
+        {huszonot, {2026, 4, 1}, 25, "90000"},
+        {huszonot, {2026, 4, 20}, 25, "90000"},  // after the birthday, same month
+        {huszonot, {2026, 4, 30}, 25, "90000"},
+        {huszonot, {2026, 5, 2}, 30, "0"},         // next month: under 30 only
+        {harminc, {2026, 4, 20}, 30, "0"},
+        {harminc, {2026, 5, 2}, 0, "0"},
+    };
+    for (const auto& e : esetek) {
+        SCOPED_TRACE(std::to_string(e.rec) + " " + std::to_string(e.kifizetes.month) + "." +
+                     std::to_string(e.kifizetes.day));
+        auto k = c.kepernyo(e.rec);
+        k.d.brutto = "100000";
+        k.kifizetes_valtas(e.kifizetes);
+        EXPECT_EQ(k.d.kedvezmeny_irhato, e.kor != 0);
+        if (e.kor != 0) EXPECT_EQ(k.d.kedv_kor, e.kor);
+        EXPECT_EQ(k.d.kedvezmeny, e.kedvezmeny);
+        // Another person chosen while the date stays: the same judgement.
+        k.szemely_valtas(EsetiSzemely::load(c.dir().table("szemely.dbf"), e.rec));
+        EXPECT_EQ(k.d.kedvezmeny_irhato, e.kor != 0);
+    }
+}
+
 TEST(EsetiSzamitas, KivaEmployer) {
     EsetiCeg c("I");
     auto k = c.kepernyo(c.szemely("8000000008"));
@@ -356,6 +391,34 @@ TEST(EsetiRogzites, StoredRecordFieldByField) {
     k2.d.onallo = "N";
     beir(k2, "10000", {2026, 3, 2}, {2026, 3, 2});
     EXPECT_EQ(occasional::rogzites(c.ctx, k2, c.msg, kMa)->sorszam, 2);
+}
+
+// A rate left blank is stored as "0", the tax base percentage too: a
+// typed-percentage mode with the box blank, and simplified employment,
+// which has no percentage.
+TEST(EsetiRogzites, BlankTaxBasePercentageStoredAsZero) {
+    EsetiCeg c;
+    const auto rec = c.szemely("8000000008");
+    auto szazalek = c.kepernyo(rec);
+    szazalek.mod_valtas(occasional::AdoalapSzazalek);
+    szazalek.d.onallo = "N";
+    beir(szazalek, "40000", {2026, 3, 9}, {2026, 3, 9});
+    EXPECT_EQ(szazalek.d.adoalap, 40000);  // blank: the whole gross is the base
+    const auto e1 = occasional::rogzites(c.ctx, szazalek, c.msg, kMa);
+    ASSERT_TRUE(e1);
+    EXPECT_EQ(e1->adotipus, "0;15");
+    EXPECT_EQ(e1->adoalap, 40000);  // as computed, the "0" is not applied again
+
+    auto egyszerusitett = c.kepernyo(rec);
+    egyszerusitett.mod_valtas(occasional::Egyszerusitett);
+    beir(egyszerusitett, "30000", {2026, 3, 3}, {2026, 3, 5});
+    egyszerusitett.jelleg_valtas(Jelleg::Alkalmi);
+    ASSERT_TRUE(occasional::rogzites(c.ctx, egyszerusitett, c.msg, kMa));
+
+    const auto t = store::DbfTable::load(c.dir().resolve("eseti26.dbf"));
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(occasional::EsetiRekord::olvas(t, 0).adotipus, "0;15");
+    EXPECT_EQ(occasional::EsetiRekord::olvas(t, 1).adotipus, "0;15");
 }
 
 TEST(EsetiRogzites, ChecksInTheirOrderAndNothingStored) {

@@ -510,6 +510,58 @@ TEST(PayrollMonthRun, ATrialRunStoresNothing) {
     EXPECT_EQ(blokkok(ceg.dir().table("ber2601p.dbf")).size(), 2u);
 }
 
+// Storing a month again replaces its blocks; the month file keeps no
+// deleted records of the replaced ones beyond what a first run leaves. A
+// month run leaves it exactly as large as the first run did; single
+// employees stored again let the deleted records grow at most to the live
+// ones before the file is packed, and a store that packs still reports its
+// own block.
+TEST(PayrollMonthRun, StoringAgainLeavesTheMonthFileAsLargeAsTheFirstRun) {
+    Ceg ceg;
+    std::vector<std::size_t> recs;
+    for (const char* id : {"8000000008", "8000000016", "8000000024"}) recs.push_back(ceg.dolgozo(Ceg::havi(id, 400000)));
+    const auto path = ceg.ctx.adat_konyvtar / "ber2601p.dbf";
+    ASSERT_EQ(havi_futas(ceg.ctx, ceg.msg, 1).tarolt, 3);
+    const auto first_size = std::filesystem::file_size(path);
+    const auto first_rows = live_rows(ceg.dir(), "ber2601p.dbf");
+
+    auto on_disk = [&] { return store::DbfTable::load(path); };
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_EQ(havi_futas(ceg.ctx, ceg.msg, 1).tarolt, 3);
+        EXPECT_EQ(std::filesystem::file_size(path), first_size) << "run " << run;
+        EXPECT_EQ(on_disk().deleted_count(), 0u);
+    }
+    EXPECT_EQ(live_rows(ceg.dir(), "ber2601p.dbf"), first_rows);
+
+    int packed = 0;
+    auto size_before = first_size;
+    for (int round = 0; round < 4; ++round)
+        for (const auto rec : recs) {
+            payroll::Szamfejtes s(ceg.ctx, ceg.msg);
+            s.honap(1);
+            s.megnyitas(rec);
+            s.rogzites();
+            const auto t = on_disk();
+            EXPECT_LE(t.deleted_count(), t.size() - t.deleted_count());
+            EXPECT_LE(std::filesystem::file_size(path), 2 * first_size);
+            packed += std::filesystem::file_size(path) < size_before;
+            size_before = std::filesystem::file_size(path);
+            // The store names the first record of the block it wrote.
+            const auto er = *s.utolso_tarolas();
+            const auto& m = ceg.dir().table("ber2601p.dbf");
+            EXPECT_EQ(m.number(er.elso_blokk_rekord, "kod"), c::kBlokkKezdet);
+            EXPECT_EQ(m.text(er.elso_blokk_rekord + 1, "megnevezes"),
+                      ceg.dir().table("szemely.dbf").text(rec, "adojel"));
+            EXPECT_FALSE(m.is_deleted(er.elso_blokk_rekord));
+        }
+    EXPECT_EQ(packed, 3);  // every fourth store: three replaced blocks are as many as the live ones
+    EXPECT_EQ(blokkok(ceg.dir().table("ber2601p.dbf")).size(), 3u);
+    EXPECT_EQ(ceg.dir().table("tb26.dbf").live().size(), 3u);
+    ASSERT_EQ(havi_futas(ceg.ctx, ceg.msg, 1).tarolt, 3);
+    EXPECT_EQ(std::filesystem::file_size(path), first_size);
+    EXPECT_EQ(live_rows(ceg.dir(), "ber2601p.dbf"), first_rows);
+}
+
 TEST(PayrollFlatRate, HistoryOfTheYearEqualsTheStoredMonths) {
     // The year-so-far lines of a flat-rate employee are read from the latest
     // stored month only; they must equal the sums over every stored month.

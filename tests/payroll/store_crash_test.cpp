@@ -56,6 +56,22 @@ shell::EmployerContext open_ctx(const std::filesystem::path& work, const std::fi
     return ctx;
 }
 
+// The stored month as its blocks, each the text of its live rows, and the
+// tax ids they belong to.
+std::vector<std::string> block_texts(const std::filesystem::path& dir, std::vector<std::string>* ids = nullptr) {
+    std::vector<std::string> out;
+    if (!std::filesystem::exists(dir / "ber2601p.dbf")) return out;
+    const auto t = store::DbfTable::load(dir / "ber2601p.dbf");
+    for (const auto& b : payroll::blokkok(t)) {
+        std::string text;
+        for (auto r : b.rekordok)
+            for (const auto& f : t.fields()) text += t.as_text(r, f) + "|";
+        out.push_back(text);
+        if (ids) ids->push_back(b.adojel);
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST(PayrollCrashSafety, KilledStoreThenStoreAgainEqualsAnUninterruptedStore) {
@@ -70,6 +86,8 @@ TEST(PayrollCrashSafety, KilledStoreThenStoreAgainEqualsAnUninterruptedStore) {
     const auto ref_month = live_rows(ref.ctx.adat_konyvtar, "ber2601p.dbf");
     const auto ref_year = live_rows(ref.ctx.adat_konyvtar, "tb26.dbf");
     ASSERT_EQ(ref_year.size(), 5u);
+    const auto ref_blocks = block_texts(ref.ctx.adat_konyvtar);
+    const auto ref_size = std::filesystem::file_size(ref.ctx.adat_konyvtar / "ber2601p.dbf");
 
     Ceg ceg;
     staff(ceg);
@@ -92,17 +110,19 @@ TEST(PayrollCrashSafety, KilledStoreThenStoreAgainEqualsAnUninterruptedStore) {
                 auto ctx = open_ctx(work, data, quiet);
                 const char go = 1;
                 if (write(ready[1], &go, 1) != 1) _exit(4);
-                // Stores the month again and again: each employee in a commit
-                // of its own as the payroll screen does, then the whole month
-                // in one run.
+                // Stores the month again and again: each employee twice in a
+                // commit of his own as the payroll screen does (the month
+                // file is packed once the replaced blocks outnumber the
+                // live ones), then the whole month in one run, which packs it.
                 const auto& sz = ctx.data->table("szemely.dbf");
                 for (;;) {
-                    for (const auto rec : sz.live()) {
-                        payroll::Szamfejtes s(ctx, quiet);
-                        s.honap(1);
-                        s.megnyitas(rec);
-                        s.rogzites();
-                    }
+                    for (int twice = 0; twice < 2; ++twice)
+                        for (const auto rec : sz.live()) {
+                            payroll::Szamfejtes s(ctx, quiet);
+                            s.honap(1);
+                            s.megnyitas(rec);
+                            s.rogzites();
+                        }
                     payroll::havi_futas(ctx, quiet, 1);
                 }
             } catch (...) {
@@ -131,11 +151,28 @@ TEST(PayrollCrashSafety, KilledStoreThenStoreAgainEqualsAnUninterruptedStore) {
         EXPECT_NO_THROW(live_rows(data, "tb26.dbf"));
         if (before != ref_month) ++interrupted;  // killed between or inside the stores of a pass
         if (ctx.data->recovered()) ++rolled_forward;
+        // Every store was wholly done or not at all: each block is one of
+        // the reference's whole, each person has one block at most, and
+        // the yearly table has a record for exactly the people with a block.
+        std::vector<std::string> with_block;
+        for (const auto& b : block_texts(data, &with_block))
+            EXPECT_NE(std::find(ref_blocks.begin(), ref_blocks.end(), b), ref_blocks.end()) << "round " << round;
+        std::vector<std::string> with_record;
+        if (std::filesystem::exists(data / "tb26.dbf")) {
+            const auto tb = store::DbfTable::load(data / "tb26.dbf");
+            for (auto r : tb.live()) with_record.push_back(tb.text(r, "adojel"));
+        }
+        std::sort(with_block.begin(), with_block.end());
+        std::sort(with_record.begin(), with_record.end());
+        EXPECT_EQ(std::adjacent_find(with_block.begin(), with_block.end()), with_block.end()) << "round " << round;
+        EXPECT_EQ(with_block, with_record) << "round " << round;
         const auto r = payroll::havi_futas(ctx, msg, 1);
         ASSERT_TRUE(r.elutasitva.empty()) << r.elutasitva.front().second;
         ctx.data.reset();
         ASSERT_EQ(live_rows(data, "ber2601p.dbf"), ref_month) << "round " << round;
         ASSERT_EQ(live_rows(data, "tb26.dbf"), ref_year) << "round " << round;
+        // A run again leaves the month file as large as the first run did.
+        ASSERT_EQ(std::filesystem::file_size(data / "ber2601p.dbf"), ref_size) << "round " << round;
     }
     EXPECT_EQ(killed_in_flight, 60);
     EXPECT_GT(interrupted + rolled_forward, 5) << "the kills must land in the middle of storing";
