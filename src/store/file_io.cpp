@@ -17,6 +17,7 @@
 #include "common/messages.hpp"
 #include "common/rendszerhiba.hpp"
 #include "common/text.hpp"
+#include "store/journal.hpp"
 
 namespace ber::store {
 
@@ -56,6 +57,11 @@ fs::path known_name(const fs::path& p) {
 
 [[noreturn]] void fail(const std::string& what, const fs::path& p) {
     const int err = errno;
+    // The commit's journal is no file the user knows: the change it carries
+    // is the employer's, in its directory.
+    if (p.filename() == kJournalFileName)
+        throw IoError("A változás nem menthető a(z) " + display_path(p.parent_path()) + " könyvtárba (" +
+                      rendszerhiba(err) + ")");
     throw IoError(what + ": " + display_path(known_name(p)) + " (" + rendszerhiba(err) + ")");
 }
 }  // namespace

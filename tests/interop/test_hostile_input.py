@@ -168,12 +168,13 @@ class FullDisk(unittest.TestCase):
     def test_a_full_disk_is_named_with_the_file_the_user_knows(self):
         self.fill()
         for args in (("employer", "create", "masik", "--name", "Másik Kft.", "--tax-number", "12345676-2-41"),
-                     ("ini", "set", "CEG ADATOK", "város", "Győr" * 10)):
+                     ("ini", "set", "CEG ADATOK", "város", "Győr" * 10),
+                     ("employee", "add", json.dumps(ANNA))):
             with self.subTest(args=args[:2]):
                 proc = s.ber(*args, workdir=self.work, data=self.work / "ceg", check=False)
                 self.assertEqual(proc.returncode, 1, proc.stderr_text)
                 self.assertIn("betelt a lemez", proc.stderr_text)
-                for w in ("~ber-", ".tmp", "No space", "Váratlan hiba"):
+                for w in ("~ber-", ".tmp", "ber.jnl", "No space", "Váratlan hiba"):
                     self.assertNotIn(w, proc.stderr_text)
 
 
