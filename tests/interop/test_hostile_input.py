@@ -78,12 +78,20 @@ class HostileInput(s.EmployerCase):
         self.assertRefused(proc, 1, "Cégnév", "80 karakter")
         self.assertFalse((self.work / "hosszu").exists())
 
-        # Written longer by another editor: opening says so, naming the line.
-        s.write_ini(ini, [";", "", "[CEG ADATOK]", "név1=" + "Á" * 90, "adószám=12345676-2-41"])
+        # Written longer by another editor: opening says so, naming the line,
+        # and the 08 declaration is not written with the name cut.
+        self.cli("employee", "add", json.dumps(ANNA), check=True)
+        self.cli("payroll", "store", "8000000008", "--month", "01", check=True)
+        (self.work / "nav").mkdir()
+        s.write_ini(ini, [";", "", "[CEG ADATOK]", "név1=" + "Á" * 90, "adószám=12345676-2-41", "KIVA=N",
+                          "[BEALLITASOK]", f"NAV export={self.work / 'nav'}"])
         proc = self.cli("open")
         self.assertEqual(proc.returncode, 0, proc.stderr_text)
         self.assertIn("ber1.ini 4. sorában", proc.stderr_text)
         self.assertIn("90 karakter", proc.stderr_text)
+        proc = self.cli("declare", "08", "--month", "01")
+        self.assertRefused(proc, 1, "4. sorában a(z) „név1” értéke 90 karakter", "08 bevallás nem készült el")
+        self.assertEqual(list((self.work / "nav").iterdir()), [])
 
     def test_folder_names_stay_single_folders_of_the_working_directory(self):
         before = sorted(p.name for p in self.work.parent.iterdir())
