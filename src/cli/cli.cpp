@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
+#include "cli/json_input.hpp"
 #include "common/numbers.hpp"
+#include "common/rendszerhiba.hpp"
 #include "common/text.hpp"
 #include "shell/employer_list.hpp"
 #include "shell/open_employer.hpp"
@@ -362,6 +366,10 @@ Outcome run_guarded(const std::function<int()>& body) {
         return {kRefused, e.what(), false};
     } catch (const EncodingError& e) {
         return {kRefused, e.what(), false};
+    } catch (const std::system_error& e) {  // filesystem_error among them
+        return {kRefused, hiba_szoveg(e), false};
+    } catch (const nlohmann::json::exception& e) {
+        return {kRefused, json_hiba(e), false};
     } catch (const std::exception& e) {
         return {kRefused, std::string("Váratlan hiba: ") + e.what(), false};
     }

@@ -1,5 +1,6 @@
 #include "cli/json_input.hpp"
 
+#include <cstdio>
 #include <iostream>
 #include <iterator>
 
@@ -36,11 +37,52 @@ nlohmann::json parse_json(std::string_view text) {
             --depth;
         }
     }
+    // The parser takes a NUL byte for the end of the text and would read
+    // only what stands before it: such a text is refused whole.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+        throw UsageError("hibás JSON: a szöveg " + std::to_string(nul + 1) +
+                         ". bájtja NUL (0-s kódú) karakter; a bemenet egésze elutasítva");
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        throw UsageError(std::string("hibás JSON: ") + e.what());
+        throw UsageError(json_hiba(e));
     }
+}
+
+std::string json_hiba(const nlohmann::json::exception& e) {
+    const std::string w = e.what();
+    const auto has = [&](const char* s) { return w.find(s) != std::string::npos; };
+    if (const auto* p = dynamic_cast<const nlohmann::json::parse_error*>(&e)) {
+        // "... parse error at line 1, column 41: syntax error while parsing
+        // object - unexpected end of input; expected '}'"
+        std::string hely;
+        int sor = 0, oszlop = 0;
+        if (const auto at = w.find(" at line "); at != std::string::npos &&
+            std::sscanf(w.c_str() + at, " at line %d, column %d", &sor, &oszlop) == 2)
+            hely = " a(z) " + std::to_string(sor) + ". sor " + std::to_string(oszlop) + ". oszlopánál";
+        else if (p->byte > 0)
+            hely = " a(z) " + std::to_string(p->byte) + ". bájtnál";
+        std::string ok;
+        if (has("unexpected end of input")) ok = "a szöveg idő előtt véget ér";
+        else if (has("expected end of input")) ok = "a JSON érték után még további szöveg áll";
+        else if (has("invalid string")) ok = "hibás szöveg (vezérlőkarakter vagy hibás \\-jelölés a szövegben)";
+        else if (has("invalid number")) ok = "hibás szám";
+        else if (has("invalid literal")) ok = "érvénytelen érték (a szöveget idézőjelek közé kell tenni)";
+        else if (has("UTF-8")) ok = "a szöveg nem érvényes UTF-8";
+        else ok = "a szöveg nem JSON";
+        std::string vart;
+        if (const auto ex = w.rfind("; expected "); ex != std::string::npos) {
+            std::string t = w.substr(ex + 11);
+            if (t.size() >= 2 && t.front() == '\'' && t.back() == '\'') t = t.substr(1, t.size() - 2);
+            else if (t == "value") t = "érték";
+            else if (t == "string literal") t = "idézőjeles szöveg";
+            else if (t == "end of input") t = "a szöveg vége";
+            vart = "; itt ez várható: " + t;
+        }
+        return "hibás JSON" + hely + ": " + ok + vart;
+    }
+    if (has("type must be")) return "a JSON érték típusa nem megfelelő (pl. szám helyett szöveg áll)";
+    return "a JSON adat nem dolgozható fel";
 }
 
 long long whole_field(const nlohmann::json& v, long long min, long long max, const char* field) {

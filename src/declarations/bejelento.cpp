@@ -4,6 +4,7 @@
 
 #include "common/compounds.hpp"
 #include "common/numbers.hpp"
+#include "common/rendszerhiba.hpp"
 #include "common/text.hpp"
 #include "declarations/export_directory.hpp"
 #include "declarations/forms.hpp"
@@ -306,7 +307,7 @@ BejelentoEredmeny rogzites(shell::EmployerContext& ctx, const Bejelentes& b, con
         std::string gond;
         try {
             if (elozo) exp.write(f.nev, *elozo);
-            else if (!fs::remove(cel, ec) && ec) gond = ec.message();
+            else if (!fs::remove(cel, ec) && ec) gond = rendszerhiba(ec);
         } catch (const std::exception& x) {
             gond = x.what();
         }

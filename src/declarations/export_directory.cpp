@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "common/rendszerhiba.hpp"
 #include "common/text.hpp"
 #include "declarations/imp_import.hpp"
 #include "declarations/xml_import.hpp"
@@ -108,7 +109,7 @@ int ExportDirectory::clean_before_monthly_export(std::string_view ev_rovid, Mess
         if (monthly_result(ascii_lower(it->path().filename().string()), yy)) doomed.push_back(it->path());
     }
     if (ec) msg.warning("A(z) " + store::display_path(dir_) + " könyvtár nem olvasható végig, a korábbi "
-                        "bevallásfájlok egy része megmaradhatott: " + ec.message());
+                        "bevallásfájlok egy része megmaradhatott: " + rendszerhiba(ec));
     int n = 0;
     for (const auto& p : doomed) {
         std::error_code st_ec;
@@ -121,7 +122,7 @@ int ExportDirectory::clean_before_monthly_export(std::string_view ev_rovid, Mess
         if (fs::remove(p, rm)) {
             ++n;
         } else if (rm) {
-            msg.warning("A(z) " + store::display_path(p) + " fájl nem törölhető: " + rm.message());
+            msg.warning("A(z) " + store::display_path(p) + " fájl nem törölhető: " + rendszerhiba(rm));
         }
     }
     if (n > 0) store::sync_directory(dir_);

@@ -6,6 +6,7 @@
 #include "payroll/tarolt.hpp"
 #include "payroll/tarolt_sor.hpp"
 #include "shell/config_keys.hpp"
+#include "shell/ini_file.hpp"
 
 namespace ber::declarations {
 
@@ -57,6 +58,20 @@ LapAdozo adozo_08(const shell::EmployerContext& ctx, const shell::IniKep& ini) {
 
 Lap nav08export_lap(shell::EmployerContext& ctx, int honap) {
     const int ev = ctx.ev();
+    // The employer's name and address are read from ber1.ini up to the
+    // length a setting holds: one written longer by another editor would go
+    // into the declaration cut, so the declaration waits until it is
+    // shortened. Other sections are no concern of the 08 declaration.
+    {
+        std::vector<std::string> sorok = ctx.ini().lines();
+        bool ceg = false;
+        for (auto& l : sorok) {
+            if (!l.empty() && l[0] == '[') ceg = starts_with(l, cfg::kCegAdatok);
+            else if (!ceg) l = ";";
+        }
+        if (const auto h = shell::ini_tul_hosszu(sorok))
+            throw Refusal(*h + " A 08 bevallás nem készült el: rövidítse az értéket a beállítások szerkesztőjében.");
+    }
     const shell::IniKep ini(ctx.ini());
     auto beall = [&](const char* szakasz, const char* kulcs) { return ini.ini_beolvas(szakasz, kulcs); };
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 
+#include "common/rendszerhiba.hpp"
 #include "common/text.hpp"
 #include "shell/config_keys.hpp"
 #include "store/data_dir.hpp"
@@ -64,7 +65,7 @@ std::vector<ArchivTetel> archiv_irasa(const fs::path& mappa, const std::string& 
             throw ArchivHiba("a visszaolvasott mentés eltér a mentett adatoktól (" + store::display_path(tmp) + ")");
         std::error_code ec;
         fs::rename(tmp, mappa / nev, ec);
-        if (ec) throw ArchivHiba("a mentés nem nevezhető át (" + store::display_path(mappa / nev) + "): " + ec.message());
+        if (ec) throw ArchivHiba("a mentés nem nevezhető át (" + store::display_path(mappa / nev) + "): " + rendszerhiba(ec));
         store::sync_directory(mappa);
     } catch (const std::exception& e) {
         torol(tmp);
@@ -86,7 +87,7 @@ void masolat(const fs::path& forras, const fs::path& mappa, const std::vector<Ar
         if (ki < 0) {
             const int err = errno;
             ::close(be);
-            throw ArchivHiba("a fájl nem hozható létre (" + store::display_path(tmp) + "): " + std::strerror(err));
+            throw ArchivHiba("a fájl nem hozható létre (" + store::display_path(tmp) + "): " + rendszerhiba(err));
         }
         std::vector<char> buf(256 * 1024);
         bool jo = true;
@@ -111,11 +112,11 @@ void masolat(const fs::path& forras, const fs::path& mappa, const std::vector<Ar
         ::close(be);
         if (::close(ki) != 0 && jo) jo = false, err = errno;
         if (!jo)
-            throw ArchivHiba(err == ENOSPC ? std::string("nincs elég hely a lemezen") : std::string(std::strerror(err)));
+            throw ArchivHiba(err == ENOSPC ? std::string("nincs elég hely a lemezen") : std::string(rendszerhiba(err)));
         if (zip_bejaras(tmp) != tetelek) throw ArchivHiba("a visszaolvasott másolat eltér a mentéstől");
         std::error_code ec;
         fs::rename(tmp, mappa / nev, ec);
-        if (ec) throw ArchivHiba("a másolat nem nevezhető át: " + ec.message());
+        if (ec) throw ArchivHiba("a másolat nem nevezhető át: " + rendszerhiba(ec));
         store::sync_directory(mappa);
     } catch (...) {
         torol(tmp);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 
+#include "common/rendszerhiba.hpp"
 #include "store/file_io.hpp"
 
 namespace ber::maintenance {
@@ -44,7 +45,7 @@ std::string rendszerhiba(int err) {
     if (err == EACCES || err == EPERM || err == EROFS) return "nincs írási jog";
     if (err == EIO) return "a lemez írása/olvasása nem sikerült";
     if (err == ENOENT) return "a fájl nem található";
-    return std::strerror(err);
+    return rendszerhiba(err);
 }
 
 std::string libarchive_hiba(archive* a) {

@@ -14,6 +14,8 @@
 #include "reference/modifier_catalogue.hpp"
 #include "shell/config_keys.hpp"
 #include "shell/missing_tables.hpp"
+#include "store/catalogue.hpp"
+#include "store/dbf_table.hpp"
 
 namespace ber::payroll {
 
@@ -39,6 +41,21 @@ namespace {
 
 constexpr const char* kNincsHonap = "Először válasszon hónapot";
 constexpr const char* kNincsDolgozo = "Először válassza ki a dolgozót";
+
+// A number typed into the sheet ends up in the month file's field of the
+// same name (the amount in "osszeg" and "alap", a quantity in "orak", ...):
+// what that field cannot hold is refused where it is typed, naming the box
+// (and the name ber-cli's sheet gives it), before it reaches any arithmetic.
+void mezobe_fer(const std::optional<double>& v, const char* doboz, const char* kulcs, const char* mezo) {
+    if (!v) return;
+    const auto& fields = store::table_def(store::TableId::BerHonap).fields;
+    const auto f = std::find_if(fields.begin(), fields.end(), [&](const auto& x) { return iequals_ascii(x.name, mezo); });
+    if (f == fields.end() || store::number_fits(f->length, f->decimals, *v)) return;
+    const std::string hatar = store::number_limit(f->length, f->decimals);
+    throw Refusal(std::string("A(z) „") + doboz + "” (" + kulcs + ") értéke nem fér el a havi bérfájlban: " +
+                  store::number_as_typed(*v) + "; -" + store::number_limit(f->length - 1, f->decimals) + " és " +
+                  hatar + " közötti érték lehet.");
+}
 
 bool any_record(const store::DbfTable* alt, const char* megnevezes) {
     if (!alt) return false;
@@ -219,6 +236,12 @@ void Szamfejtes::megnyitas(std::size_t rec) {
     store::DataDir& dir = *ctx_.data;
     const store::DbfTable& sz = dir.table("szemely.dbf");
     if (rec >= sz.size() || sz.is_deleted(rec)) throw Refusal("A dolgozó rekordja nem található.");
+    // Text another program left with control characters would be copied
+    // into the month file and from there into every printout and
+    // declaration: the month is refused until the record is corrected.
+    if (const auto mezok = sz.control_char_fields(rec); !mezok.empty())
+        throw Refusal(sz.control_char_message(rec, mezok) +
+                      " A dolgozó bérszámfejtése nem készül el, amíg az adatait ki nem javítják.");
     BerDolgozo d = BerDolgozo::load(sz, rec);
     const store::DbfTable* alt = dir.table_if_exists(reference::kAltAdatFile);
     if (d.alkalmaz == 0) throw Refusal("A dolgozónak nincs alkalmazási típusa, nem szerepel a bérszámfejtésben.");
@@ -290,6 +313,8 @@ void Szamfejtes::kieso_ido(const KiesoBevitel& k) {
             throw Refusal("A kieső idő csak a hónap jogviszonyban töltött napjaira eshet (" + std::to_string(lap_.F()) +
                           "-" + std::to_string(lap_.L()) + ".)");
     }
+    mezobe_fer(k.napok, "nap", "napok", "NAPOK");
+    mezobe_fer(k.orak, "óra", "orak", "ORAK");
     const double nap_db = k.napok.value_or(napos ? static_cast<double>(napok(k.tol, k.ig).napok) : 0.0);
     const double ora_db = k.orak.value_or(orak(nap_db));
     // The month's working-time frame balance is negative when the month was
@@ -427,6 +452,11 @@ void Szamfejtes::modosito(const ModositoBevitel& be) {
     tiltott(be.minimum, m.szazalek_be, "Minimum");
     tiltott(be.maximum, m.szazalek_be, "Maximum");
     tiltott(be.mennyiseg, m.mennyiseg_be, m.mennyiseg_felirat == "nap" ? "nap" : "óra :");
+    mezobe_fer(be.osszeg, "Összeg:", "osszeg", "OSSZEG");
+    mezobe_fer(be.szazalek, "% :", "szazalek", "SZAZALEK");
+    mezobe_fer(be.minimum, "Minimum", "minimum", "MINIMUM");
+    mezobe_fer(be.maximum, "Maximum", "maximum", "MAXIMUM");
+    mezobe_fer(be.mennyiseg, m.mennyiseg_felirat == "nap" ? "nap" : "óra :", "mennyiseg", "ORAK");
 
     const auto lista = reference::bermodosito_lista(ctx_.data->table_if_exists(reference::kCsoportoFile));
     const auto& tetel = *std::find_if(lista.begin(), lista.end(), [&](const auto& t) { return t.kod == be.kod; });

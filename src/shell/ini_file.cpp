@@ -1,5 +1,8 @@
 #include "shell/ini_file.hpp"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "common/messages.hpp"
 #include "common/text.hpp"
 #include "shell/config_keys.hpp"
@@ -71,9 +74,65 @@ void check_entry(std::string_view section, std::string_view key, std::string_vie
     if (first_control_char(value))
         throw Refusal("A ber1.ini " + s + " szakaszában a(z) „" + std::string(name) +
                       "” értéke nem tartalmazhat sortörést, tabulátort vagy más vezérlőkaraktert.");
+    if (const std::size_t n = char_count(trim_right(value)); n > kIniErtekHossz)
+        throw Refusal("A ber1.ini " + s + " szakaszában a(z) „" + std::string(name) + "” értéke legfeljebb " +
+                      std::to_string(kIniErtekHossz) + " karakter lehet; a megadott " + std::to_string(n) +
+                      " karakter. Semmi sem változott.");
+}
+
+// The value of a setting line and its key; nullopt for sections, comments
+// and lines without "=".
+std::optional<std::pair<std::string, std::string>> setting_of(const std::string& line) {
+    if (line.empty() || line[0] == '[' || line[0] == ';') return std::nullopt;
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) return std::nullopt;
+    return std::pair{line.substr(0, eq), line.substr(eq + 1)};
+}
+
+std::optional<std::string> long_value(const std::vector<std::string>& lines, std::size_t i) {
+    const auto kv = setting_of(lines[i]);
+    if (!kv) return std::nullopt;
+    const std::size_t n = char_count(trim_right(kv->second));
+    if (n <= kIniErtekHossz) return std::nullopt;
+    return std::to_string(i + 1) + ". sorában a(z) „" + trim(kv->first) + "” értéke " + std::to_string(n) +
+           " karakter, de legfeljebb " + std::to_string(kIniErtekHossz) + " lehet";
 }
 
 }  // namespace
+
+std::vector<std::string> IniFile::figyelmeztetesek() const {
+    std::vector<std::string> out;
+    const auto bytes = store::try_read_file(path_);
+    if (!bytes) return out;
+    const auto raw = split_lines(*bytes);
+    const std::string name = store::display_path(path_);
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const auto bad = std::find_if(raw[i].begin(), raw[i].end(), [](char ch) {
+            const auto b = static_cast<unsigned char>(ch);
+            return b == 0 || b == 0x81 || b == 0x83 || b == 0x88 || b == 0x90 || b == 0x98;
+        });
+        if (bad != raw[i].end()) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(*bad));
+            out.push_back("A(z) " + name + " " + std::to_string(i + 1) + ". sorában a 1250-es kódlapban nem létező " +
+                          "karakter áll (" + hex + " bájt, a " +
+                          std::to_string(bad - raw[i].begin() + 1) + ". helyen): a fájlt más kódolással menthették, "
+                          "vagy sérült. Javítsa a beállítások szerkesztőjében.");
+        }
+    }
+    const auto l = split_lines(cp1250_to_utf8(*bytes));
+    for (std::size_t i = 0; i < l.size(); ++i)
+        if (auto h = long_value(l, i))
+            out.push_back("A(z) " + name + " " + *h + "; a program csak az első " + std::to_string(kIniErtekHossz) +
+                          " karakterét olvassa. Rövidítse a beállítások szerkesztőjében.");
+    return out;
+}
+
+std::optional<std::string> ini_tul_hosszu(const std::vector<std::string>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (auto h = long_value(lines, i)) return "A ber1.ini " + *h + ".";
+    return std::nullopt;
+}
 
 std::string IniFile::encode(const std::vector<std::string>& lines) {
     std::string out;
@@ -117,7 +176,7 @@ std::string ini_read_lines(const std::vector<std::string>& lines, std::string_vi
         } else if (on && starts_with(line, key)) {
             const auto eq = line.find('=');
             // A matching line without "=" has no value.
-            result = eq == std::string::npos ? std::string() : trim(char_left(line.substr(eq + 1), 80));
+            result = eq == std::string::npos ? std::string() : trim(char_left(line.substr(eq + 1), kIniErtekHossz));
             on = false;
         }
     }

@@ -14,6 +14,10 @@
 
 namespace ber::shell {
 
+// The characters a setting's value holds: the reader takes no more than
+// this after the "=", so nothing longer is ever written.
+inline constexpr std::size_t kIniErtekHossz = 80;
+
 class IniFile {
 public:
     explicit IniFile(std::filesystem::path path) : path_(std::move(path)) {}
@@ -21,14 +25,16 @@ public:
     bool exists() const;
 
     // The value of `key` in `section` (e.g. "[CEG ADATOK]", "adószám"): the
-    // text after the first "=" of the line, at most 80 characters, trimmed.
+    // text after the first "=" of the line, at most kIniErtekHossz (80)
+    // characters, trimmed.
     // Empty when nothing matched or the file cannot be read.
     std::string ini_beolvas(std::string_view section, std::string_view key) const;
 
     // Sets `key` (passed with its "=", e.g. "KIVA=") in `section` and saves
     // the file, creating it when needed. What would change the shape of the
     // file is refused (Refusal) and nothing is written: see ini_write_lines;
-    // so is a character code page 1250 cannot hold.
+    // so is a character code page 1250 cannot hold, and a value longer than
+    // kIniErtekHossz characters (it could not be read back whole).
     void ini_beszur(std::string_view section, std::string_view key, std::string_view value);
 
     // Why the file cannot be taken for a configuration file: it cannot be
@@ -37,6 +43,13 @@ public:
     // empty or only comments, or has its sections. Nothing is ever written
     // into such a file: ini_beszur refuses it, naming the file.
     std::optional<std::string> damage() const;
+
+    // What opening reports about a file it still reads, each naming the file
+    // and the line: bytes that code page 1250 does not define (0x81, 0x83,
+    // 0x88, 0x90, 0x98; a file saved in another encoding, or damaged) or a
+    // NUL byte, and values longer than kIniErtekHossz characters, of which
+    // only the first ones are read.
+    std::vector<std::string> figyelmeztetesek() const;
 
     // The file as lines (";" alone when it cannot be read), for the editor.
     std::vector<std::string> lines() const;
@@ -75,10 +88,17 @@ private:
 std::string ini_read_lines(const std::vector<std::string>& lines, std::string_view section, std::string_view key);
 // Refuses, before anything changes, what would break the shape of the file:
 // a section that is not "[NAME]", a key that is empty, begins with "[" or
-// holds "=" (before the one it ends with), and a line break or any other
-// control character in the section, the key or the value.
+// holds "=" (before the one it ends with), a line break or any other
+// control character in the section, the key or the value, and a value
+// longer than kIniErtekHossz characters.
 void ini_write_lines(std::vector<std::string>& lines, std::string_view section, std::string_view key,
                      std::string_view value);
+
+// The message for the first line of `lines` whose value (after its first
+// "=") is longer than kIniErtekHossz characters, naming the line, the key
+// and the limit; nullopt when every value fits. Sections and comments are
+// not values.
+std::optional<std::string> ini_tul_hosszu(const std::vector<std::string>& lines);
 
 // The printer chosen in the working directory's ber1.ini: characters 10 to 39
 // of the last line beginning with "nyomtató=", trimmed; empty for the system

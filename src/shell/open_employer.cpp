@@ -241,6 +241,7 @@ OpenReport open_employer(EmployerContext& ctx, Messenger& msg, const OpenOptions
     if (auto why = ctx.ini().damage())
         throw Refusal("A(z) " + store::display_path(ctx.ini().path()) + " fájl sérült (" + *why +
                       "). A cég nem nyitható meg; javítsa szövegszerkesztővel, vagy állítsa vissza mentésből.");
+    for (const auto& w : ctx.ini().figyelmeztetesek()) msg.warning(w);
     ctx.data = std::make_unique<store::DataDir>(
         ctx.adat_konyvtar, opt.read_only ? store::DataDir::Mode::ReadOnly : store::DataDir::Mode::Write);
     rep.recovered = ctx.data->recovered();
@@ -309,6 +310,14 @@ OpenReport open_employer(EmployerContext& ctx, Messenger& msg, const OpenOptions
     }
 
     const bool has_ini = dir.exists(cfg::kIniFileName);
+    // Control characters another program left in a person's text are
+    // reported like other damage; the payroll refuses that person's month.
+    if (const auto* sz = dir.table_if_exists(file(TableId::Szemely)))
+        for (const auto r : sz->live())
+            if (const auto mezok = sz->control_char_fields(r); !mezok.empty())
+                msg.warning(sz->control_char_message(r, mezok) + " Javítsa a dolgozó adatainál; addig a " +
+                            "bérszámfejtése nem készül el.");
+
     if (has_ini && write) {
         // Production indexes are not kept: the orders live in memory.
         for (TableId id : {TableId::Gyerekek, TableId::Szemely, TableId::Eseti, TableId::Bejelento}) {

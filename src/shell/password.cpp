@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "common/rendszerhiba.hpp"
 #include "common/text.hpp"
 #include "shell/config_keys.hpp"
 #include "shell/ini_file.hpp"
@@ -96,7 +97,7 @@ bool jelszo_van(const std::filesystem::path& workdir) {
     std::error_code ec;
     const auto st = std::filesystem::symlink_status(p, ec);
     if (ec && ec != std::errc::no_such_file_or_directory)
-        throw JelszoFajlHiba("A fájl nem olvasható: " + store::display_path(p) + " (" + ec.message() +
+        throw JelszoFajlHiba("A fájl nem olvasható: " + store::display_path(p) + " (" + rendszerhiba(ec) +
                              "). A program jelszó nélkül nem indul el.");
     if (st.type() == std::filesystem::file_type::not_found) return false;
     const std::string line = first_line(p);

@@ -1,5 +1,6 @@
 #include "shell/workdir.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/text.hpp"
@@ -25,15 +26,52 @@ void prepare_workdir(const std::filesystem::path& workdir) {
         store::atomic_write_file(workdir / bej, store::template_image(store::TableId::Bejelento) + '\x1A');
 }
 
+void check_folder_name(const std::filesystem::path& dir) {
+    const std::string s = dir.string();
+    const std::string shown = [&] {
+        std::string t;
+        for (char ch : s) t += static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F ? '?' : ch;
+        return t;
+    }();
+    bool bad_char = std::any_of(s.begin(), s.end(), [](char ch) {
+        return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F;
+    });
+    try {
+        bad_char = bad_char || first_control_char(s).has_value();
+        (void)utf8_decode(s);
+    } catch (const EncodingError&) {
+        bad_char = true;
+    }
+    if (bad_char)
+        throw Refusal("Hibás könyvtárnév („" + shown + "”): nem lehet benne sortörés, tabulátor vagy más "
+                      "vezérlőkarakter.");
+    if (dir.is_absolute()) {
+        for (const auto& part : dir)
+            if (part == "..")
+                throw Refusal("Hibás könyvtárnév („" + shown + "”): a „..” nem állhat benne, adja meg a mappa "
+                              "teljes útvonalát.");
+        return;
+    }
+    if (s.empty() || s == "." || s == ".." || s.find_first_of("/\\") != std::string::npos)
+        throw Refusal("Hibás könyvtárnév („" + shown + "”): a munkakönyvtáron belüli egyetlen mappa nevét adja "
+                      "meg, „/”, „\\” és „..” nélkül.");
+}
+
 std::filesystem::path create_employer(const std::filesystem::path& workdir, const std::filesystem::path& dir,
                                       const NewEmployer& data, std::string_view ev_rovid) {
     if (trim(data.nev).empty()) throw Refusal("A cég nevének megadása kötelező.");
     for (const auto& [text, field] : {std::pair{&data.nev, "Cégnév"}, {&data.adoszam, "Adószám"},
                                       {&data.ir_szam, "Irányítószám"}, {&data.varos, "Város"},
                                       {&data.kozter_nev, "Közterület neve"}, {&data.kozter_jelleg, "Közterület jellege"},
-                                      {&data.hazszam, "Házszám"}})
+                                      {&data.hazszam, "Házszám"}}) {
         refuse_control_chars(*text, field);
+        // Each is one line of ber1.ini, read back up to this length.
+        if (const std::size_t n = char_count(trim(*text)); n > kIniErtekHossz)
+            throw Refusal(std::string("A(z) „") + field + "” legfeljebb " + std::to_string(kIniErtekHossz) +
+                          " karakter lehet; a megadott " + std::to_string(n) + " karakter.");
+    }
     if (adoszam(trim(data.adoszam)) != 4) throw Refusal("Hibás cégadószámot adott meg");
+    check_folder_name(dir);
     const std::filesystem::path target = std::filesystem::absolute(dir.is_absolute() ? dir : workdir / dir);
     std::error_code ec;
     if (std::filesystem::exists(target, ec) && is_employer_directory(target))

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <new>
@@ -418,6 +420,45 @@ std::string DbfTable::text(std::size_t rec, const FieldDef& f) const {
     return cp1250_to_utf8(rtrim_blanks(raw(rec, f)));
 }
 
+namespace {
+bool control_byte(unsigned char b) {
+    return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x83 || b == 0x88 || b == 0x90 || b == 0x98;
+}
+std::string_view unpadded(std::string_view r) {
+    while (!r.empty() && (r.back() == ' ' || r.back() == '\0')) r.remove_suffix(1);
+    return r;
+}
+}  // namespace
+
+std::vector<std::string> DbfTable::control_char_fields(std::size_t rec) const {
+    check_record(rec);
+    std::vector<std::string> out;
+    for (const auto& f : fields_) {
+        if (f.type != FieldType::Character) continue;
+        const std::string_view r = unpadded(raw(rec, f));
+        if (std::any_of(r.begin(), r.end(), [](char c) { return control_byte(static_cast<unsigned char>(c)); }))
+            out.push_back(ascii_lower(f.name));
+    }
+    return out;
+}
+
+std::string DbfTable::control_char_message(std::size_t rec, const std::vector<std::string>& names) const {
+    std::string mezok, bajt;
+    for (const auto& n : names) {
+        mezok += (mezok.empty() ? "„" : ", „") + n + "”";
+        if (bajt.empty()) {
+            const std::string_view r = unpadded(raw(rec, field(n)));
+            const auto c = std::find_if(r.begin(), r.end(), [](char ch) { return control_byte(static_cast<unsigned char>(ch)); });
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(*c));
+            bajt = hex;
+        }
+    }
+    return "A(z) " + file_name_ + " " + std::to_string(rec + 1) + ". rekordjának " + mezok +
+           (names.size() > 1 ? " mezőiben" : " mezőjében") + " vezérlőkarakter áll (" + bajt +
+           " bájt: sortörés, tabulátor vagy a 1250-es kódlapban nem létező karakter), amit más program írt oda.";
+}
+
 std::optional<double> DbfTable::parse_numeric(std::size_t rec, const FieldDef& f) const {
     const std::string_view r = raw(rec, f);
     if (all_blank(r)) return std::nullopt;
@@ -579,8 +620,9 @@ void DbfTable::set_number(std::size_t rec, const FieldDef& f, double value) {
     char buf[256];
     const std::string_view s(buf, fixed_chars(buf, sizeof buf, value, f.decimals));
     if (s.empty() || s.size() > static_cast<std::size_t>(f.length))
-        throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mezőbe a(z) " + format_fixed(value, f.decimals) +
-                              " érték nem fér el (legfeljebb " + std::to_string(f.length) + " számjegy).");
+        throw FieldValueError("A(z) „" + ascii_lower(f.name) + "” mezőbe a(z) " + number_as_typed(value) +
+                              " érték nem fér el (legfeljebb " + number_limit(f.length, f.decimals) + ", " +
+                              std::to_string(f.length) + " karakter).");
     char* dst = change(rec) + f.offset;
     const std::size_t pad = static_cast<std::size_t>(f.length) - s.size();
     std::memset(dst, ' ', pad);
@@ -990,6 +1032,27 @@ void DbfTable::mark_clean() {
     header_dirty_ = false;
     rewrite_ = false;
     dirty_records_.clear();
+}
+
+bool number_fits(int length, int decimals, double value) {
+    if (!std::isfinite(value)) return false;
+    char buf[256];
+    const std::size_t n = fixed_chars(buf, sizeof buf, value, decimals);
+    return n > 0 && n <= static_cast<std::size_t>(length);
+}
+
+std::string number_limit(int length, int decimals) {
+    const int whole = std::max(1, length - (decimals > 0 ? decimals + 1 : 0));
+    std::string t(static_cast<std::size_t>(whole), '9');
+    if (decimals > 0) t += "." + std::string(static_cast<std::size_t>(decimals), '9');
+    return t;
+}
+
+std::string number_as_typed(double value) {
+    if (!std::isfinite(value)) return format_fixed(value, 0);
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ec == std::errc() ? r.ptr : buf);
 }
 
 }  // namespace ber::store

@@ -103,6 +103,15 @@ public:
     double number(std::size_t rec, const FieldDef& f) const;
     std::optional<Date> date(std::size_t rec, const FieldDef& f) const;
 
+    // The text fields of a record holding a control character (a byte below
+    // the blank, DEL, or one that code page 1250 leaves undefined), the
+    // blanks and NULs that pad the field aside: this program never writes
+    // one, so they come from another program. Names in lower case.
+    std::vector<std::string> control_char_fields(std::size_t rec) const;
+    // "A(z) szemely.dbf 3. rekordjának „nev” mezőjében vezérlőkarakter áll
+    // (0x0A)": the file, the record (from 1), the fields and the first byte.
+    std::string control_char_message(std::size_t rec, const std::vector<std::string>& fields) const;
+
     // Writing. Values that do not fit raise FieldValueError and change nothing.
     void set_text(std::size_t rec, std::string_view field, std::string_view utf8);
     void set_number(std::size_t rec, std::string_view field, double value);
@@ -236,5 +245,14 @@ private:
     static constexpr std::size_t kNameHitProbes = 4;
     mutable std::array<NameHit, std::size_t{1} << kNameHitBits> name_hits_{};
 };
+
+// Whether a numeric field `length` wide with `decimals` places holds the
+// value as set_number writes it (finite, sign and point counted).
+bool number_fits(int length, int decimals, double value);
+// The largest value such a field holds, as text ("99999999999.99").
+std::string number_limit(int length, int decimals);
+// A number as it would have been typed: its shortest exact form ("1e+300",
+// "12.5"), never hundreds of digits nor a wrapped whole number.
+std::string number_as_typed(double value);
 
 }  // namespace ber::store

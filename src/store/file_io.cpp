@@ -15,7 +15,9 @@
 #include <unistd.h>
 
 #include "common/messages.hpp"
+#include "common/rendszerhiba.hpp"
 #include "common/text.hpp"
+#include "store/journal.hpp"
 
 namespace ber::store {
 
@@ -36,8 +38,31 @@ fs::path inside_folder(const fs::path& folder, std::string_view name, std::strin
 }
 
 namespace {
+// The file the user knows for one the store writes on its way: a table
+// staged before a commit ("~ber-szemely.dbf") and a temporary beside its
+// target (".ber1.ini.123.tmp") are named by their target.
+fs::path known_name(const fs::path& p) {
+    std::string n = p.filename().string();
+    const std::string staged = "~ber-";
+    if (n.rfind(staged, 0) == 0 && n.size() > staged.size()) return p.parent_path() / n.substr(staged.size());
+    if (n.size() > 5 && n[0] == '.' && n.compare(n.size() - 4, 4, ".tmp") == 0) {
+        n = n.substr(1, n.size() - 5);
+        const auto dot = n.rfind('.');
+        if (dot != std::string::npos && dot > 0 &&
+            n.find_first_not_of("0123456789", dot + 1) == std::string::npos)
+            return p.parent_path() / n.substr(0, dot);
+    }
+    return p;
+}
+
 [[noreturn]] void fail(const std::string& what, const fs::path& p) {
-    throw IoError(what + ": " + display_path(p) + " (" + std::strerror(errno) + ")");
+    const int err = errno;
+    // The commit's journal is no file the user knows: the change it carries
+    // is the employer's, in its directory.
+    if (p.filename() == kJournalFileName)
+        throw IoError("A változás nem menthető a(z) " + display_path(p.parent_path()) + " könyvtárba (" +
+                      rendszerhiba(err) + ")");
+    throw IoError(what + ": " + display_path(known_name(p)) + " (" + rendszerhiba(err) + ")");
 }
 }  // namespace
 
@@ -71,8 +96,12 @@ std::optional<std::string> try_read_file(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY);
     if (fd < 0) return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool stat_ok = ::fstat(fd, &st) == 0;
+    if (!stat_ok || !S_ISREG(st.st_mode)) {
+        // errno tells the message why: a directory is no file to read.
+        const int err = !stat_ok ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
+        errno = err;
         return std::nullopt;
     }
     std::string out(static_cast<std::size_t>(st.st_size), '\0');
@@ -220,7 +249,7 @@ bool FileBatch::add(const fs::path& target, std::string_view bytes) {
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
-        failed_.push_back({target, std::strerror(errno)});
+        failed_.push_back({target, rendszerhiba(errno)});
         return false;
     }
     int err = 0;
@@ -228,7 +257,7 @@ bool FileBatch::add(const fs::path& target, std::string_view bytes) {
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err != 0) {  // a part written is never renamed: the temporary goes
         ::unlink(tmp.c_str());
-        failed_.push_back({target, std::strerror(err)});
+        failed_.push_back({target, rendszerhiba(err)});
         return false;
     }
     pending_.push_back({target, std::move(tmp)});
@@ -245,7 +274,7 @@ FileBatch::Outcome FileBatch::commit() {
     // Nothing is renamed unless every file's data is known to be on disk:
     // a target renamed before that could come back empty after a power cut.
     if (!flush_file_system(dir_)) {
-        const std::string why = std::strerror(errno);
+        const std::string why = rendszerhiba(errno);
         for (const auto& p : pending) {
             ::unlink(p.tmp.c_str());
             out.failed.push_back({p.target, why});
@@ -256,7 +285,7 @@ FileBatch::Outcome FileBatch::commit() {
         if (::rename(p.tmp.c_str(), p.target.c_str()) == 0) {
             out.filed.push_back(p.target);
         } else {
-            out.failed.push_back({p.target, std::strerror(errno)});
+            out.failed.push_back({p.target, rendszerhiba(errno)});
             ::unlink(p.tmp.c_str());
         }
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "common/rendszerhiba.hpp"
 #include "store/file_io.hpp"
 
 namespace ber::store {
@@ -169,7 +170,7 @@ public:
                 if (std::filesystem::exists(dir_ / e.bytes, ec)) {
                     std::filesystem::rename(dir_ / e.bytes, dir_ / e.file, ec);
                     if (ec)
-                        throw IoError("A fájl nem nevezhető át: " + display_path(dir_ / e.file) + " (" + ec.message() +
+                        throw IoError("A fájl nem nevezhető át: " + display_path(dir_ / e.file) + " (" + rendszerhiba(ec) +
                                       ")");
                     dir_changed_ = true;
                 }
@@ -292,7 +293,7 @@ std::vector<JournalEntry> undoable(const std::filesystem::path& dir, const std::
         if (it == sizes.end()) {
             std::error_code ec;
             const auto n = std::filesystem::file_size(dir / file, ec);
-            if (ec) throw IoError("A fájl nem olvasható: " + display_path(dir / file) + " (" + ec.message() + ")");
+            if (ec) throw IoError("A fájl nem olvasható: " + display_path(dir / file) + " (" + rendszerhiba(ec) + ")");
             it = sizes.emplace(file, n).first;
         }
         if (offset >= it->second) return;

@@ -1,5 +1,6 @@
 #include "ui/adatmentes_parancsok.hpp"
 
+#include "common/rendszerhiba.hpp"
 #include "maintenance/hibalista.hpp"
 #include "maintenance/mentes.hpp"
 #include "maintenance/visszatoltes.hpp"
@@ -17,7 +18,7 @@ void adatok_ellenorzese(AppState& app) {
         const auto pdf = reports::tmpfilenev(app.ctx->munka_konyvtar);
         if (maintenance::hibalista_pdf(*app.ctx, pdf, *app.msg)) pdf_mutatasa(app, pdf);
     } catch (const std::exception& e) {
-        app.msg->warning(e.what());
+        app.msg->warning(hiba_szoveg(e));
     }
 }
 
@@ -28,7 +29,7 @@ void adatok_mentese(AppState& app) {
         if (r.masodik_hiba.empty()) app.msg->info(maintenance::mentes_uzenet(r));
         else app.msg->warning(maintenance::mentes_uzenet(r));
     } catch (const std::exception& e) {
-        app.msg->warning(e.what());
+        app.msg->warning(hiba_szoveg(e));
     }
 }
 
@@ -38,7 +39,7 @@ void kilepeskori_mentes(AppState& app) {
         const auto r = maintenance::automatikus_mentes(*app.ctx, store::today());
         if (r && !r->masodik_hiba.empty()) app.msg->warning(maintenance::mentes_uzenet(*r));
     } catch (const std::exception& e) {
-        app.msg->warning(e.what());
+        app.msg->warning(hiba_szoveg(e));
     }
 }
 
@@ -49,7 +50,7 @@ std::optional<std::filesystem::path> visszatoltendo_mentes(AppState& app, QWidge
         if (d.exec() != QDialog::Accepted) return std::nullopt;
         return d.valasztott();
     } catch (const std::exception& e) {
-        app.msg->warning(e.what());
+        app.msg->warning(hiba_szoveg(e));
         return std::nullopt;
     }
 }
@@ -62,7 +63,7 @@ bool adatok_visszatoltese(AppState& app, const std::filesystem::path& archiv) {
         app.msg->info(maintenance::visszatoltes_uzenet(archiv, *r));
         return true;
     } catch (const std::exception& e) {
-        app.msg->warning(e.what());
+        app.msg->warning(hiba_szoveg(e));
         return !app.ctx->data;  // a restore that finishes at the next opening
     }
 }

@@ -58,6 +58,12 @@ bool IniEditorScreen::mentes() {
                       "”); a beállítások nincsenek mentve.");
         return false;
     }
+    // A value longer than a setting holds would be read cut: it is not
+    // saved, and the editor stays open for it to be shortened.
+    if (const auto hosszu = shell::ini_tul_hosszu(lines)) {
+        msg().warning(*hosszu + " A beállítások nincsenek mentve.");
+        return false;
+    }
     if (!futtat([&] { ctx().ini().save_lines(lines); })) return false;
     szoveg_->document()->setModified(false);
     // The employer's own number is only reported: the file stays saved.

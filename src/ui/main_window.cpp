@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "common/rendszerhiba.hpp"
 #include "reports/dolgozo_lista.hpp"
 #include "reports/report_files.hpp"
 #include "shell/employer_list.hpp"
@@ -285,7 +286,7 @@ void MainWindow::eves_osszesito(bool nyomtatora) {
             utolso_muvelet("Éves összesítő megnyitva");
         }
     } catch (const std::exception& e) {
-        app_.msg->warning(e.what());
+        app_.msg->warning(hiba_szoveg(e));
     }
 }
 
@@ -306,7 +307,7 @@ void MainWindow::dolgozo_lista(bool nyomtatora) {
             utolso_muvelet("Dolgozók listája megnyitva");
         }
     } catch (const std::exception& e) {
-        app_.msg->warning(e.what());
+        app_.msg->warning(hiba_szoveg(e));
     }
 }
 
@@ -352,7 +353,7 @@ bool MainWindow::kezdolap() {
             return a && a->isEnabled();
         });
     } catch (const std::exception& e) {
-        messenger_.error(e.what());
+        messenger_.error(hiba_szoveg(e));
         return true;
     }
     stack_->setCurrentWidget(kezdo_);
@@ -376,7 +377,7 @@ void MainWindow::mutat(Screen* s) {
         kezdolap();
         return;
     } catch (const std::exception& e) {
-        messenger_.error(e.what());
+        messenger_.error(hiba_szoveg(e));
         kezdolap();
         return;
     }
@@ -437,7 +438,7 @@ bool MainWindow::ceg_megnyitas(const fs::path& dir) {
             shell::file_nyitasok(*ctx, messenger_, {.read_only = true});
         }
     } catch (const std::exception& e) {
-        messenger_.error(e.what());
+        messenger_.error(hiba_szoveg(e));
         allapot_frissites();
         return false;
     }

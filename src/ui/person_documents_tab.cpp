@@ -20,6 +20,7 @@
 #include <filesystem>
 
 #include "common/messages.hpp"
+#include "common/rendszerhiba.hpp"
 #include "common/text.hpp"
 #include "employees/scanner.hpp"
 #include "shell/pick_lists.hpp"
@@ -155,7 +156,7 @@ bool DokumentumFul::futtat(const std::function<void()>& f) {
     } catch (const Refusal& e) {
         app_.msg->warning(e.what());
     } catch (const std::exception& e) {
-        app_.msg->error(e.what());
+        app_.msg->error(hiba_szoveg(e));
     }
     return false;
 }

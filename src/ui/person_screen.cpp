@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/compounds.hpp"
+#include "common/rendszerhiba.hpp"
 #include "common/text.hpp"
 #include "employees/sites.hpp"
 #include "store/data_dir.hpp"
@@ -143,7 +144,7 @@ bool PersonScreen::iras(const std::function<void()>& f) {
         msg().warning(e.what());
     } catch (const std::exception& e) {
         frissites();
-        msg().error(e.what());
+        msg().error(hiba_szoveg(e));
     }
     return false;
 }
@@ -259,7 +260,7 @@ bool PersonScreen::mentes() {
         return false;
     } catch (const std::exception& e) {
         frissites();
-        msg().error(e.what());
+        msg().error(hiba_szoveg(e));
         return false;
     }
     if (n == 0) {  // answered No: nothing written

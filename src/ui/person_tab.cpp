@@ -3,6 +3,7 @@
 #include <exception>
 #include <map>
 
+#include "common/rendszerhiba.hpp"
 #include "ui/app_state.hpp"
 #include "ui/qt_messenger.hpp"
 
@@ -34,7 +35,7 @@ bool SzemelyFul::futtat(const std::function<void()>& f) {
         msg().warning(e.what());
     } catch (const std::exception& e) {
         emit irt({});
-        msg().error(e.what());
+        msg().error(hiba_szoveg(e));
     }
     return false;
 }

@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <exception>
 
+#include "common/rendszerhiba.hpp"
 #include "store/data_dir.hpp"
 
 namespace ber::ui {
@@ -23,7 +24,7 @@ bool Screen::futtat(const std::function<void()>& f) {
     } catch (const Refusal& e) {
         msg().warning(e.what());
     } catch (const std::exception& e) {
-        msg().error(e.what());
+        msg().error(hiba_szoveg(e));
     }
     return false;
 }

@@ -75,6 +75,13 @@ TEST(PayrollAbsence, RefusalsLeaveTheSheetUnchanged) {
         {kieso("11 - Táppénz", 12, 10), "Nem megfelelő kezdő- vagy végdátum"},
         {kieso("Táppénz", 20, 21), "Válassza ki a kieső idő tipusát"},
         {kieso("-2 - Munkaidőkeret havi egyenleg", 0, 0), "A dolgozó adatainál nincs munkaidőkeret rögzítve."},
+        // The days and hours boxes hold what the month file's fields hold.
+        {[] { auto k = kieso("11 - Táppénz", 20, 21); k.napok = 1e308; return k; }(),
+         "A(z) „nap” (napok) értéke nem fér el a havi bérfájlban: 1e+308; -999999.99 és 9999999.99 "
+         "közötti érték lehet."},
+        {[] { auto k = kieso("11 - Táppénz", 20, 21); k.orak = 12345678; return k; }(),
+         "A(z) „óra” (orak) értéke nem fér el a havi bérfájlban: 12345678; -999999.99 és 9999999.99 "
+         "közötti érték lehet."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(refusal_of([&] { s.kieso_ido(c.k); }), c.message) << c.k.fajta << " " << c.k.tol;

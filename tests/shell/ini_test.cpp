@@ -129,6 +129,58 @@ TEST(IniFile, EntriesThatWouldReshapeTheFileAreRefused) {
     EXPECT_EQ(ini.ini_beolvas("[CEG ADATOK]", "név1"), "Rendes Kft. = jó");
 }
 
+// A setting holds 80 characters: a longer value is refused where it is
+// typed (ber-cli's ini set, the screens, the INI editor), and one written by
+// another editor is reported at opening with the odd bytes of the file.
+TEST(IniFile, ValuesLongerThanASettingHoldsAreRefusedOrReported) {
+    test::TempDir dir;
+    IniFile ini(dir / "ber1.ini");
+    ini.save_lines({";", "", "[CEG ADATOK]", "név1=Próba Kft."});
+    const std::string before = store::read_file(dir / "ber1.ini");
+    const std::string m = test::refusal_of([&] { ini.ini_beszur("[CEG ADATOK]", "név1=", std::string(81, 'x')); });
+    EXPECT_NE(m.find("legfeljebb 80 karakter"), std::string::npos) << m;
+    EXPECT_NE(m.find("81 karakter"), std::string::npos) << m;
+    EXPECT_EQ(store::read_file(dir / "ber1.ini"), before);
+    ini.ini_beszur("[CEG ADATOK]", "név1=", std::string(80, 'x'));  // exactly the limit
+    EXPECT_EQ(ini.ini_beolvas("[CEG ADATOK]", "név1"), std::string(80, 'x'));
+
+    // The editor's text.
+    EXPECT_EQ(ini_tul_hosszu({"[CEG ADATOK]", "név1=" + std::string(80, 'x'), "; " + std::string(200, 'x')}),
+              std::nullopt);
+    const auto h = ini_tul_hosszu({"[CEG ADATOK]", "név1=ok", "város=" + std::string(85, 'y')});
+    ASSERT_TRUE(h);
+    EXPECT_NE(h->find("3. sorában a(z) „város” értéke 85 karakter"), std::string::npos) << *h;
+
+    // Written by another program: reported, line by line, and still read.
+    std::ofstream(dir / "ber1.ini", std::ios::binary)
+        << "[CEG ADATOK]\r\nn\xE9v1=" << std::string(90, 'z') << "\r\nv\xE1ros=Gy\x81r\r\n";
+    const auto w = ini.figyelmeztetesek();
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_NE(w[0].find("ber1.ini 3. sorában"), std::string::npos) << w[0];
+    EXPECT_NE(w[0].find("0x81"), std::string::npos) << w[0];
+    EXPECT_NE(w[1].find("ber1.ini 2. sorában a(z) „név1” értéke 90 karakter"), std::string::npos) << w[1];
+    EXPECT_EQ(ini.ini_beolvas("[CEG ADATOK]", "név1"), std::string(80, 'z'));
+}
+
+// A new employer's folder is one folder of the working directory, without
+// line breaks; its name and address fit their settings.
+TEST(IniFile, NewEmployerFolderAndLongNamesAreRefused) {
+    test::TempDir base;
+    const auto work = base / "munka";
+    shell::NewEmployer e;
+    e.adoszam = "12345676-2-41";
+    e.nev = "Próba Kft.";
+    for (const char* dir : {"a\nb", "../kivul", "x/../../kivul", "..", ".", "a/b", "a\\b", "c\x7f"})
+        EXPECT_NE(test::refusal_of([&] { shell::create_employer(work, dir, e); }).find("Hibás könyvtárnév"),
+                  std::string::npos)
+            << dir;
+    EXPECT_FALSE(std::filesystem::exists(base / "kivul"));
+    e.nev = std::string(81, 'N');
+    EXPECT_NE(test::refusal_of([&] { shell::create_employer(work, "ceg", e); }).find("80 karakter"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(work / "ceg"));
+}
+
 TEST(IniFile, NewEmployerNameWithALineBreakIsRefused) {
     test::TempDir work;
     shell::NewEmployer e;

@@ -88,6 +88,10 @@ TEST(DbfTable, RefusesValuesThatDoNotFitAndLeavesTheRecordAlone) {
     EXPECT_THROW(t.set_number(0, "osszeg", 123456.78), FieldValueError);
     EXPECT_THROW(t.set_from_text(0, "osszeg", "12,5"), FieldValueError);
     EXPECT_THROW(t.set_from_text(0, "datum", "2026.02.30."), FieldValueError);
+    // The message shows the value as it was given, not 301 digits.
+    const std::string m = test::refusal_of([&] { t.set_from_text(0, "osszeg", "1e300"); });
+    EXPECT_NE(m.find("a(z) 1e+300 érték nem fér el"), std::string::npos) << m;
+    EXPECT_LT(m.size(), 200u) << m;
     EXPECT_EQ(t.text(0, "nev"), "név0");
     EXPECT_EQ(t.number(0, "darab"), 0);
     // Trailing blanks do not count against the width; leading ones do.

@@ -143,6 +143,26 @@ private slots:
         QVERIFY2(w->aktualis() != ini, "without an entrepreneur tax number the editor closes");
     }
 
+    void iniEditorKeepsAValueLongerThanASettingHoldsOpenAndUnsaved() {
+        test::Munkakonyvtar m;
+        auto w = test::ablak(m.work.path());
+        w->parancs("Karbantartás/INI szerkesztés")->trigger();
+        auto* ini = qobject_cast<ui::IniEditorScreen*>(w->aktualis());
+        QVERIFY(ini);
+        const std::string before = w->app().ctx->ini().ini_beolvas("[CEG ADATOK]", "név1");
+        QString t = ini->szoveg()->toPlainText();
+        t.replace("név1=Próba Kft.", "név1=" + QString(81, 'N'));
+        ini->szoveg()->setPlainText(t);
+        test::dobozok().clear();
+        test::valasz();
+        ini->findChild<QPushButton*>("mentes")->click();
+        QCOMPARE(w->aktualis(), static_cast<QWidget*>(ini));
+        QCOMPARE(test::dobozok().size(), 1);
+        QVERIFY2(test::dobozok().front().contains("„név1” értéke 81 karakter, de legfeljebb 80"),
+                 qPrintable(test::dobozok().front()));
+        QCOMPARE(w->app().ctx->ini().ini_beolvas("[CEG ADATOK]", "név1"), before);
+    }
+
     void iniEditorKeepsAnInvalidEntrepreneurTaxNumberOpenAndUnsaved() {
         test::Munkakonyvtar m;
         auto w = test::ablak(m.work.path());
