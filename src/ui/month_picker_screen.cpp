@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "reports/privat_mappa.hpp"
 #include "reports/payslip_printout.hpp"
 #include "reports/report_files.hpp"
 #include "shell/open_employer.hpp"
@@ -101,7 +102,7 @@ void MonthPickerScreen::start() {
         }
         // The chosen payslips as one document in the viewer, each on its
         // own pages: one window to read and print, not one per person.
-        const auto pdf = reports::tmpfilenev(app_.workdir);
+        const auto pdf = reports::elonezet_fajl();
         if (reports::havi_berjegyzekek_pdf(ctx(), honap, kik, pdf, msg()) > 0) pdf_mutatasa(app_, pdf);
     });
 }

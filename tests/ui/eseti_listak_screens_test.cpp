@@ -95,7 +95,7 @@ struct Kornyezet {
     // The temporary PDFs the screens showed, newest last.
     std::vector<std::filesystem::path> pdfek() const {
         std::vector<std::filesystem::path> out;
-        for (const auto& e : std::filesystem::directory_iterator(m.work.path()))
+        for (const auto& e : std::filesystem::directory_iterator(reports::elonezet_mappa().mappa()))
             if (e.path().extension() == ".pdf" && e.path().filename().string().rfind('_', 0) == 0)
                 out.push_back(e.path());
         std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {

@@ -55,7 +55,7 @@ struct Kornyezet {
         if (!s) qFatal("the screen did not open: %s", parancs);
         return s;
     }
-    int pdfek() const { return test::pdf_fajlok(m.work.path()); }
+    int pdfek() const { return test::elonezetek(); }
 };
 
 QStringList oszlop(QTableWidget* t, int c) {

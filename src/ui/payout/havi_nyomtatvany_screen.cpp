@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "reports/privat_mappa.hpp"
 #include "reports/karton.hpp"
 #include "reports/kifizetes_rajz.hpp"
 #include "reports/report_files.hpp"
@@ -102,7 +103,7 @@ void HaviNyomtatvanyScreen::start() {
                         ctx(), honap, nyomtato_gyar(app_, reports::kBerkartonMunkaCim), nyomtato_neve(app_), msg());
             }
         } else {
-            const auto pdf = reports::tmpfilenev(app_.workdir);
+            const auto pdf = reports::elonezet_fajl();
             switch (fajta_) {
                 case Fajta::FizetesiJegyzek: ok = reports::fizetesi_jegyzek_pdf(ctx(), honap, pdf, msg()); break;
                 case Fajta::Cimletezo: ok = reports::cimletezo_pdf(ctx(), honap, pdf, msg()); break;

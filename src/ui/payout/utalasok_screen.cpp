@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/text.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/bankfajl.hpp"
 #include "reports/kifizetes_rajz.hpp"
 #include "reports/report_files.hpp"
@@ -112,7 +113,7 @@ void UtalasokScreen::szerkesztve(int sor, int oszlop) {
 void UtalasokScreen::kepernyore() {
     futtat([&] {
         shell::load_identity(ctx());
-        const auto pdf = reports::tmpfilenev(app_.workdir);
+        const auto pdf = reports::elonezet_fajl();
         if (reports::utalasok_pdf(ctx(), honap_, sorok_, pdf, msg())) pdf_mutatasa(app_, pdf);
     });
 }
