@@ -374,7 +374,7 @@ private slots:
         QTest::mouseClick(elem<QPushButton>(elonezet, "elonezet_pdf"), Qt::LeftButton);
         QTRY_COMPARE(olvaso.megnyitott().size(), 1);
         const QString pdf = olvaso.megnyitott()[0];
-        QVERIFY(pdf.startsWith(QString::fromStdString(k.m.work.path().string())));
+        QCOMPARE(QFileInfo(pdf).absolutePath(), QString::fromStdString(reports::elonezet_mappa().mappa().string()));
         const QString szoveg = pdf_szoveg(pdf);
         QVERIFY2(szoveg.contains("BÉRJEGYZÉK ELŐNÉZET"), qPrintable(szoveg));
         QVERIFY(szoveg.contains(QRegularExpression("Prémium +25 000 Ft\\.")));
