@@ -14,8 +14,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "reports/privat_mappa.hpp"
 #include "reports/dolgozo_lista.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/report_files.hpp"
 #include "shell/employer_list.hpp"
 #include "shell/open_employer.hpp"

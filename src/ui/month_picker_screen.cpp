@@ -7,8 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "reports/privat_mappa.hpp"
 #include "reports/payslip_printout.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/report_files.hpp"
 #include "shell/open_employer.hpp"
 #include "ui/printing.hpp"

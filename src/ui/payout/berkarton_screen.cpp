@@ -10,8 +10,8 @@
 #include <algorithm>
 
 #include "common/text.hpp"
-#include "reports/privat_mappa.hpp"
 #include "reports/karton.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/report_files.hpp"
 #include "shell/open_employer.hpp"
 #include "store/data_dir.hpp"

@@ -7,9 +7,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "reports/privat_mappa.hpp"
 #include "reports/karton.hpp"
 #include "reports/kifizetes_rajz.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/report_files.hpp"
 #include "shell/open_employer.hpp"
 #include "ui/formatting.hpp"

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "common/text.hpp"
-#include "reports/privat_mappa.hpp"
 #include "reports/ido_listak.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/report_files.hpp"
 #include "shell/open_employer.hpp"
 #include "store/data_dir.hpp"

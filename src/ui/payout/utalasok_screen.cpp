@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "common/text.hpp"
-#include "reports/privat_mappa.hpp"
 #include "reports/bankfajl.hpp"
 #include "reports/kifizetes_rajz.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/report_files.hpp"
 #include "shell/open_employer.hpp"
 #include "store/data_dir.hpp"
