@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "common/text.hpp"
+#include "declarations/launcher_permissions.hpp"
 #include "shell/config_keys.hpp"
 #include "shell/ini_file.hpp"
 #include "store/file_io.hpp"
@@ -87,6 +88,13 @@ bool start_import(const ImportLauncher& launcher, const fs::path& file, Messenge
                     "), amelyet a(z) " + store::display_path(launcher.program) +
                     " indító parancsértelmezője átírna, ezért az importot nem indítom el. Importálja a fájlt "
                     "kézzel, vagy válasszon más NAV export könyvtárat.");
+        return false;
+    }
+    if (const std::string baj = launcher_permission_problem(launcher.program); !baj.empty()) {
+        msg.warning("A NAV nyomtatványkitöltő programjának indítóját (" + store::display_path(launcher.program) +
+                    ") nem indítom el, mert " + baj + ": más is átírhatta, és az Ön nevében futna. Állítsa "
+                    "be úgy, hogy csak Ön vagy a rendszergazda írhassa. Az importálandó fájl itt található: " +
+                    path);
         return false;
     }
     QStringList args;

@@ -46,7 +46,9 @@ std::optional<ImportLauncher> find_import_launcher(const std::filesystem::path& 
 // the launcher found for the working directory and the user's home. When
 // there is none, nothing happens and nothing is reported: the file stays in
 // the export directory for an import by hand. A launcher that exists but
-// cannot be started is reported through `msg`. Returns whether it started.
+// cannot be started, or that others could have changed (writable by anyone,
+// or another user's other than the administrator's), is reported through
+// `msg` and not started. Returns whether it started.
 bool start_import(const std::filesystem::path& munka_konyvtar, const std::filesystem::path& file, Messenger& msg);
 bool start_import(const ImportLauncher& launcher, const std::filesystem::path& file, Messenger& msg);
 

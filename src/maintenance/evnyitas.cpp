@@ -60,7 +60,7 @@ EvnyitasVege evnyitas(const Evnyitas& e, Messenger& msg) {
     }
 
     if (ver.eredmeny == Atvitel::Eredmeny::NincsKapcsolat) {
-        msg.warning("Évnyitás még nem elérhető");
+        msg.warning(ver.titkositas_nelkul ? ver.hiba : std::string("Évnyitás még nem elérhető"));
         return EvnyitasVege::NemElerheto;
     }
     Csomag cs = alairt_letoltes(kapcsolat, e.beallitasok.evnyito_fajl, e.konyvtarak.munka, e.kulcs);

@@ -50,6 +50,14 @@ std::optional<Parancs> tavsegites_parancs(const fs::path& munka) {
     return c;
 }
 
+std::string tavsegites_kerdes(const Parancs& p) {
+    std::string sor = store::display_path(p.program);
+    for (const auto& a : p.argumentumok)
+        sor += " " + (a.empty() || a.find_first_of(" \t") != std::string::npos ? "\"" + a + "\"" : a);
+    return "A távsegítség ezt a programot indítja el:\r\n\r\n   " + sor +
+           "\r\n\r\nA program segítségével más is láthatja és kezelheti ezt a számítógépet. Elindítja?";
+}
+
 Keszito keszito(const fs::path& munka) {
     const auto ini = karbantartas_ini(munka);
     auto v = [&](const char* k) { return trim(ini.ini_beolvas("[KESZITO]", k)); };

@@ -31,6 +31,10 @@ struct Parancs {
     std::vector<std::string> argumentumok;
 };
 std::optional<Parancs> tavsegites_parancs(const std::filesystem::path& munka);
+// The question asked before the remote-help command starts: it lets
+// someone else see and steer this computer, so the user is shown exactly
+// what runs. Each argument stands in quotes when it holds a blank.
+std::string tavsegites_kerdes(const Parancs& p);
 
 struct Keszito {
     std::string nev, cim, email, telefon;

@@ -14,6 +14,7 @@
 #include "common/text.hpp"
 #include "payroll/tarolt_sor.hpp"
 #include "reports/pdf_darabolas.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/report_files.hpp"
 #include "shell/config_keys.hpp"
 #include "store/data_dir.hpp"
@@ -177,7 +178,7 @@ BerjegyzekKeret berjegyzek_keret(const shell::EmployerContext& ctx, int honap, K
 std::optional<fs::path> elonezet_pdf(const shell::EmployerContext& ctx, const payroll::HaviLap& lap, int honap,
                                      Messenger& msg, fs::path fajl) {
     const auto k = berjegyzek_keret(ctx, honap, Kimenet::PdfMutat, msg);
-    if (fajl.empty()) fajl = tmpfilenev(ctx.munka_konyvtar);
+    if (fajl.empty()) fajl = elonezet_fajl();
     const auto sorok = berjegyzek_sorok(lap);
     if (!pdf_irasa(fajl, kBerjegyzekMunkaCim, false, msg, [&](Vaszon& v) { berjegyzek(v, sorok, kElonezetCim, k); }))
         return std::nullopt;

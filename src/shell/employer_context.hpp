@@ -45,7 +45,6 @@ struct EmployerContext {
     std::string ablak_cim;  // window caption
     // The date range of occasional payments: the tax year.
     Date eseti_tol, eseti_ig;
-    bool tavsegites_elerheto = false;  // remote-help tool present
 
     // Lists loaded from the employer's data.
     std::vector<std::string> koltseghely_lista;  // "01-Name"

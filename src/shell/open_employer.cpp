@@ -7,6 +7,7 @@
 #include "shell/config_keys.hpp"
 #include "shell/employer_list.hpp"
 #include "shell/missing_tables.hpp"
+#include "shell/workdir.hpp"
 #include "store/alkalm_file.hpp"
 #include "store/catalogue.hpp"
 #include "store/file_io.hpp"
@@ -302,11 +303,15 @@ OpenReport open_employer(EmployerContext& ctx, Messenger& msg, const OpenOptions
                            TableId::Gyerekek, TableId::AltAdat, TableId::Bejelento})
             if (auto* t = dir.table_if_exists(file(id))) t->set_language_driver(0x22);
 
-        // The previous year's opening program is no longer needed.
-        std::error_code ec;
-        if (auto old = store::find_case_insensitive(ctx.munka_konyvtar,
-                                                     "zalnit" + yy + ".exe"))
-            std::filesystem::remove(*old, ec);
+        // The previous year's opening program is no longer needed: under the
+        // name it has here, with the signature it was checked against, and a
+        // Windows copy that came with a copied working directory.
+        for (const std::string& nev : {evnyito_program(yy), "zalnit" + yy + ".exe"})
+            if (auto old = store::find_case_insensitive(ctx.munka_konyvtar, nev)) {
+                std::error_code ec;
+                std::filesystem::remove(*old, ec);
+                std::filesystem::remove(old->string() + ".sig", ec);
+            }
     }
 
     const bool has_ini = dir.exists(cfg::kIniFileName);
@@ -357,8 +362,6 @@ OpenReport open_employer(EmployerContext& ctx, Messenger& msg, const OpenOptions
     rep.missing = ctx.hianyzo_tablak;
     if (!rep.missing.empty()) msg.warning(hianyzo_tablak_uzenet(rep.missing));
 
-    std::error_code ec;
-    ctx.tavsegites_elerheto = std::filesystem::exists(ctx.munka_konyvtar / "vnc" / "uvnc2me.exe", ec);
     ctx.ablak_cim = "bér" + yy + " (" + trim(ctx.ceg_nev) + ")";
     return rep;
 }

@@ -13,6 +13,14 @@
 
 namespace ber::shell {
 
+std::string evnyito_program(std::string_view yy) {
+#ifdef _WIN32
+    return "zalnit" + std::string(yy) + ".exe";
+#else
+    return "zalnit" + std::string(yy);
+#endif
+}
+
 std::filesystem::path default_workdir() {
     if (const char* h = std::getenv("BER_HOME"); h && *h) return h;
     if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / "ber";

@@ -15,6 +15,11 @@ std::filesystem::path default_workdir();
 // lacks one.
 void prepare_workdir(const std::filesystem::path& workdir);
 
+// The maker's year-opening program of year `yy` ("26") as the update
+// server hands it out on this system and it lies in the working directory:
+// "zalnit26", on Windows "zalnit26.exe".
+std::string evnyito_program(std::string_view yy);
+
 struct NewEmployer {
     std::string nev;      // employer name ("név1")
     std::string adoszam;  // tax number, 12345678-1-12

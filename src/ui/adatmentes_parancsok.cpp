@@ -4,6 +4,7 @@
 #include "maintenance/hibalista.hpp"
 #include "maintenance/mentes.hpp"
 #include "maintenance/visszatoltes.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/report_files.hpp"
 #include "store/data_dir.hpp"
 #include "ui/printing.hpp"
@@ -15,7 +16,7 @@ namespace ber::ui {
 void adatok_ellenorzese(AppState& app) {
     if (!app.open()) return;
     try {
-        const auto pdf = reports::tmpfilenev(app.ctx->munka_konyvtar);
+        const auto pdf = reports::elonezet_fajl();
         if (maintenance::hibalista_pdf(*app.ctx, pdf, *app.msg)) pdf_mutatasa(app, pdf);
     } catch (const std::exception& e) {
         app.msg->warning(hiba_szoveg(e));

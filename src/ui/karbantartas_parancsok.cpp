@@ -126,6 +126,7 @@ void KarbantartasParancsok::tavsegites() {
         menuk_frissitese();
         return;
     }
+    if (!app_.msg->ask("Távsegítség", maintenance::tavsegites_kerdes(*p))) return;
     if (!inditas(p->program, p->argumentumok, app_.workdir))
         app_.msg->warning("A távsegítség programja nem indítható el: " + store::display_path(p->program));
 }

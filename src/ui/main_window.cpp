@@ -16,6 +16,7 @@
 
 #include "common/rendszerhiba.hpp"
 #include "reports/dolgozo_lista.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/report_files.hpp"
 #include "shell/employer_list.hpp"
 #include "shell/open_employer.hpp"
@@ -280,7 +281,7 @@ void MainWindow::eves_osszesito(bool nyomtatora) {
                 utolso_muvelet("Éves összesítő nyomtatva");
             return;
         }
-        const auto pdf = reports::tmpfilenev(app_.ctx->munka_konyvtar);
+        const auto pdf = reports::elonezet_fajl();
         if (reports::eves_osszesito_pdf(*app_.ctx, pdf, *app_.msg)) {
             pdf_mutatasa(app_, pdf);
             utolso_muvelet("Éves összesítő megnyitva");
@@ -301,7 +302,7 @@ void MainWindow::dolgozo_lista(bool nyomtatora) {
                 utolso_muvelet("Dolgozók listája nyomtatva");
             return;
         }
-        const auto pdf = reports::tmpfilenev(app_.ctx->munka_konyvtar);
+        const auto pdf = reports::elonezet_fajl();
         if (reports::dolgozo_lista_pdf(*app_.ctx, pdf, *app_.msg)) {
             pdf_mutatasa(app_, pdf);
             utolso_muvelet("Dolgozók listája megnyitva");
@@ -485,8 +486,10 @@ void MainWindow::indulas() {
     if (jelzo_->indulas() == shell::FutasJelzo::Indulas::HibasKilepes)
         messenger_.warning("Hibás utolsó kilépés. Lehetséges adatsérülés");
     karbantartas_->bezaras_figyelese(jelzo_->indulas());
-    // Leftovers of earlier printouts.
+    // Leftovers of earlier printouts: in the working directory, where they
+    // were once written, and the preview folders of runs that died.
     reports::deletetmp(app_.workdir, false);
+    reports::elonezet_mappa().regiek_torlese();
     nyomtato_betoltes(app_);
     panelki();
     auto lista = shell::cegbeolvas(app_.workdir);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "reports/payslip_printout.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/report_files.hpp"
 #include "shell/open_employer.hpp"
 #include "ui/printing.hpp"
@@ -101,7 +102,7 @@ void MonthPickerScreen::start() {
         }
         // The chosen payslips as one document in the viewer, each on its
         // own pages: one window to read and print, not one per person.
-        const auto pdf = reports::tmpfilenev(app_.workdir);
+        const auto pdf = reports::elonezet_fajl();
         if (reports::havi_berjegyzekek_pdf(ctx(), honap, kik, pdf, msg()) > 0) pdf_mutatasa(app_, pdf);
     });
 }

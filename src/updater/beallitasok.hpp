@@ -16,7 +16,8 @@
 //   program=ber    frissítő=velkor    évnyitó=zalnit27   (file names on the server)
 //
 // An ftp:// server is asked for TLS (AUTH TLS) and used with it whenever it
-// offers it; ftps:// and https:// are TLS from the start. The password is
+// offers it; with a password set, one that offers none is refused before
+// the login. ftps:// and https:// are TLS from the start. The password is
 // handed to the transfer library only, never written to a message or log.
 #include <filesystem>
 #include <string>

@@ -66,7 +66,7 @@ FrissitesVege frissites(const Frissites& f, FrissitesFelulet& felulet, Messenger
     std::string ver_tartalom;
     const Atvitel ver = kapcsolat.szoveg(kVerzioFajl, ver_tartalom, 4096);
     if (ver.eredmeny == Atvitel::Eredmeny::NincsKapcsolat) {
-        msg.warning("Nem sikerült a szerverhez kapcsolódni");
+        msg.warning(ver.titkositas_nelkul ? ver.hiba : std::string("Nem sikerült a szerverhez kapcsolódni"));
         ujrainditas();
         return FrissitesVege::NincsKapcsolat;
     }

@@ -103,9 +103,12 @@ void kapcsolat_alapok(CURL* c, const Beallitasok& b, const std::string& url, cha
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
     // FTP: passive mode; TLS whenever the server offers it (explicit FTPS),
-    // with the certificate checked like any other.
+    // with the certificate checked like any other. A stored password goes
+    // over TLS only: a server without it is left before the login, so the
+    // password never crosses the line in clear. Anonymous access has no
+    // secret to keep and may stay plain.
     curl_easy_setopt(c, CURLOPT_FTPPORT, nullptr);
-    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(b.jelszo.empty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!b.tanusitvany.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, b.tanusitvany.c_str());
@@ -129,6 +132,12 @@ Atvitel atvitel_vege(CURLcode rc, const char* hiba, const KapcsolatCel& cel) {
         return a;
     }
     a.eredmeny = besorolas(rc);
+    if (rc == CURLE_USE_SSL_FAILED) {
+        // Only TLS required fails so: a password is set.
+        a.titkositas_nelkul = true;
+        a.hiba = kTitkositasNelkulUzenet;
+        return a;
+    }
     if (rc != CURLE_OK) a.hiba = (hiba && *hiba) ? hiba : curl_easy_strerror(rc);
     return a;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The update server through libcurl: FTP in passive mode (with TLS whenever
-// the server offers it), FTPS or HTTPS. One object keeps one connection
-// for several transfers.
+// the server offers it, and only with TLS when a password is set), FTPS or
+// HTTPS. One object keeps one connection for several transfers.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,9 +20,18 @@ struct Atvitel {
         Megszakadt,      // the transfer broke off or failed midway
     };
     Eredmeny eredmeny = Eredmeny::Rendben;
-    std::string hiba;  // libcurl's description, for the user (never holds the password)
+    std::string hiba;  // libcurl's description or ours, for the user (never holds the password)
+    // NincsKapcsolat because a password is set and the server offers no TLS:
+    // nothing was sent but the request for it; `hiba` says so in full.
+    bool titkositas_nelkul = false;
     bool rendben() const { return eredmeny == Eredmeny::Rendben; }
 };
+
+// The refusal of a password-protected ftp:// server without TLS.
+inline constexpr const char* kTitkositasNelkulUzenet =
+    "A frissítő szerver nem ajánl titkosított (TLS) kapcsolatot, ezért a beállított jelszót nem küldtem el "
+    "neki: titkosítás nélkül bárki elolvashatná a hálózaton. Kérje a szerver üzemeltetőjétől a TLS "
+    "bekapcsolását, vagy adjon meg ftps:// vagy https:// címet (ber1.ini, [FRISSITES] szerver=).";
 
 // Bytes so far and in all (0 when the size is not known yet).
 using Haladas = std::function<void(std::int64_t kesz, std::int64_t osszes)>;

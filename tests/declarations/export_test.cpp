@@ -1,6 +1,7 @@
 // The export directory (checks, file names, writing, the clean-up before a
 // monthly export) and starting the authority's import.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -262,6 +263,54 @@ TEST(ImportLauncher, MissingMeansQuietUnstartableIsReported) {
     msg.clear();
     EXPECT_FALSE(start_import(ImportLauncher{tools / "abevjava_start_import.bat", {}}, work / "a&b" / "x.xml", msg));
     ASSERT_EQ(msg.log().size(), 1u);
+}
+
+// A launcher others could have changed runs with the user's rights and
+// data: refused, naming it; one of the user's own group still runs.
+TEST(ImportLauncher, OneOthersCouldChangeIsRefusedNamingIt) {
+    TempDir work, tools;
+    const fs::path out = tools / "args.txt";
+    const fs::path launcher = recording_launcher(tools.path(), out);
+    const fs::path link = tools / "link";
+    fs::create_symlink(launcher, link);
+    const fs::path file = work / "NAV2608.xml";
+    using P = fs::perms;
+    const P csak_en = P::owner_all, csoport = P::owner_all | P::group_all,
+            mindenki = P::owner_all | P::others_read | P::others_write | P::others_exec;
+    struct Eset {
+        const char* mi;
+        fs::path program;  // as set
+        P jogok;
+        uid_t tulajdonos;  // 0: the user running the test
+        bool indul;
+    };
+    const std::vector<Eset> esetek = {
+        {"writable by anyone", launcher, mindenki, 0, false},
+        {"through a link", link, mindenki, 0, false},
+        {"another user's", launcher, csak_en, 4242, false},
+        {"the user's alone", launcher, csak_en, 0, true},
+        {"writable by the group", launcher, csoport, 0, true},
+    };
+    for (const auto& e : esetek) {
+        SCOPED_TRACE(e.mi);
+        if (e.tulajdonos != 0 && ::geteuid() != 0) continue;  // only the administrator can give a file away
+        fs::permissions(launcher, e.jogok);
+        ASSERT_EQ(::chown(launcher.c_str(), e.tulajdonos ? e.tulajdonos : ::geteuid(), static_cast<gid_t>(-1)), 0);
+        fs::remove(out);
+        set_launcher(work.path(), e.program.string(), "");
+        RecordingMessenger msg;
+        EXPECT_EQ(start_import(work.path(), file, msg), e.indul);
+        if (e.indul) {
+            EXPECT_EQ(wait_for(out), file.string() + "\n");
+            EXPECT_TRUE(msg.log().empty());
+            continue;
+        }
+        ASSERT_EQ(msg.log().size(), 1u);
+        EXPECT_NE(msg.log()[0].text.find(e.program.string()), std::string::npos) << msg.log()[0].text;
+        EXPECT_NE(msg.log()[0].text.find(file.string()), std::string::npos) << msg.log()[0].text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(fs::exists(out));
+    }
 }
 
 }  // namespace

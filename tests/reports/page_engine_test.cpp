@@ -1,8 +1,14 @@
 // The page engine and the payslip's rules on hand-made rows: page breaks
 // with the repeated header, the sections that take a line once, the social
 // contribution tax allowance, the flat-rate tax data page; A4 sizes; the
-// temporary files and the stored printer choice.
+// temporary files, the private folder of the previews and the stored
+// printer choice.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -11,6 +17,8 @@
 #include "reports/payslip_printout.hpp"
 #include "reports/pdf_darabolas.hpp"
 #include "reports/pdf_tools.hpp"
+#include "reports/print_jobs.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/report_files.hpp"
 #include "shell/ini_file.hpp"
 #include "store/file_io.hpp"
@@ -253,6 +261,102 @@ TEST(ReportFiles, TemporaryNamesAndCleanup) {
     EXPECT_TRUE(fs::exists(dir / "ber1.ini"));
     EXPECT_TRUE(fs::exists(dir / "doku.pdf"));
     EXPECT_EQ(deletetmp(dir.path(), false), 1);  // the start-up clean-up spares nothing
+}
+
+unsigned jogok(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 0777;
+}
+
+// Previews carry personal data: they go into a folder of the run, the
+// user's alone, and leave with it; what a run that died left is removed by
+// the next, what a running one holds is not.
+TEST(ReportFiles, PreviewsLiveInTheRunsPrivateFolderAndGoWithIt) {
+    TempDir dir;
+    const fs::path alap = dir / "ber";
+    fs::path mappa, pdf;
+    {
+        PrivatMappa m(alap);
+        pdf = m.uj_pdf();
+        mappa = m.mappa();
+        EXPECT_EQ(mappa.parent_path(), alap);
+        EXPECT_EQ(pdf.parent_path(), mappa);
+        EXPECT_TRUE(std::regex_match(pdf.filename().string(), std::regex("_[0-9]{1,8}\\.pdf")));
+        EXPECT_EQ(jogok(alap), 0700u);
+        EXPECT_EQ(jogok(mappa), 0700u);
+        EXPECT_EQ(jogok(pdf), 0600u);
+        // The printout written over the reserved name keeps it private.
+        RecordingMessenger msg;
+        ASSERT_TRUE(pdf_irasa(pdf, "Bérjegyzék", false, msg, [](Vaszon& v) {
+            v.betu(kArial, 10, false);
+            v.szoveg(10, 10, "Kovács Anna");
+        }));
+        EXPECT_GT(fs::file_size(pdf), 0u);
+        EXPECT_EQ(jogok(pdf), 0600u);
+        EXPECT_NE(m.uj_pdf(), pdf);
+
+        // A run that died (its folder locked by nobody) and one that runs.
+        const pid_t gyerek = ::fork();
+        if (gyerek == 0) {
+            PrivatMappa halott(alap);
+            halott.uj_pdf();
+            ::_exit(0);  // no clean-up: as a crash
+        }
+        int st = 0;
+        ASSERT_EQ(::waitpid(gyerek, &st, 0), gyerek);
+        PrivatMappa masik(alap);
+        const fs::path masik_pdf = masik.uj_pdf();
+        std::size_t futasok = 0;
+        for (const auto& e : fs::directory_iterator(alap)) futasok += e.is_directory();
+        EXPECT_EQ(futasok, 3u);
+        EXPECT_EQ(m.regiek_torlese(), 1);
+        EXPECT_TRUE(fs::exists(pdf));
+        EXPECT_TRUE(fs::exists(masik_pdf));
+        futasok = 0;
+        for (const auto& e : fs::directory_iterator(alap)) futasok += e.is_directory();
+        EXPECT_EQ(futasok, 2u);
+    }
+    EXPECT_FALSE(fs::exists(mappa));  // the run ended
+    EXPECT_TRUE(fs::is_empty(alap));
+
+    // A base folder others can read is narrowed; one that is a link to
+    // elsewhere is refused.
+    fs::permissions(alap, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    {
+        PrivatMappa m(alap);
+        m.uj_pdf();
+        EXPECT_EQ(jogok(alap), 0700u);
+    }
+    fs::create_directory(dir / "mashol");
+    fs::create_directory_symlink(dir / "mashol", dir / "link");
+    PrivatMappa link(dir / "link");
+    EXPECT_THROW(link.uj_pdf(), store::IoError);
+    EXPECT_TRUE(fs::is_empty(dir / "mashol"));
+}
+
+TEST(ReportFiles, PrivateFolderIsUnderTheRuntimeOrTheCacheDirectory) {
+    struct Kornyezet {
+        const char* runtime;
+        const char* cache;
+        const char* home;
+        fs::path vart;
+    };
+    const char* eredeti[3] = {std::getenv("XDG_RUNTIME_DIR"), std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")};
+    const std::string mentett[3] = {eredeti[0] ? eredeti[0] : "", eredeti[1] ? eredeti[1] : "",
+                                    eredeti[2] ? eredeti[2] : ""};
+    const char* nevek[3] = {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"};
+    for (const Kornyezet& k : std::vector<Kornyezet>{{"/run/user/1000", "/c", "/h", "/run/user/1000/ber"},
+                                                     {nullptr, "/c", "/h", "/c/ber"},
+                                                     {"", "relativ", "/h", "/h/.cache/ber"},
+                                                     {nullptr, nullptr, "/h", "/h/.cache/ber"}}) {
+        const char* ertek[3] = {k.runtime, k.cache, k.home};
+        for (int i = 0; i < 3; ++i)
+            ertek[i] ? ::setenv(nevek[i], ertek[i], 1) : ::unsetenv(nevek[i]);
+        EXPECT_EQ(privat_alap(), k.vart);
+    }
+    for (int i = 0; i < 3; ++i) eredeti[i] ? ::setenv(nevek[i], mentett[i].c_str(), 1) : ::unsetenv(nevek[i]);
 }
 
 TEST(ReportFiles, PrinterChoiceIsStoredAndRestored) {

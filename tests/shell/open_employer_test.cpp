@@ -14,6 +14,7 @@
 #include "store/catalogue.hpp"
 #include "store/data_dir.hpp"
 #include "test_support.hpp"
+#include "updater/beallitasok.hpp"
 
 using namespace ber;
 using namespace ber::shell;
@@ -379,6 +380,25 @@ TEST(FileNyitasok, WithoutBer1IniOpensWithoutIdentityOrUpgrades) {
     EXPECT_FALSE(DbfTable::load(f.data / "szemely.dbf").has_field("sorsz"));
     EXPECT_FALSE(std::filesystem::exists(f.data / "ber1.ini")) << "opening does not turn a folder into an employer";
     EXPECT_TRUE(std::filesystem::exists(f.data / "bejelento.dbf")) << "the registration table is copied";
+}
+
+// The previous year's opening program goes at the next opening under the
+// name it was downloaded as here, with its signature; next year's stays.
+TEST(FileNyitasok, PreviousYearsOpeningProgramIsRemovedUnderThisSystemsName) {
+    Fixture f;
+    IniFile(f.data / "ber1.ini").ini_beszur("[CEG ADATOK]", "név1=", "X");
+    const std::string regi = evnyito_program("26"), uj = evnyito_program("27");
+    for (const std::string& n : {regi, regi + ".sig", std::string("zalnit26.exe"), uj, uj + ".sig"})
+        std::ofstream(f.work / n) << "program";
+    auto ctx = f.context();
+    RecordingMessenger msg;
+    file_nyitasok(ctx, msg);
+    for (const std::string& n : {regi, regi + ".sig", std::string("zalnit26.exe")})
+        EXPECT_FALSE(std::filesystem::exists(f.work / n)) << n;
+    EXPECT_TRUE(std::filesystem::exists(f.work / uj));
+    EXPECT_TRUE(std::filesystem::exists(f.work / (uj + ".sig")));
+    // The name the year opening downloads next year's program under.
+    EXPECT_EQ(uj, updater::kAlapEvnyito);
 }
 
 TEST(FileNyitasok, RegistrationTemplateArrivesEmptyWithoutIndex) {

@@ -101,9 +101,9 @@ private slots:
         test::Munkakonyvtar m;
         auto w = test::ablak(m.work.path());
         w->app().pdf_olvaso = "true";  // a viewer that shows nothing and ends
-        const int elotte = test::pdf_fajlok(m.work.path());
+        const int elotte = test::elonezetek();
         w->parancs("Egyéb/Adatok ellenőrzése")->trigger();
-        QCOMPARE(test::pdf_fajlok(m.work.path()), elotte + 1);
+        QCOMPARE(test::elonezetek(), elotte + 1);
         QVERIFY(test::dobozok().isEmpty());
         w->close();
     }

@@ -62,7 +62,7 @@ struct Kornyezet {
         return l;
     }
     void sor(int r) { s->findChild<ui::EmployeeGrid*>("dolgozo_racs")->tabla()->selectRow(r); }
-    int pdfek() const { return test::pdf_fajlok(m.work.path()); }
+    int pdfek() const { return test::elonezetek(); }
     // "Számítás", answering the boxes it shows with `gombok`.
     void szamitas(std::vector<QMessageBox::StandardButton> gombok = {QMessageBox::Ok}) {
         test::valaszok(std::move(gombok));

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QtTest>
 #include <filesystem>
+#include <set>
 
 #include "declarations/imp_import.hpp"
 #include "occasional/eseti_tabla.hpp"
@@ -82,7 +83,11 @@ struct Kornyezet {
         w = test::ablak(m.work.path());
         w->app().pdf_olvaso = "true";  // a viewer that shows nothing and ends
         test::dobozok().clear();
+        // The previews of this test program's earlier cases share the folder.
+        for (const auto& e : std::filesystem::directory_iterator(reports::elonezet_mappa().mappa()))
+            korabbiak.insert(e.path());
     }
+    std::set<std::filesystem::path> korabbiak;
 
     template <class S>
     S* nyit(const char* parancs) {
@@ -95,8 +100,9 @@ struct Kornyezet {
     // The temporary PDFs the screens showed, newest last.
     std::vector<std::filesystem::path> pdfek() const {
         std::vector<std::filesystem::path> out;
-        for (const auto& e : std::filesystem::directory_iterator(m.work.path()))
-            if (e.path().extension() == ".pdf" && e.path().filename().string().rfind('_', 0) == 0)
+        for (const auto& e : std::filesystem::directory_iterator(reports::elonezet_mappa().mappa()))
+            if (e.path().extension() == ".pdf" && e.path().filename().string().rfind('_', 0) == 0 &&
+                !korabbiak.count(e.path()))
                 out.push_back(e.path());
         std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
             return std::filesystem::last_write_time(a) < std::filesystem::last_write_time(b);

@@ -109,7 +109,18 @@ private slots:
         munka_ini(m.work.path(), "[KARBANTARTAS]", {{"távsegítség", szkript.string() + " -id \"két szó\" ;nem_parancs"}});
         auto w = test::ablak(m.work.path());
         QVERIFY(w->parancs("Egyéb/Távsegítség")->isEnabled());
+        // Asked first, naming what runs; "No" starts nothing.
+        test::dobozok().clear();
+        test::valasz(QMessageBox::No);
         w->parancs("Egyéb/Távsegítség")->trigger();
+        QCOMPARE(test::dobozok().size(), 1);
+        QVERIFY(test::dobozok()[0].contains(QString::fromStdString(szkript.string()) + " -id \"két szó\" ;nem_parancs"));
+        QVERIFY(test::dobozok()[0].endsWith("Elindítja?"));
+        QTest::qWait(300);
+        QVERIFY(!fs::exists(m.work / "indult"));
+        test::valasz(QMessageBox::Yes);
+        w->parancs("Egyéb/Távsegítség")->trigger();
+        QCOMPARE(test::dobozok().size(), 2);
         QTRY_VERIFY(fs::exists(m.work / "indult"));
         // Each word one argument, the quoted words one, nothing for a shell.
         QTRY_COMPARE(QString::fromStdString(test::fajl_tartalma(m.work / "indult")), QString("-id|két szó|;nem_parancs|"));

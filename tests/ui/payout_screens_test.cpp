@@ -58,7 +58,7 @@ struct Kornyezet {
         if (!s) qFatal("the screen did not open: %s", parancs);
         return s;
     }
-    int pdfek() const { return test::pdf_fajlok(m.work.path()); }
+    int pdfek() const { return test::elonezetek(); }
 };
 
 // Chooses `fajl` in the next file dialog.

@@ -20,6 +20,7 @@
 #include "payroll/szamfejtes.hpp"
 #include "payroll/tarolt.hpp"
 #include "reference/modifier_catalogue.hpp"
+#include "reports/privat_mappa.hpp"
 #include "shell/config_keys.hpp"
 #include "ui/formatting.hpp"
 #include "ui/month_picker_screen.hpp"
@@ -373,7 +374,7 @@ private slots:
         QTest::mouseClick(elem<QPushButton>(elonezet, "elonezet_pdf"), Qt::LeftButton);
         QTRY_COMPARE(olvaso.megnyitott().size(), 1);
         const QString pdf = olvaso.megnyitott()[0];
-        QVERIFY(pdf.startsWith(QString::fromStdString(k.m.work.path().string())));
+        QCOMPARE(QFileInfo(pdf).absolutePath(), QString::fromStdString(reports::elonezet_mappa().mappa().string()));
         const QString szoveg = pdf_szoveg(pdf);
         QVERIFY2(szoveg.contains("BÉRJEGYZÉK ELŐNÉZET"), qPrintable(szoveg));
         QVERIFY(szoveg.contains(QRegularExpression("Prémium +25 000 Ft\\.")));
@@ -489,6 +490,11 @@ private slots:
         QTRY_COMPARE(olvaso.megnyitott().size(), 1);
         const QString pdf = olvaso.megnyitott()[0];
         QVERIFY(QFileInfo(pdf).fileName().startsWith('_'));
+        // Personal data: in the run's own folder, for the user alone.
+        QCOMPARE(QFileInfo(pdf).absolutePath(),
+                 QString::fromStdString(reports::elonezet_mappa().mappa().string()));
+        QVERIFY(!QFileInfo(pdf).absolutePath().startsWith(QString::fromStdString(k.m.work.path().string())));
+        QCOMPARE(QFile::permissions(pdf), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         const QString szoveg = pdf_szoveg(pdf);
         QVERIFY(szoveg.contains("Teszt Elek") && szoveg.contains("2026 Február"));
         QCOMPARE(nyomtato.munkak.size(), 2);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "employees/employee_record.hpp"
+#include "reports/privat_mappa.hpp"
 #include "store/data_dir.hpp"
 #include "shell/workdir.hpp"
 #include "test_support.hpp"
@@ -125,13 +126,17 @@ inline std::size_t felvesz(store::DataDir& dir, const employees::DolgozoAdatok& 
     return employees::employee_add(dir, d, igen).first;
 }
 
-// The PDF files in a folder (the printouts shown land in the working directory).
+// The PDF files in a folder.
 inline int pdf_fajlok(const std::filesystem::path& mappa) {
     int n = 0;
     for (const auto& e : std::filesystem::directory_iterator(mappa))
         if (e.path().extension() == ".pdf") ++n;
     return n;
 }
+
+// The previews shown so far by this test program (they land in the run's
+// private folder, never in the working directory).
+inline int elonezetek() { return pdf_fajlok(reports::elonezet_mappa().mappa()); }
 
 // The main window on a working directory, started as the program starts.
 inline std::unique_ptr<ui::MainWindow> ablak(const std::filesystem::path& workdir) {

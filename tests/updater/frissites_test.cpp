@@ -4,6 +4,7 @@
 
 #include "frissito_szerver.hpp"
 #include "updater/frissites.hpp"
+#include "updater/kapcsolat.hpp"
 
 namespace ber::updater {
 namespace {
@@ -180,6 +181,34 @@ TEST_F(FrissitesTest, FailuresKeepTheInstalledProgram) {
         // The password is never part of a message.
         for (const auto& m : msg_.log()) EXPECT_EQ(m.text.find(f.beallitasok.jelszo), std::string::npos);
     }
+}
+
+// An old server of plain FTP: a stored password is not sent to it at all
+// (the user is told why, naming the setting); anonymous access still works.
+TEST_F(FrissitesTest, APasswordIsNeverSentToAServerWithoutTls) {
+    test::FrissitoSzerver regi(false);
+    regi.fajl("kovra26.ver", "17.30\r\n");
+    regi.csomag("ber", kUj);
+    Frissites f = beallitas();
+    f.beallitasok = regi.beallitasok();
+    msg_.script(true);
+    EXPECT_EQ(updater::frissites(f, felulet_, msg_), FrissitesVege::NincsKapcsolat);
+    valtozatlan();
+    ASSERT_FALSE(msg_.log().empty());
+    EXPECT_EQ(msg_.log()[0].kind, RecordingMessenger::Entry::Warning);
+    EXPECT_EQ(msg_.log()[0].text, kTitkositasNelkulUzenet);
+    const std::string parancsok = regi.parancsok();
+    EXPECT_NE(parancsok.find("AUTH"), std::string::npos) << parancsok;
+    EXPECT_EQ(parancsok.find("PASS"), std::string::npos) << parancsok;
+    EXPECT_EQ(parancsok.find("USER"), std::string::npos) << parancsok;
+
+    Beallitasok nevtelen = regi.beallitasok();
+    nevtelen.felhasznalo.clear();
+    nevtelen.jelszo.clear();
+    Kapcsolat k(nevtelen);
+    std::string ver;
+    EXPECT_TRUE(k.szoveg(kVerzioFajl, ver).rendben());
+    EXPECT_EQ(ver, "17.30\r\n");
 }
 
 TEST_F(FrissitesTest, AMainProgramThatStaysOpenStopsTheUpdateBeforeAnything) {

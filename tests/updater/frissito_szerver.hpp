@@ -26,7 +26,9 @@ namespace ber::test {
 
 class FrissitoSzerver {
 public:
-    FrissitoSzerver() {
+    // Without `tls`: an old server of plain FTP only, which lets in the
+    // anonymous user too and notes the commands it gets (parancsok()).
+    explicit FrissitoSzerver(bool tls = true) {
         std::filesystem::create_directories(mappa());
         std::random_device rd;
         jelszo_ = "j" + std::to_string(rd()) + std::to_string(rd());
@@ -38,7 +40,9 @@ public:
         posix_spawn_file_actions_addclose(&fa, cso[0]);
         const std::string gyoker = (dir_ / "gyoker").string(), cert = (dir_ / "cert").string();
         std::vector<std::string> args = {"/usr/bin/python3", BER_FTP_SZERVER, "--root", gyoker, "--cert-dir", cert,
-                                         "--user", "frissito", "--password", jelszo_, "--tls-required"};
+                                         "--user", "frissito", "--password", jelszo_};
+        if (tls) args.push_back("--tls-required");
+        else args.insert(args.end(), {"--no-tls", "--anonymous", "--naplo", (dir_ / "parancsok").string()});
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -83,6 +87,11 @@ public:
         return b;
     }
     const updater::NyilvanosKulcs& kulcs() const { return kulcs_; }
+    // The command words the plain server got so far, one a line.
+    std::string parancsok() const {
+        std::ifstream f(dir_ / "parancsok");
+        return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    }
 
     std::filesystem::path mappa() const { return dir_.path() / "gyoker" / "kovra2026"; }
     void urites() {

@@ -7,7 +7,10 @@ in --cert-dir, prints "PORT <n>" and "CA <path>" on standard output and
 serves until it is killed.
 
 --tls-required refuses USER and PASS before AUTH TLS, so that a client that
-logs in proves it has switched to TLS. A file "<name>.megszakit" beside a
+logs in proves it has switched to TLS. --no-tls serves plain FTP only (AUTH
+TLS is answered as unknown), as an old server does; --anonymous lets in the
+anonymous user too; --naplo FILE appends every command word the server gets
+(USER, PASS, AUTH, ...) to FILE, one a line. A file "<name>.megszakit" beside a
 served file holds a byte count: a download of <name> then stops after that
 many bytes by closing the connection, as a server or a line that goes away
 mid-file does.
@@ -19,7 +22,7 @@ import sys
 
 from OpenSSL import SSL
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FileProducer, TLS_DTPHandler, TLS_FTPHandler
+from pyftpdlib.handlers import FileProducer, FTPHandler, TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -57,8 +60,14 @@ class DataHandler(TLS_DTPHandler):
         return super().readable()
 
 
-class Handler(TLS_FTPHandler):
-    dtp_handler = DataHandler
+class Tests:
+    naplo = None
+
+    def pre_process_command(self, line, cmd, arg):
+        if self.naplo:
+            with open(self.naplo, "a") as n:
+                n.write(cmd.upper() + "\n")
+        return super().pre_process_command(line, cmd, arg)
 
     def ftp_RETR(self, file):
         marker = file + ".megszakit"
@@ -71,6 +80,14 @@ class Handler(TLS_FTPHandler):
         return file
 
 
+class Handler(Tests, TLS_FTPHandler):
+    dtp_handler = DataHandler
+
+
+class PlainHandler(Tests, FTPHandler):
+    pass
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--root", required=True)
@@ -78,21 +95,29 @@ def main():
     p.add_argument("--user", required=True)
     p.add_argument("--password", required=True)
     p.add_argument("--tls-required", action="store_true")
+    p.add_argument("--no-tls", action="store_true")
+    p.add_argument("--anonymous", action="store_true")
+    p.add_argument("--naplo")
     a = p.parse_args()
 
     cert, key = make_certificate(a.cert_dir)
     auth = DummyAuthorizer()
     auth.add_user(a.user, a.password, a.root, perm="elr")
-    Handler.authorizer = auth
-    Handler.certfile = cert
-    Handler.keyfile = key
-    Handler.tls_control_required = a.tls_required
-    Handler.tls_data_required = a.tls_required
-    # Clients resume the control connection's TLS session on the data
-    # connection; OpenSSL refuses (and resets) without a session id context.
-    Handler.get_ssl_context().set_session_id(b"ber-frissites-teszt")
-    Handler.passive_ports = None
-    server = FTPServer(("127.0.0.1", 0), Handler)
+    if a.anonymous:
+        auth.add_anonymous(a.root)
+    handler = PlainHandler if a.no_tls else Handler
+    handler.authorizer = auth
+    handler.naplo = a.naplo
+    if not a.no_tls:
+        Handler.certfile = cert
+        Handler.keyfile = key
+        Handler.tls_control_required = a.tls_required
+        Handler.tls_data_required = a.tls_required
+        # Clients resume the control connection's TLS session on the data
+        # connection; OpenSSL refuses (and resets) without a session id context.
+        Handler.get_ssl_context().set_session_id(b"ber-frissites-teszt")
+    handler.passive_ports = None
+    server = FTPServer(("127.0.0.1", 0), handler)
     server.max_cons = 64
     import logging
     logging.basicConfig(level=int(os.environ.get("FTP_NAPLO", logging.ERROR)))

@@ -17,6 +17,7 @@
 #include "certificates/szamitas.hpp"
 #include "common/numbers.hpp"
 #include "common/text.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/report_files.hpp"
 #include "shell/open_employer.hpp"
 #include "store/data_dir.hpp"
@@ -426,7 +427,7 @@ void IgazolasokScreen::nyomtatas() {
         shell::load_identity(ctx());
         const auto n = cert::nyomtatas_adatai(ctx(), ki->first, ki->second, *a);
         if (kepernyore_->isChecked()) {
-            const auto pdf = reports::tmpfilenev(app_.workdir);
+            const auto pdf = reports::elonezet_fajl();
             if (cert::igazolasok_pdf(n, kert, pdf, msg())) pdf_mutatasa(app_, pdf);
             return;
         }

@@ -16,6 +16,7 @@
 #include "declarations/import_launcher.hpp"
 #include "occasional/eseti_tabla.hpp"
 #include "reports/eseti_printouts.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/report_files.hpp"
 #include "store/data_dir.hpp"
 #include "store/file_io.hpp"
@@ -250,8 +251,12 @@ void EsetiKifizetesekScreen::masolat() {
         if (n > 0) emit allapot(QString("%1 kifizetési bizonylat nyomtatva").arg(n));
         return;
     }
-    const auto pdf = reports::tmpfilenev(ctx().munka_konyvtar);
-    if (futtat([&] { n = reports::eseti_kifizetesek_pdf(ctx(), sorszamok, pdf, msg()); }) && n > 0) {
+    std::filesystem::path pdf;
+    if (futtat([&] {
+            pdf = reports::elonezet_fajl();
+            n = reports::eseti_kifizetesek_pdf(ctx(), sorszamok, pdf, msg());
+        }) &&
+        n > 0) {
         pdf_mutatasa(app_, pdf);
         emit allapot(QString("%1 kifizetési bizonylat megnyitva").arg(n));
     }
@@ -272,8 +277,12 @@ void EsetiKifizetesekScreen::igazolas() {
         if (n > 0) emit allapot(QString("%1 igazolás nyomtatva").arg(n));
         return;
     }
-    const auto pdf = reports::tmpfilenev(ctx().munka_konyvtar);
-    if (futtat([&] { n = reports::eseti_igazolasok_pdf(ctx(), kik, rendezes_, pdf, msg()); }) && n > 0) {
+    std::filesystem::path pdf;
+    if (futtat([&] {
+            pdf = reports::elonezet_fajl();
+            n = reports::eseti_igazolasok_pdf(ctx(), kik, rendezes_, pdf, msg());
+        }) &&
+        n > 0) {
         pdf_mutatasa(app_, pdf);
         emit allapot(QString("%1 igazolás megnyitva").arg(n));
     }

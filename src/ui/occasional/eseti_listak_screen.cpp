@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/text.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/report_files.hpp"
 #include "store/data_dir.hpp"
 #include "ui/employee_grid.hpp"
@@ -125,9 +126,13 @@ void EsetiListakScreen::lista() {
         if (ok) emit allapot("Eseti kifizetések listája nyomtatva");
         return;
     }
-    const auto pdf = reports::tmpfilenev(ctx().munka_konyvtar);
+    std::filesystem::path pdf;
     bool ok = false;
-    if (futtat([&] { ok = reports::eseti_lista_pdf(ctx(), *sz, pdf, msg()); }) && ok) {
+    if (futtat([&] {
+            pdf = reports::elonezet_fajl();
+            ok = reports::eseti_lista_pdf(ctx(), *sz, pdf, msg());
+        }) &&
+        ok) {
         pdf_mutatasa(app_, pdf);
         emit allapot("Eseti kifizetések listája megnyitva");
     }

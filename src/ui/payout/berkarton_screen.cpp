@@ -11,6 +11,7 @@
 
 #include "common/text.hpp"
 #include "reports/karton.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/report_files.hpp"
 #include "shell/open_employer.hpp"
 #include "store/data_dir.hpp"
@@ -94,7 +95,7 @@ void BerkartonScreen::start() {
             emit allapot(qs(uzenet));
             return;
         }
-        const auto pdf = reports::tmpfilenev(app_.workdir);
+        const auto pdf = reports::elonezet_fajl();
         if (reports::berkartonok_pdf(ctx(), adojelek, pdf, msg())) pdf_mutatasa(app_, pdf);
     });
 }

@@ -9,6 +9,7 @@
 
 #include "reports/karton.hpp"
 #include "reports/kifizetes_rajz.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/report_files.hpp"
 #include "shell/open_employer.hpp"
 #include "ui/formatting.hpp"
@@ -102,7 +103,7 @@ void HaviNyomtatvanyScreen::start() {
                         ctx(), honap, nyomtato_gyar(app_, reports::kBerkartonMunkaCim), nyomtato_neve(app_), msg());
             }
         } else {
-            const auto pdf = reports::tmpfilenev(app_.workdir);
+            const auto pdf = reports::elonezet_fajl();
             switch (fajta_) {
                 case Fajta::FizetesiJegyzek: ok = reports::fizetesi_jegyzek_pdf(ctx(), honap, pdf, msg()); break;
                 case Fajta::Cimletezo: ok = reports::cimletezo_pdf(ctx(), honap, pdf, msg()); break;

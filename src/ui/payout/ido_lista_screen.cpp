@@ -10,6 +10,7 @@
 
 #include "common/text.hpp"
 #include "reports/ido_listak.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/report_files.hpp"
 #include "shell/open_employer.hpp"
 #include "store/data_dir.hpp"
@@ -126,7 +127,7 @@ void IdoListaScreen::start() {
             if (ok) emit allapot(cim() + " nyomtatva");
             return;
         }
-        const auto pdf = reports::tmpfilenev(app_.workdir);
+        const auto pdf = reports::elonezet_fajl();
         const bool ok = kieso_ ? reports::kieso_napok_pdf(ctx(), adojel, cs, pdf, msg())
                                : reports::ido_adatok_pdf(ctx(), eves, cs, pdf, msg());
         if (ok) {

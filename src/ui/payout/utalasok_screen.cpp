@@ -14,6 +14,7 @@
 #include "common/text.hpp"
 #include "reports/bankfajl.hpp"
 #include "reports/kifizetes_rajz.hpp"
+#include "reports/privat_mappa.hpp"
 #include "reports/report_files.hpp"
 #include "shell/open_employer.hpp"
 #include "store/data_dir.hpp"
@@ -119,7 +120,7 @@ void UtalasokScreen::szerkesztve(int sor, int oszlop) {
 void UtalasokScreen::kepernyore() {
     futtat([&] {
         shell::load_identity(ctx());
-        const auto pdf = reports::tmpfilenev(app_.workdir);
+        const auto pdf = reports::elonezet_fajl();
         if (reports::utalasok_pdf(ctx(), honap_, sorok_, pdf, msg())) pdf_mutatasa(app_, pdf);
     });
 }
