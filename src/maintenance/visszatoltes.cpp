@@ -85,7 +85,8 @@ Fajta besorolas(const TetelFej& f) {
     if (!f.fajl) throw Refusal("a(z) " + idezve(n) + " bejegyzés nem közönséges fájl (mappa vagy hivatkozás)");
     if (!mentendo_fajl(n) || n[0] == '~')
         throw Refusal("a(z) " + idezve(n) +
-                      " bejegyzés nem a cég adatfájlja (csak táblák, .ini fájlok és a „doku” mappa dokumentumai lehetnek benne)");
+                      " bejegyzés nem a cég adatfájlja (csak táblák, .ini fájlok és a „doku” mappa "
+                      "dokumentumai lehetnek benne)");
     return ismert_fajl(n).value_or(Fajta::Idegen);
 }
 

@@ -405,7 +405,7 @@ TEST(Visszatoltes, RefusesArchivesThatAreNotAPlainEmployerBackup) {
         {"sub-folder", archiv("c.zip", plusz("doku/a.dbf", "x")), "kívülre"},
         {"document leading out", archiv("c2.zip", plusz("doku/../kivul.png", kPng)), "kívülre"},
         {"document in a sub-folder", archiv("c3.zip", plusz("doku/a/1.png", kPng)), "kívülre"},
-        {"document too large", archiv("c4.zip", plusz("doku/1.png", kPng + std::string(64u << 20, '\0'))),
+        {"entry larger than its kind can be", archiv("c4.zip", plusz("ber1.ini", std::string((1u << 20) + 1, ';'))),
          "túl nagy"},
         {"damaged month file", archiv("g2.zip", plusz("ber2607p.dbf", "nem tábla")), "sérült"},
         {"not a data file", archiv("d.zip", plusz("program.sh", "x")), "nem a cég adatfájlja"},
