@@ -103,6 +103,7 @@ int mentes_visszatoltes(const Args& a, Io& io) {
         o["biztonsagi_mentes"] = store::display_path(r->biztonsagi_mentes);
         o["visszatoltott"] = r->visszatoltott;
         o["torolt"] = r->torolt;
+        o["kihagyott"] = r->kihagyott;
         io.out << o.dump(2) << "\n";
     } else {
         io.out << maintenance::visszatoltes_uzenet(archiv, *r) << "\n";

@@ -330,8 +330,9 @@ std::vector<Command> maintenance_commands() {
          modul_parancs("check")},
         {"backup create", "a cég adatainak mentése (mentés/mentÉÉHHNN.zip)",
          "Használat: ber-cli backup create [--json]\n"
-         "A cég tábláit és ber1.ini fájlját a cég „mentés” mappájába menti mentÉÉHHNN.zip néven\n"
-         "(a mai napi mentést lecseréli), visszaolvasva ellenőrzi, és ha a ber1.ini [BEALLITASOK]\n"
+         "A cég tábláit, ber1.ini fájlját és „doku” mappájának dokumentumait a cég „mentés”\n"
+         "mappájába menti mentÉÉHHNN.zip néven (ha már van ilyen, mentÉÉHHNN_2.zip stb.: meglévő\n"
+         "mentést sosem ír felül), visszaolvasva ellenőrzi, és ha a ber1.ini [BEALLITASOK]\n"
          "Mentés= sora egy másik mappát ad meg, oda is másolja. Kiírja a mentés helyét.\n"
          "  --json   a mentés helye, a második példány, a fájlok mérete és CRC-32 összege\n"
          "Példa: ber-cli backup create\n",
@@ -346,8 +347,11 @@ std::vector<Command> maintenance_commands() {
         {"backup restore", "mentés visszatöltése (--yes)",
          "Használat: ber-cli --yes backup restore FÁJL [--json]\n"
          "Ellenőrzi a mentést (olvasható, a cég adatait tartalmazza, az adószám ennek a cégnek\n"
-         "az adószáma), a mostani adatokról biztonsági mentést készít a „mentés” mappába, majd a\n"
-         "cég fájljait egy lépésben a mentésben lévőkre cseréli. --yes nélkül semmi sem változik.\n"
+         "az adószáma), és csak a program fájljait veszi át belőle (táblák, havi fájlok, ber1.ini,\n"
+         "dokumentumok), mindet ellenőrizve. A kérdés felsorolja, mely fájlok törlődnek (a mentésben\n"
+         "nem szereplők) és mit nem tölt vissza. A mostani adatokról biztonsági mentést készít a\n"
+         "„mentés” mappába, majd a cég fájljait egy lépésben a mentésben lévőkre cseréli.\n"
+         "--yes nélkül semmi sem változik.\n"
          "Példa: ber-cli --yes backup restore ceg/mentés/ment260315.zip\n",
          {.flags = {"json"}, .words = {"FÁJL"}},
          modul_parancs("backup restore")},

@@ -44,8 +44,10 @@ public:
 
     // Writes one file of the directory, replacing an earlier one: the bytes
     // go to a temporary file beside it, which is renamed into place, so no
-    // half-written file ever stands under the final name. A file of that
-    // name marked read-only is left alone. Refusal naming the file when it
+    // half-written file ever stands under the final name; the temporary an
+    // earlier write of that file left when it was killed goes (once it is
+    // old enough not to be another program's write under way). A file of
+    // that name marked read-only is left alone. Refusal naming the file when it
     // cannot be written. Returns the full path of the file.
     std::filesystem::path write(const std::string& file_name, const std::string& bytes) const;
     std::filesystem::path write_xml(const std::string& file_name, const XmlImport& doc) const;

@@ -1,6 +1,7 @@
 #include "maintenance/mentes.hpp"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,6 +46,58 @@ void torol(const fs::path& p) {
     fs::remove(p, ec);
 }
 
+// The temporaries of archives ("~" + name + ".zip-" + digits + ".tmp") that
+// a backup killed mid-write left in `mappa`. Only old ones go: the
+// second-copy folder may be shared by several employers, whose locks do not
+// meet, and a young one may be another backup's under way.
+void regi_ideiglenesek_torlese(const fs::path& mappa) {
+    const auto most = fs::file_time_type::clock::now();
+    std::error_code ec;
+    for (fs::directory_iterator it(mappa, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        if (n.size() < 10 || n[0] != '~' || !n.ends_with(".tmp")) continue;
+        const auto kotojel = n.rfind(".zip-");
+        if (kotojel == std::string::npos || kotojel + 5 >= n.size() - 4 ||
+            !szamjegyek(std::string_view(n).substr(kotojel + 5, n.size() - 4 - kotojel - 5)))
+            continue;
+        std::error_code sec;
+        if (!fs::is_regular_file(it->symlink_status(sec))) continue;
+        const auto ido = fs::last_write_time(it->path(), sec);
+        if (!sec && most - ido >= store::kStaleTemporaryAge) torol(it->path());
+    }
+}
+
+// Renames `honnan` to `hova` unless something of that name exists: false
+// then, and `honnan` stays. The file system refuses in the same step where
+// it can; else a hard link does; where neither is known (some shared
+// folders), the name is looked at just before the rename.
+bool atnevezes_csere_nelkul(const fs::path& honnan, const fs::path& hova) {
+    if (::renameat2(AT_FDCWD, honnan.c_str(), AT_FDCWD, hova.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        throw ArchivHiba("a mentés nem nevezhető át (" + store::display_path(hova) + "): " + rendszerhiba(errno));
+    if (::link(honnan.c_str(), hova.c_str()) == 0) {
+        ::unlink(honnan.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(hova, ec))) return false;
+    if (::rename(honnan.c_str(), hova.c_str()) != 0)
+        throw ArchivHiba("a mentés nem nevezhető át (" + store::display_path(hova) + "): " + rendszerhiba(errno));
+    return true;
+}
+
+// The checked temporary under `nev` in `mappa`, or under the first free
+// further name: an archive already there is never replaced.
+fs::path helyere(const fs::path& tmp, const fs::path& mappa, const std::string& nev) {
+    for (int k = 1; k < 10000; ++k) {
+        const fs::path cel = mappa / (k == 1 ? nev : tovabbi_nev(nev, k));
+        if (atnevezes_csere_nelkul(tmp, cel)) return cel;
+    }
+    throw ArchivHiba("nincs szabad név a mentésnek a(z) " + store::display_path(mappa) + " mappában");
+}
+
 void mappa_letrehozasa(const fs::path& mappa) {
     try {
         store::create_private_directories(mappa);
@@ -53,19 +106,18 @@ void mappa_letrehozasa(const fs::path& mappa) {
     }
 }
 
-// Packs `forrasok` into `mappa`/`nev`: written under a temporary name, read
-// back and compared, then renamed into place.
+// Packs `forrasok` into `mappa`/`nev` (or the next free name): written
+// under a temporary name, read back and compared, then renamed into place.
 std::vector<ArchivTetel> archiv_irasa(const fs::path& mappa, const std::string& nev,
-                                      const std::vector<ArchivForras>& forrasok) {
+                                      const std::vector<ArchivForras>& forrasok, fs::path& archiv) {
+    regi_ideiglenesek_torlese(mappa);
     const fs::path tmp = ideiglenes(mappa, nev);
     std::vector<ArchivTetel> irt;
     try {
         irt = zip_iras(tmp, forrasok);
         if (zip_bejaras(tmp) != irt)
             throw ArchivHiba("a visszaolvasott mentés eltér a mentett adatoktól (" + store::display_path(tmp) + ")");
-        std::error_code ec;
-        fs::rename(tmp, mappa / nev, ec);
-        if (ec) throw ArchivHiba("a mentés nem nevezhető át (" + store::display_path(mappa / nev) + "): " + rendszerhiba(ec));
+        archiv = helyere(tmp, mappa, nev);
         store::sync_directory(mappa);
     } catch (const std::exception& e) {
         torol(tmp);
@@ -75,10 +127,12 @@ std::vector<ArchivTetel> archiv_irasa(const fs::path& mappa, const std::string& 
     return irt;
 }
 
-// The checked archive copied into another folder, checked again there.
-void masolat(const fs::path& forras, const fs::path& mappa, const std::vector<ArchivTetel>& tetelek) {
+// The checked archive copied into another folder under `nev` (or the next
+// free name there), checked again there; returns where it went.
+fs::path masolat(const fs::path& forras, const fs::path& mappa, const std::string& nev,
+                 const std::vector<ArchivTetel>& tetelek) {
     store::create_private_directories(mappa);
-    const std::string nev = forras.filename().string();
+    regi_ideiglenesek_torlese(mappa);
     const fs::path tmp = ideiglenes(mappa, nev);
     try {
         const int be = ::open(forras.c_str(), O_RDONLY | O_CLOEXEC);
@@ -114,10 +168,9 @@ void masolat(const fs::path& forras, const fs::path& mappa, const std::vector<Ar
         if (!jo)
             throw ArchivHiba(err == ENOSPC ? std::string("nincs elég hely a lemezen") : std::string(rendszerhiba(err)));
         if (zip_bejaras(tmp) != tetelek) throw ArchivHiba("a visszaolvasott másolat eltér a mentéstől");
-        std::error_code ec;
-        fs::rename(tmp, mappa / nev, ec);
-        if (ec) throw ArchivHiba("a másolat nem nevezhető át: " + rendszerhiba(ec));
+        const fs::path cel = helyere(tmp, mappa, nev);
         store::sync_directory(mappa);
+        return cel;
     } catch (...) {
         torol(tmp);
         throw;
@@ -145,13 +198,21 @@ std::string archiv_nev(const Date& nap) {
 
 std::optional<Date> archiv_datuma(std::string_view fajlnev) {
     const std::string n = ascii_lower(fajlnev);
-    if (n.size() != 14 || n.compare(0, 4, "ment") != 0 || n.compare(10, 4, ".zip") != 0) return std::nullopt;
+    if (n.size() < 14 || n.compare(0, 4, "ment") != 0 || !n.ends_with(".zip")) return std::nullopt;
     const std::string_view d = std::string_view(n).substr(4, 6);
+    const std::string_view utana = std::string_view(n).substr(10, n.size() - 14);
     if (!szamjegyek(d)) return std::nullopt;
+    if (!utana.empty() && (utana.size() < 2 || utana[0] != '_' || !szamjegyek(utana.substr(1)))) return std::nullopt;
     const Date nap{2000 + std::stoi(std::string(d.substr(0, 2))), std::stoi(std::string(d.substr(2, 2))),
                    std::stoi(std::string(d.substr(4, 2)))};
     if (!nap.valid()) return std::nullopt;
     return nap;
+}
+
+std::string tovabbi_nev(const std::string& nev, int k) {
+    const auto pont = nev.rfind('.');
+    const std::string szam = "_" + std::to_string(k);
+    return pont == std::string::npos || pont == 0 ? nev + szam : nev.substr(0, pont) + szam + nev.substr(pont);
 }
 
 bool van_friss_mentes(const fs::path& mappa, const Date& ma) {
@@ -172,6 +233,17 @@ bool mentendo_fajl(std::string_view nev) {
     return starts_with(kit, ".db") || kit == ".ini";
 }
 
+bool mentendo_dokumentum(std::string_view nev) {
+    if (nev.empty() || nev[0] == '.' || nev[0] == '~' || nev.find('/') != std::string_view::npos ||
+        nev.find('\\') != std::string_view::npos || first_control_char(nev))
+        return false;
+    const std::string n = ascii_lower(nev);
+    const auto pont = n.rfind('.');
+    if (pont == std::string::npos || pont == 0) return false;
+    const std::string_view kit = std::string_view(n).substr(pont);
+    return kit == ".png" || kit == ".jpg" || kit == ".jpeg" || kit == ".pdf";
+}
+
 std::vector<ArchivForras> mentendo_forrasok(const fs::path& dir) {
     std::map<std::string, ArchivForras> m;
     std::error_code ec;
@@ -182,11 +254,23 @@ std::vector<ArchivForras> mentendo_forrasok(const fs::path& dir) {
         m[nev] = ArchivForras{nev, it->path(), std::nullopt};
     }
     if (ec) throw Refusal("A cég könyvtára nem olvasható: " + store::display_path(dir));
+    const std::string elotag = std::string(kDokuMappa) + "/";
+    const fs::path doku = dir / kDokuMappa;
+    if (fs::is_directory(doku, ec)) {
+        for (fs::directory_iterator it(doku, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string nev = it->path().filename().string();
+            std::error_code sec;
+            if (!mentendo_dokumentum(nev) || !fs::is_regular_file(it->symlink_status(sec))) continue;
+            m[elotag + nev] = ArchivForras{elotag + nev, it->path(), std::nullopt};
+        }
+        if (ec) throw Refusal("A cég „doku” mappája nem olvasható: " + store::display_path(doku));
+    }
     // Under the lock a journal is met only when removing it failed after
     // its commit; what it makes of the files is the committed state.
     if (auto kimenet = store::journal_outcome(dir)) {
         for (auto& [nev, tartalom] : *kimenet) {
-            if (!mentendo_fajl(nev)) continue;
+            const bool dokumentum = starts_with(nev, elotag) && mentendo_dokumentum(nev.substr(elotag.size()));
+            if (!mentendo_fajl(nev) && !dokumentum) continue;
             if (tartalom) m[nev] = ArchivForras{nev, dir / nev, std::move(*tartalom)};
             else m.erase(nev);
         }
@@ -211,8 +295,7 @@ MentesEredmeny biztonsagi_mentes(const shell::EmployerContext& ctx, const std::s
     const fs::path mappa = mentes_mappa(ctx);
     mappa_letrehozasa(mappa);
     MentesEredmeny e;
-    e.tetelek = archiv_irasa(mappa, nev, mentendo_forrasok(ctx.adat_konyvtar));
-    e.archiv = mappa / nev;
+    e.tetelek = archiv_irasa(mappa, nev, mentendo_forrasok(ctx.adat_konyvtar), e.archiv);
     return e;
 }
 
@@ -225,8 +308,7 @@ MentesEredmeny adatmentes(const shell::EmployerContext& ctx, const Date& ma) {
         return e;
     }
     try {
-        masolat(e.archiv, *masodik, e.tetelek);
-        e.masodik = *masodik / e.archiv.filename();
+        e.masodik = masolat(e.archiv, *masodik, archiv_nev(ma), e.tetelek);
     } catch (const std::exception& x) {
         e.masodik_hiba = x.what();
     }

@@ -1,5 +1,6 @@
 #include "store/file_io.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -158,6 +159,7 @@ void sync_directory(const fs::path& dir) {
 }
 
 void atomic_write_file(const fs::path& path, const std::string& bytes) {
+    remove_stale_temporaries(path);
     const fs::path dir = path.parent_path();
     std::random_device rd;
     // A fresh file of our own: O_EXCL refuses a name that exists, a link
@@ -471,6 +473,30 @@ DirLock::~DirLock() {
     (void)!::ftruncate(fd_, 0);
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
+}
+
+// ---- Temporaries left by a killed writer ------------------------------------
+
+int remove_stale_temporaries(const fs::path& target, std::chrono::seconds min_age) {
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string prefix = "." + target.filename().string() + ".";
+    const auto now = fs::file_time_type::clock::now();
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        if (n.size() <= prefix.size() + 4 || n.compare(0, prefix.size(), prefix) != 0 || !n.ends_with(".tmp"))
+            continue;
+        const std::string_view digits = std::string_view(n).substr(prefix.size(), n.size() - prefix.size() - 4);
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        std::error_code sec;
+        if (!fs::is_regular_file(it->symlink_status(sec)) || sec) continue;
+        const auto mtime = fs::last_write_time(it->path(), sec);
+        if (sec || now - mtime < min_age) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0) sync_directory(dir);
+    return removed;
 }
 
 }  // namespace ber::store

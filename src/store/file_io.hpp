@@ -32,6 +32,8 @@ std::optional<std::string> read_range(const fs::path& path, std::uint64_t offset
 // Replaces a file atomically and durably: a temporary beside it (created
 // anew, never an existing file or link), flushed, renamed over the target,
 // directory flushed. Readers see the old or the new content, never a mixture.
+// The stale temporaries of an earlier write of the same file that was killed
+// are removed first (remove_stale_temporaries).
 void atomic_write_file(const fs::path& path, const std::string& bytes);
 
 // New files of one folder made durable together, with one flush for the
@@ -175,5 +177,16 @@ fs::path inside_folder(const fs::path& folder, std::string_view name, std::strin
 
 // The path as UTF-8 text for messages.
 std::string display_path(const fs::path& p);
+
+// A writer killed mid-write leaves its temporary beside the target ("." +
+// the target's name + "." + digits + ".tmp", as atomic_write_file and
+// FileBatch name them) for ever. atomic_write_file removes those of its
+// target when it next writes it. Only temporaries at least `min_age` old
+// go: a younger one may be another program's write still under way (an
+// export folder may be shared by several employers, whose locks do not
+// meet). Links, folders and every other name are left alone. Returns how
+// many were removed; never fails.
+inline constexpr std::chrono::seconds kStaleTemporaryAge{10 * 60};
+int remove_stale_temporaries(const fs::path& target, std::chrono::seconds min_age = kStaleTemporaryAge);
 
 }  // namespace ber::store

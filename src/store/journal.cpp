@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <system_error>
 
 #include "common/rendszerhiba.hpp"
@@ -54,11 +55,19 @@ std::uint64_t journal_checksum(const char* data, std::size_t n) {
 
 namespace {
 
+bool plain_name(std::string_view n) {
+    return !n.empty() && n.find('/') == std::string_view::npos && n.find('\\') == std::string_view::npos &&
+           n != "." && n != "..";
+}
+
+// Only names inside the directory: a damaged or foreign journal must never
+// make us write elsewhere. A file of a folder of the directory ("doku/x.png",
+// the scanned documents a restore brings back with the tables) is one level
+// down at most.
 bool valid_name(const std::string& n) {
-    // Only plain names inside the directory: a damaged or foreign journal
-    // must never make us write elsewhere.
-    return !n.empty() && n.find('/') == std::string::npos && n.find('\\') == std::string::npos && n != "." &&
-           n != "..";
+    const auto slash = n.find('/');
+    if (slash == std::string::npos) return plain_name(n);
+    return plain_name(std::string_view(n).substr(0, slash)) && plain_name(std::string_view(n).substr(slash + 1));
 }
 
 }  // namespace
@@ -168,6 +177,7 @@ public:
                 open_.erase(e.file);
                 std::error_code ec;
                 if (std::filesystem::exists(dir_ / e.bytes, ec)) {
+                    folder_of(e.file);
                     std::filesystem::rename(dir_ / e.bytes, dir_ / e.file, ec);
                     if (ec)
                         throw IoError("A fájl nem nevezhető át: " + display_path(dir_ / e.file) + " (" + rendszerhiba(ec) +
@@ -191,12 +201,31 @@ public:
 
     void finish() {
         for (auto& [name, f] : open_) f->sync();
+        for (const auto& folder : folders_) sync_directory(dir_ / folder);
         if (dir_changed_) sync_directory(dir_);
     }
 
 private:
+    // A file renamed into a folder of the directory: the folder is made when
+    // missing and flushed at the end. A link in its place is not followed.
+    void folder_of(const std::string& name) {
+        const auto slash = name.find('/');
+        if (slash == std::string::npos) return;
+        const std::string folder = name.substr(0, slash);
+        std::error_code ec;
+        const auto st = std::filesystem::symlink_status(dir_ / folder, ec);
+        if (std::filesystem::is_symlink(st) || (std::filesystem::exists(st) && !std::filesystem::is_directory(st)))
+            throw IoError("A mappa helyén nem mappa áll: " + display_path(dir_ / folder));
+        if (!std::filesystem::exists(st)) {
+            create_private_directories(dir_ / folder);
+            dir_changed_ = true;
+        }
+        folders_.insert(folder);
+    }
+
     std::filesystem::path dir_;
     std::map<std::string, std::unique_ptr<WritableFile>> open_;
+    std::set<std::string> folders_;
     bool dir_changed_ = false;
 };
 

@@ -45,7 +45,7 @@ struct JournalEntry {
         Appended = 8
     };
     Op op = Op::Write;
-    std::string file;            // file name inside the directory
+    std::string file;            // file name inside the directory, or in a folder of it ("doku/x.png")
     std::uint64_t offset = 0;    // Write: position; SetSize: the size
     std::string bytes;           // Write / Replace: the data; Rename: the source name
 };

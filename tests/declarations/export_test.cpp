@@ -129,6 +129,37 @@ TEST(ExportDirectory, AFailedWriteLeavesNoHalfFile) {
     EXPECT_EQ(store::read_file(t / "NAV2608.xml"), "earlier");
 }
 
+TEST(ExportDirectory, AWriteRemovesTheStaleTemporariesOfItsOwnFileOnly) {
+    // A declaration killed mid-write left its temporary; the next write of
+    // that file removes it, and nothing that may be someone else's.
+    TempDir t;
+    const auto dir = ExportDirectory::open(t.path().string());
+    const auto regen = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    auto regi = [&](const std::string& n) {
+        put(t / n, "x");
+        fs::last_write_time(t / n, regen);
+    };
+    regi(".NAV2608.xml.3735928559.tmp");   // its own, left by a killed run
+    regi(".NAV2608.xml.17.tmp");           // its own, an older kill
+    put(t / ".NAV2608.xml.4242.tmp", "x");  // its own name but fresh: a write under way elsewhere
+    regi(".M2658_1.xml.55.tmp");           // another file's
+    regi(".NAV2608.xml.12a.tmp");          // not the writer's pattern
+    regi("NAV2608.xml.99.tmp");
+    regi(".NAV2608.xml..tmp");
+    fs::create_directory(t / ".NAV2608.xml.5.tmp");
+    fs::last_write_time(t / ".NAV2608.xml.5.tmp", regen);
+    fs::create_symlink(t / "NAV2608.xml.99.tmp", t / ".NAV2608.xml.6.tmp");
+
+    dir.write("NAV2608.xml", "new");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(t.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".M2658_1.xml.55.tmp", ".NAV2608.xml..tmp", ".NAV2608.xml.12a.tmp",
+                                               ".NAV2608.xml.4242.tmp", ".NAV2608.xml.5.tmp", ".NAV2608.xml.6.tmp",
+                                               "NAV2608.xml", "NAV2608.xml.99.tmp"}));
+    EXPECT_EQ(store::read_file(t / "NAV2608.xml"), "new");
+}
+
 TEST(ExportDirectory, CleanUpDeletesOnlyTheMonthlyExportsFiles) {
     TempDir t;
     const auto dir = ExportDirectory::open(t.path().string());

@@ -2,12 +2,16 @@
 """Backups and the data check of the demo employer, read by independent
 programs: the archive of `ber-cli backup create` opened with Python's
 zipfile and its tables read with dbfread against the tables on disk; the
-restore of that archive after the data changed; `ber-cli check --json`
+restore of that archive after the data changed, with the documents of the
+`doku` folder; a partial or foreign-made archive (Python's zipfile) whose
+restore question names what it removes and what it leaves out; `ber-cli
+check --json`
 against the dependents counted from the tables by dbfread.
 Run:
     /usr/bin/python3 test_backup_check.py --ber-cli build/src/app/ber-cli
 """
 import json
+import os
 import shutil
 import tempfile
 import unittest
@@ -90,6 +94,49 @@ class Backup(s.DemoCase):
         listed = json.loads(s.ber("backup", "list", "--json", workdir=self.w, data=self.d).stdout_text)
         self.assertEqual({Path(e["fajl"]).name for e in listed},
                          {Path(archive).name, Path(out["biztonsagi_mentes"]).name})
+
+    def test_documents_are_archived_and_restored_with_the_tables(self):
+        doku = self.d / "doku"
+        doku.mkdir(exist_ok=True)
+        png = b"\x89PNG\r\n\x1a\n" + bytes(range(256)) * 4
+        pdf = b"%PDF-1.4\n% a filed payslip\n"
+        (doku / "12345678.png").write_bytes(png)
+        (doku / "8000000008_1.pdf").write_bytes(pdf)
+        r = self.create()
+        with zipfile.ZipFile(r["archiv"]) as z:
+            self.assertIsNone(z.testzip())
+            self.assertEqual(z.read("doku/12345678.png"), png)
+            self.assertEqual(z.read("doku/8000000008_1.pdf"), pdf)
+            self.assertEqual(sorted(n for n in z.namelist() if not n.startswith("doku/")), data_files(self.d))
+        (doku / "12345678.png").write_bytes(b"\x89PNG\r\n\x1a\n changed")
+        (doku / "8000000008_1.pdf").unlink()
+        out = json.loads(s.ber("--yes", "backup", "restore", r["archiv"], "--json", workdir=self.w, data=self.d)
+                         .stdout_text)
+        self.assertEqual((doku / "12345678.png").read_bytes(), png)
+        self.assertEqual((doku / "8000000008_1.pdf").read_bytes(), pdf)
+        self.assertIn("doku/12345678.png", out["visszatoltott"])
+        with zipfile.ZipFile(out["biztonsagi_mentes"]) as z:
+            self.assertEqual(z.read("doku/12345678.png"), b"\x89PNG\r\n\x1a\n changed")
+
+    def test_partial_archive_restore_names_what_it_removes_and_what_it_leaves_out(self):
+        partial = self.w / "partial.zip"
+        with zipfile.ZipFile(partial, "w") as z:
+            z.write(self.d / "szemely.dbf", "szemely.dbf")
+            z.write(self.d / "ber1.ini", "ber1.ini")
+            z.writestr("junk.dbx", b"junk")
+            z.writestr("szemely.dbt", os.urandom(2048))
+        removed = [n for n in data_files(self.d) if n not in ("szemely.dbf", "ber1.ini")]
+        self.assertIn("ber2601p.dbf", removed)
+        before = {n: (self.d / n).read_bytes() for n in data_files(self.d)}
+        no = s.ber("backup", "restore", partial, workdir=self.w, data=self.d, check=False)
+        self.assertEqual(no.returncode, 1, no.stderr_text)
+        for name in removed + ["junk.dbx", "szemely.dbt"]:
+            self.assertIn(name, no.stderr_text)
+        self.assertEqual({n: (self.d / n).read_bytes() for n in data_files(self.d)}, before)
+        out = json.loads(s.ber("--yes", "backup", "restore", partial, "--json", workdir=self.w, data=self.d)
+                         .stdout_text)
+        self.assertEqual(sorted(out["torolt"]), sorted(removed))
+        self.assertEqual(data_files(self.d), ["ber1.ini", "szemely.dbf"])
 
     def test_check_json_matches_the_dependents_counted_by_dbfread(self):
         # Two employees get a wrong number of dependents.

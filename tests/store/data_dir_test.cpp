@@ -139,10 +139,15 @@ TEST(DataDir, TornJournalIsDiscarded) {
 }
 
 TEST(Journal, RefusesNamesOutsideTheDirectory) {
-    for (const char* name : {"../x.dbf", "/etc/passwd", "a\\b.dbf", ".."}) {
+    for (const char* name : {"../x.dbf", "/etc/passwd", "a\\b.dbf", "..", "doku/..", "doku/../../x", "doku/a/b.png",
+                             "doku/", "/doku/x.png", "./x.png"}) {
         const std::string j = encode_journal({{JournalEntry::Op::Replace, name, 0, "x"}});
         EXPECT_FALSE(decode_journal(j)) << name;
     }
+    // One folder down: a restore brings the documents back with the tables.
+    const auto doku = decode_journal(encode_journal({{JournalEntry::Op::Rename, "doku/1.png", 0, "~ber-doku-1.png"}}));
+    ASSERT_TRUE(doku);
+    EXPECT_EQ(doku->at(0).file, "doku/1.png");
     const auto ok = decode_journal(encode_journal({{JournalEntry::Op::SetSize, "a.dbf", 99, ""}}));
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->at(0).offset, 99u);

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "maintenance/mentes.hpp"
+#include "maintenance/zip_archivum.hpp"
 #include "store/data_dir.hpp"
 #include "ui/visszatoltes_dialog.hpp"
 #include "ui_test_support.hpp"
@@ -94,6 +95,26 @@ private slots:
         QVERIFY(w->app().open());
         QVERIFY(!w->app().ctx->data->read_only());
         QCOMPARE(w->app().ctx->data->table("szemely.dbf").live().size(), 1u);
+        w->close();
+    }
+
+    void restoreQuestionListsTheFilesItWouldRemove() {
+        test::Munkakonyvtar m;
+        auto w = test::ablak(m.work.path());
+        // A backup of the employee table and the configuration only.
+        const fs::path zip = m.ceg / fs::u8path("mentés") / "ment260101.zip";
+        fs::create_directories(zip.parent_path());
+        maintenance::zip_iras(zip, {{"szemely.dbf", m.ceg / "szemely.dbf", std::nullopt},
+                                    {"ber1.ini", m.ceg / "ber1.ini", std::nullopt}});
+        visszatoltes_valasztas(0);
+        test::valasz(QMessageBox::No);
+        w->parancs("Karbantartás/Adatok visszatöltése")->trigger();
+        QTRY_COMPARE(test::dobozok().size(), 1);
+        const QString kerdes = test::dobozok()[0];
+        QVERIFY2(kerdes.contains("törlődő fájlok") && kerdes.contains("gyerekek.dbf") && kerdes.contains("tb26.dbf"),
+                 qPrintable(kerdes));
+        QVERIFY(fs::exists(m.ceg / "gyerekek.dbf"));
+        QVERIFY(w->app().open());
         w->close();
     }
 
