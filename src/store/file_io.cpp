@@ -8,6 +8,7 @@
 #include <random>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -158,8 +159,12 @@ void sync_directory(const fs::path& dir) {
     ::close(fd);
 }
 
+namespace {
+void remove_stale_temporaries_of_write(const fs::path& target);
+}
+
 void atomic_write_file(const fs::path& path, const std::string& bytes) {
-    remove_stale_temporaries(path);
+    remove_stale_temporaries_of_write(path);
     const fs::path dir = path.parent_path();
     std::random_device rd;
     // A fresh file of our own: O_EXCL refuses a name that exists, a link
@@ -477,24 +482,73 @@ DirLock::~DirLock() {
 
 // ---- Temporaries left by a killed writer ------------------------------------
 
-int remove_stale_temporaries(const fs::path& target, std::chrono::seconds min_age) {
-    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    const std::string prefix = "." + target.filename().string() + ".";
+namespace {
+
+// The temporaries of killed writes in a folder, by the name of their target:
+// ".NAV2608.xml.17.tmp" is one of "NAV2608.xml". Only plain files at least
+// `min_age` old.
+std::map<std::string, std::vector<fs::path>> stale_temporaries(const fs::path& dir, std::chrono::seconds min_age) {
+    std::map<std::string, std::vector<fs::path>> out;
     const auto now = fs::file_time_type::clock::now();
-    int removed = 0;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string n = it->path().filename().string();
-        if (n.size() <= prefix.size() + 4 || n.compare(0, prefix.size(), prefix) != 0 || !n.ends_with(".tmp"))
-            continue;
-        const std::string_view digits = std::string_view(n).substr(prefix.size(), n.size() - prefix.size() - 4);
+        if (n.size() < 7 || n[0] != '.' || !n.ends_with(".tmp")) continue;
+        const std::string_view inner = std::string_view(n).substr(1, n.size() - 5);  // "NAV2608.xml.17"
+        const auto dot = inner.rfind('.');
+        if (dot == std::string_view::npos || dot == 0 || dot + 1 == inner.size()) continue;
+        const std::string_view digits = inner.substr(dot + 1);
         if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
         std::error_code sec;
         if (!fs::is_regular_file(it->symlink_status(sec)) || sec) continue;
         const auto mtime = fs::last_write_time(it->path(), sec);
         if (sec || now - mtime < min_age) continue;
-        if (::unlink(it->path().c_str()) == 0) ++removed;
+        out[std::string(inner.substr(0, dot))].push_back(it->path());
     }
+    return out;
+}
+
+int remove_all(const std::vector<fs::path>& paths) {
+    int removed = 0;
+    for (const auto& p : paths)
+        if (::unlink(p.c_str()) == 0) ++removed;
+    return removed;
+}
+
+// A folder's stale temporaries as found by its last look. A folder that
+// many files are written into one after another (an M30 file a person) is
+// listed once, not once a file: it is looked at again only after as long
+// as a temporary must lie to count as stale.
+void remove_stale_temporaries_of_write(const fs::path& target) {
+    static std::mutex mutex;
+    struct Look {
+        std::chrono::steady_clock::time_point when;
+        std::map<std::string, std::vector<fs::path>> stale;
+    };
+    static std::map<fs::path, Look> looks;
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<fs::path> doomed;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        auto it = looks.find(dir);
+        if (it == looks.end() || now - it->second.when >= kStaleTemporaryAge)
+            it = looks.insert_or_assign(dir, Look{now, stale_temporaries(dir, kStaleTemporaryAge)}).first;
+        const auto mine = it->second.stale.find(target.filename().string());
+        if (mine == it->second.stale.end()) return;
+        doomed = std::move(mine->second);
+        it->second.stale.erase(mine);
+    }
+    if (remove_all(doomed) > 0) sync_directory(dir);
+}
+
+}  // namespace
+
+int remove_stale_temporaries(const fs::path& target, std::chrono::seconds min_age) {
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    auto stale = stale_temporaries(dir, min_age);
+    const auto mine = stale.find(target.filename().string());
+    const int removed = mine == stale.end() ? 0 : remove_all(mine->second);
     if (removed > 0) sync_directory(dir);
     return removed;
 }

@@ -181,7 +181,9 @@ std::string display_path(const fs::path& p);
 // A writer killed mid-write leaves its temporary beside the target ("." +
 // the target's name + "." + digits + ".tmp", as atomic_write_file and
 // FileBatch name them) for ever. atomic_write_file removes those of its
-// target when it next writes it. Only temporaries at least `min_age` old
+// target when it next writes it (a folder is looked at once, then again
+// only after kStaleTemporaryAge, so that writing many files into one folder
+// does not list it for every file). Only temporaries at least `min_age` old
 // go: a younger one may be another program's write still under way (an
 // export folder may be shared by several employers, whose locks do not
 // meet). Links, folders and every other name are left alone. Returns how
