@@ -34,7 +34,7 @@ constexpr std::size_t kListaHossz = 30;
 
 std::string idezve(const std::string& s) { return "„" + s + "”"; }
 
-bool szamjegyek(std::string_view s) {
+bool csak_szamjegyek(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -48,7 +48,7 @@ bool ismert_tabla(std::string_view nev) {
             ev = n.substr(hossz, 2);
             break;
         }
-    return szamjegyek(ev) && store::table_for_file(n, ev).has_value();
+    return csak_szamjegyek(ev) && store::table_for_file(n, ev).has_value();
 }
 
 enum class Fajta { Tabla, Ini, Dokumentum, Idegen };
