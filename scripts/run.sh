@@ -15,7 +15,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-run"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DBUILD_TESTING=OFF -DBER_PCH=ON -DBER_UNITY=ON >/dev/null
-ninja -C "$build" ber-cli ber
+# velkor too: "Program frissítés" starts it from beside ber.
+ninja -C "$build" ber-cli ber velkor
 
 cli="$build/src/app/ber-cli"
 workdir=${BER_HOME:-"$root/demo"}
