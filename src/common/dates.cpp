@@ -74,12 +74,6 @@ std::string Date::iso() const {
 bool is_zero_date(const Date& d) { return d == kZeroDate; }
 
 namespace {
-bool all_digits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
 int to_int(std::string_view s) {
     int v = 0;
     for (char c : s) v = v * 10 + (c - '0');

@@ -1,5 +1,6 @@
 #include "common/text.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -328,6 +329,10 @@ void refuse_control_chars(std::string_view text, std::string_view field) {
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
     throw Refusal("A(z) „" + std::string(field) + "” mező nem tartalmazhat " + what + " (" + code +
                   "); csak nyomtatható karakter állhat benne.");
+}
+
+bool all_digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool is_integer_text(std::string_view text) {

@@ -89,6 +89,8 @@ void refuse_control_chars(std::string_view text, std::string_view field);
 // "123" -> true; blanks around allowed, sign allowed. Used where the program
 // asks "is this text an integer".
 bool is_integer_text(std::string_view text);
+// "0123" -> true; "", " 1", "-1", "1a" -> false: nothing but ASCII digits.
+bool all_digits(std::string_view text);
 
 // The one hook every stored text passes through before it is listed, printed
 // or exported; today it hands the text back unchanged.

@@ -1,7 +1,6 @@
 #include "maintenance/mentes.hpp"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "common/text.hpp"
 #include "shell/config_keys.hpp"
 #include "store/data_dir.hpp"
+#include "store/rename_no_replace.hpp"
 #include "store/file_io.hpp"
 #include "store/journal.hpp"
 
@@ -23,10 +23,6 @@ namespace ber::maintenance {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool szamjegyek(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 std::string ketjegyu(int n) {
     char b[8];
@@ -58,7 +54,7 @@ void regi_ideiglenesek_torlese(const fs::path& mappa) {
         if (n.size() < 10 || n[0] != '~' || !n.ends_with(".tmp")) continue;
         const auto kotojel = n.rfind(".zip-");
         if (kotojel == std::string::npos || kotojel + 5 >= n.size() - 4 ||
-            !szamjegyek(std::string_view(n).substr(kotojel + 5, n.size() - 4 - kotojel - 5)))
+            !all_digits(std::string_view(n).substr(kotojel + 5, n.size() - 4 - kotojel - 5)))
             continue;
         std::error_code sec;
         if (!fs::is_regular_file(it->symlink_status(sec))) continue;
@@ -67,33 +63,15 @@ void regi_ideiglenesek_torlese(const fs::path& mappa) {
     }
 }
 
-// Renames `honnan` to `hova` unless something of that name exists: false
-// then, and `honnan` stays. The file system refuses in the same step where
-// it can; else a hard link does; where neither is known (some shared
-// folders), the name is looked at just before the rename.
-bool atnevezes_csere_nelkul(const fs::path& honnan, const fs::path& hova) {
-    if (::renameat2(AT_FDCWD, honnan.c_str(), AT_FDCWD, hova.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno == EEXIST) return false;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        throw ArchivHiba("a mentés nem nevezhető át (" + store::display_path(hova) + "): " + rendszerhiba(errno));
-    if (::link(honnan.c_str(), hova.c_str()) == 0) {
-        ::unlink(honnan.c_str());
-        return true;
-    }
-    if (errno == EEXIST) return false;
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(hova, ec))) return false;
-    if (::rename(honnan.c_str(), hova.c_str()) != 0)
-        throw ArchivHiba("a mentés nem nevezhető át (" + store::display_path(hova) + "): " + rendszerhiba(errno));
-    return true;
-}
-
 // The checked temporary under `nev` in `mappa`, or under the first free
 // further name: an archive already there is never replaced.
 fs::path helyere(const fs::path& tmp, const fs::path& mappa, const std::string& nev) {
     for (int k = 1; k < 10000; ++k) {
         const fs::path cel = mappa / (k == 1 ? nev : tovabbi_nev(nev, k));
-        if (atnevezes_csere_nelkul(tmp, cel)) return cel;
+        const int err = store::rename_no_replace(tmp, cel);
+        if (err == 0) return cel;
+        if (err != EEXIST)
+            throw ArchivHiba("a mentés nem nevezhető át (" + store::display_path(cel) + "): " + rendszerhiba(err));
     }
     throw ArchivHiba("nincs szabad név a mentésnek a(z) " + store::display_path(mappa) + " mappában");
 }
@@ -201,8 +179,8 @@ std::optional<Date> archiv_datuma(std::string_view fajlnev) {
     if (n.size() < 14 || n.compare(0, 4, "ment") != 0 || !n.ends_with(".zip")) return std::nullopt;
     const std::string_view d = std::string_view(n).substr(4, 6);
     const std::string_view utana = std::string_view(n).substr(10, n.size() - 14);
-    if (!szamjegyek(d)) return std::nullopt;
-    if (!utana.empty() && (utana.size() < 2 || utana[0] != '_' || !szamjegyek(utana.substr(1)))) return std::nullopt;
+    if (!all_digits(d)) return std::nullopt;
+    if (!utana.empty() && (utana.size() < 2 || utana[0] != '_' || !all_digits(utana.substr(1)))) return std::nullopt;
     const Date nap{2000 + std::stoi(std::string(d.substr(0, 2))), std::stoi(std::string(d.substr(2, 2))),
                    std::stoi(std::string(d.substr(4, 2)))};
     if (!nap.valid()) return std::nullopt;

@@ -34,10 +34,6 @@ constexpr std::size_t kListaHossz = 30;
 
 std::string idezve(const std::string& s) { return "„" + s + "”"; }
 
-bool csak_szamjegyek(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // A table of the catalogue by its file name, the per-year tables and month
 // files of any year included (tb25.dbf, ber2612p.dbf).
 bool ismert_tabla(std::string_view nev) {
@@ -48,7 +44,7 @@ bool ismert_tabla(std::string_view nev) {
             ev = n.substr(hossz, 2);
             break;
         }
-    return csak_szamjegyek(ev) && store::table_for_file(n, ev).has_value();
+    return all_digits(ev) && store::table_for_file(n, ev).has_value();
 }
 
 enum class Fajta { Tabla, Ini, Dokumentum, Idegen };

@@ -111,7 +111,7 @@ fs::path privat_alap() {
         const char* v = std::getenv(nev);
         return v && *v ? fs::path(v) : fs::path();
     };
-    // Only an absolute setting counts, as the directory specification says.
+    // A relative XDG setting is invalid and ignored (the freedesktop base-directory rule).
     if (const auto r = env("XDG_RUNTIME_DIR"); r.is_absolute()) return r / "ber";
     if (const auto c = env("XDG_CACHE_HOME"); c.is_absolute()) return c / "ber";
     if (const auto h = env("HOME"); h.is_absolute()) return h / ".cache" / "ber";

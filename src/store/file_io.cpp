@@ -498,7 +498,7 @@ std::map<std::string, std::vector<fs::path>> stale_temporaries(const fs::path& d
         const auto dot = inner.rfind('.');
         if (dot == std::string_view::npos || dot == 0 || dot + 1 == inner.size()) continue;
         const std::string_view digits = inner.substr(dot + 1);
-        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        if (!all_digits(digits)) continue;
         std::error_code sec;
         if (!fs::is_regular_file(it->symlink_status(sec)) || sec) continue;
         const auto mtime = fs::last_write_time(it->path(), sec);
