@@ -137,7 +137,10 @@ private slots:
         Date szombat = store::today().add_days(1);
         while (szombat.weekday() != 6) szombat = szombat.add_days(1);
         const QString nap = QString::fromStdString(szombat.display());
-        const fs::path fajl = k.m.work.path() / "januar.xml";
+        // The name the file dialog proposes: a dialog accepted before it takes
+        // the chosen name saves under this one, so the test does not hang on
+        // that race.
+        const fs::path fajl = k.m.work.path() / "utalas_2026_01.xml";
 
         test::dialogus(nap);
         fajl_valasztas(fajl);
@@ -156,6 +159,7 @@ private slots:
         QTest::mouseClick(elem<QPushButton>(u, "bankfajl"), Qt::LeftButton);
         QCOMPARE(test::dobozok().size(), 2);
         QVERIFY(test::dobozok()[1].startsWith("Bankfájl elkészült"));
+        QVERIFY2(fs::exists(fajl), qPrintable(test::dobozok()[1]));
         const std::string x = store::read_file(fajl);
         QVERIFY(x.find("<Ustrd>Munkaber 2026. januar</Ustrd>") != std::string::npos);
         QVERIFY(x.find("<Nm>Proba Kft.</Nm>") != std::string::npos);
